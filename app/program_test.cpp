@@ -1,0 +1,152 @@
+#include "app/program.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/cycle_state.h"
+#include "platform/machine.h"
+#include "platform/program_exit.h"
+#include "tests/support/screen_dump.h"
+#include "tests/support/scripted_device.h"
+
+namespace lumenohm {
+namespace {
+
+using testing::row_text;
+using testing::ScriptedDevice;
+using testing::ScriptExhausted;
+
+// Colours by letter: c cyan field (1 on 3), w white on blue, y yellow frame on blue,
+// k black shadow.
+const std::map<char, std::string> kColourCodes{{'c', "13"}, {'w', "F1"}, {'y', "E1"}, {'k', "00"}};
+
+const std::vector<std::string> kTitleText{
+      "                         VARNOK                                                 ",
+      "                                                                                ",
+      "                                                                                ",
+      "                   ╔═════════════════════════════════════════╗                  ",
+      "                   ║             LUMENOHM                    ║                  ",
+      "                   ║      LED series resistor calculator     ║                  ",
+      "                   ╚═════════════════════════════════════════╝                  ",
+      "                                                                                ",
+      "                                                                                ",
+      "                   ╔═════════════════════════════════════════╗                  ",
+      "                   ║     This program computes the resistor  ║                  ",
+      "                   ║ value needed to illuminate a light      ║                  ",
+      "                   ║ emitting diode with the proper current. ║                  ",
+      "                   ╚═════════════════════════════════════════╝                  ",
+      "                                                                                ",
+      "                                                                                ",
+      "                                                                                ",
+      "                                                                                ",
+      "                                                                                ",
+      "                                                                                ",
+      "                                                                                ",
+      "                                                                                ",
+      "                                                                                ",
+      "                                                                                ",
+      "                            Press <ENTER> to continue.                          ",
+};
+
+const std::vector<std::string> kTitleColours{
+      "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+      "cccccccccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyycccccccccccccccccc",
+      "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
+      "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
+      "cccccccccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyykkcccccccccccccccc",
+      "ccccccccccccccccccccckkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkcccccccccccccccc",
+      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+      "cccccccccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyycccccccccccccccccc",
+      "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
+      "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
+      "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
+      "cccccccccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyykkcccccccccccccccc",
+      "ccccccccccccccccccccckkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkcccccccccccccccc",
+      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+      "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+      "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_machine();
+    attach_device(keys);
+  }
+  ScriptedDevice keys;
+};
+
+TEST_F(ProgramTest, TitleScreenGolden) {
+  std::vector<std::string> text, colours;
+  keys.on_present = [&](const Screen& s) {
+    if (text.empty()) text = testing::text_rows(s), colours = testing::colour_rows(s);
+  };
+  keys.enter();
+  show_title_screen();
+  EXPECT_EQ(text, kTitleText);
+  std::vector<std::string> expected;
+  for (const std::string& row : kTitleColours) {
+    std::string codes;
+    for (char c : row) codes += kColourCodes.at(c);
+    expected.push_back(codes);
+  }
+  EXPECT_EQ(colours, expected);
+  EXPECT_EQ(keys.pending(), 0u);
+}
+
+TEST_F(ProgramTest, TitleEntryIsEchoedOnTheBarAndDiscarded) {
+  std::string echoed;
+  keys.on_present = [&](const Screen& s) { echoed = row_text(s, 25, 55, 4); };
+  keys.enter("Quit");  // Q here is no key: the title screen only waits for Enter
+  show_title_screen();
+  EXPECT_EQ(echoed, "Quit");
+  EXPECT_EQ(screen().cell(25, 55), (Cell{'Q', 15, 1, false}));
+}
+
+TEST_F(ProgramTest, TitleEntryWithACommaIsAskedAgain) {
+  keys.enter("a,b").enter();
+  show_title_screen();
+  EXPECT_EQ(keys.pending(), 0u);
+  // The refusal scrolled the window; the bar's row stays.
+  EXPECT_EQ(row_text(screen(), 25, 29, 26), "Press <ENTER> to continue.");
+}
+
+TEST_F(ProgramTest, EveryCycleStartsFromAFreshState) {
+  cycle_state() = CycleState{true, 2.5f, 5, 0.02f, 12, 500, 470};
+  keys.enter("S");  // start over in the first field: the later steps do nothing
+  run_cycle();
+  const CycleState& s = cycle_state();
+  EXPECT_TRUE(s.start_over);
+  EXPECT_EQ(s.led_drop, 0);
+  EXPECT_EQ(s.supply_voltage, 0);
+  EXPECT_EQ(s.chosen_resistance, 0);
+  EXPECT_EQ(screen().mode(), kTextMode);  // no picture after a start-over
+}
+
+TEST_F(ProgramTest, RunProgramShowsTheTitleOnceThenCyclesUntilQuit) {
+  int titles = 0;
+  keys.on_present = [&](const Screen& s) {
+    titles += row_text(s, 25, 29, 26) == "Press <ENTER> to continue.";
+  };
+  keys.enter().enter("s").enter("s").enter("q");
+  try {
+    run_program();
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+  EXPECT_EQ(titles, 1);
+  EXPECT_EQ(keys.pending(), 0u);
+}
+
+}  // namespace
+}  // namespace lumenohm

@@ -1,0 +1,40 @@
+#pragma once
+// The back end that shows the emulated screen to a person and feeds it keys.
+#include <cstdint>
+#include <optional>
+
+#include "platform/screen.h"
+
+namespace lumenohm {
+
+// A key as the PC keyboard gives it: a character, or code 0 with the scan code of an
+// extended key.
+struct Key {
+  std::uint8_t code = 0;
+  std::uint8_t scan = 0;
+  bool operator==(const Key&) const = default;
+};
+
+inline constexpr std::uint8_t kScanHome = 71;
+inline constexpr std::uint8_t kScanUp = 72;
+inline constexpr std::uint8_t kScanLeft = 75;
+inline constexpr std::uint8_t kScanRight = 77;
+inline constexpr std::uint8_t kScanEnd = 79;
+inline constexpr std::uint8_t kScanDown = 80;
+inline constexpr std::uint8_t kScanIns = 82;
+inline constexpr std::uint8_t kScanDel = 83;
+
+inline constexpr Key extended_key(std::uint8_t scan) { return Key{0, scan}; }
+inline constexpr Key char_key(std::uint8_t code) { return Key{code, 0}; }
+
+class Device {
+ public:
+  virtual ~Device() = default;
+  // Shows the screen as it is now; called whenever the program is about to wait for a key.
+  virtual void present(const Screen& screen) = 0;
+  // The next key, waiting at most timeout_ms (negative: for ever). Empty when none came.
+  virtual std::optional<Key> read_key(int timeout_ms) = 0;
+  virtual void bell() = 0;
+};
+
+}  // namespace lumenohm

@@ -1,0 +1,126 @@
+#include "platform/graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "platform/console.h"
+#include "platform/machine.h"
+#include "platform/program_exit.h"
+
+namespace lumenohm {
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+// Every pixel of colour c.
+Pixels pixels_of(int c) {
+  Pixels out;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (screen().pixel(x, y) == c) out.insert({x, y});
+  return out;
+}
+
+class GraphicsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_machine();
+    set_screen_mode(kGraphicsMode);
+  }
+  Screen& s = screen();
+};
+
+TEST_F(GraphicsTest, ModeChangeClearsAndHomes) {
+  reset_machine();
+  set_color(4, 2);
+  locate(5, 5);
+  print_text("x", false);
+  set_screen_mode(kGraphicsMode);
+  EXPECT_EQ(s.mode(), kGraphicsMode);
+  EXPECT_EQ(s.foreground(), 15);
+  EXPECT_EQ(s.cursor_row(), 1);
+  EXPECT_EQ(s.cursor_column(), 1);
+  EXPECT_EQ(s.rows(), 30);
+  plot_point({3, 3});
+  set_color(2);
+  set_screen_mode(kGraphicsMode);  // the mode in force: nothing happens
+  EXPECT_EQ(s.pixel(3, 3), 15);
+  EXPECT_EQ(s.foreground(), 2);
+  set_screen_mode(kTextMode);
+  EXPECT_EQ(s.mode(), kTextMode);
+  EXPECT_EQ(s.cell(5, 5).ch, ' ');
+  EXPECT_EQ(s.pixel(3, 3), 0);
+  EXPECT_THROW(set_screen_mode(7), FatalError);
+}
+
+TEST_F(GraphicsTest, BoxIsAOnePixelOutlineWithCorners) {
+  draw_box({10, 20}, {13, 22});
+  EXPECT_EQ(pixels_of(15), (Pixels{{10, 20}, {11, 20}, {12, 20}, {13, 20}, {10, 21}, {13, 21},
+                                   {10, 22}, {11, 22}, {12, 22}, {13, 22}}));
+}
+
+TEST_F(GraphicsTest, PathDirectionsAndThePenCarryOver) {
+  struct Case {
+    const char* path;
+    Point end;
+  };
+  const Case cases[] = {{"U3", {50, 47}}, {"D3", {50, 53}}, {"L3", {47, 50}}, {"R3", {53, 50}},
+                        {"E3", {53, 47}}, {"F3", {53, 53}}, {"G3", {47, 53}}, {"H3", {47, 47}}};
+  for (const Case& c : cases) {
+    SetUp();
+    plot_point({50, 50});
+    draw_path(c.path);
+    Pixels line;
+    const int dx = (c.end.x - 50) / 3, dy = (c.end.y - 50) / 3;
+    for (int i = 0; i <= 3; ++i) line.insert({50 + i * dx, 50 + i * dy});
+    EXPECT_EQ(pixels_of(15), line) << c.path;
+    draw_path("R1");  // continues from where the path ended
+    EXPECT_EQ(s.pixel(c.end.x + 1, c.end.y), 15) << c.path;
+  }
+}
+
+TEST_F(GraphicsTest, FloodFillStopsAtTheBorderAndRecoloursEverythingInside) {
+  draw_box({10, 10}, {20, 20});
+  set_color(4);
+  plot_point({15, 15});  // another colour inside is filled over
+  flood_fill({11, 11}, 1, 15);
+  for (int y = 11; y <= 19; ++y)
+    for (int x = 11; x <= 19; ++x) EXPECT_EQ(s.pixel(x, y), 1) << x << "," << y;
+  EXPECT_EQ(s.pixel(10, 10), 15);
+  EXPECT_EQ(s.pixel(9, 15), 0);
+  EXPECT_EQ(s.pixel(21, 15), 0);
+  flood_fill({12, 12}, 1, 15);  // a region already of the fill colour: no endless loop
+  EXPECT_EQ(s.pixel(12, 12), 1);
+  flood_fill({10, 10}, 2, 15);  // a seed on the border fills nothing
+  EXPECT_EQ(s.pixel(10, 10), 15);
+}
+
+TEST_F(GraphicsTest, CircleOfRadiusThree) {
+  draw_circle({310, 68}, 3.0);
+  const Pixels expected{{310, 65}, {310, 71}, {307, 68}, {313, 68}, {309, 65}, {311, 65},
+                        {309, 71}, {311, 71}, {307, 67}, {307, 69}, {313, 67}, {313, 69},
+                        {308, 66}, {312, 66}, {308, 70}, {312, 70}};
+  EXPECT_EQ(pixels_of(15), expected);
+}
+
+TEST_F(GraphicsTest, PixelsOffTheScreenAreNotDrawn) {
+  plot_point({-5, 10});
+  draw_path("R10");  // from off the screen onto it
+  draw_circle({0, 0}, 3.0);
+  draw_box({630, 470}, {700, 500});
+  EXPECT_EQ(s.pixel(4, 10), 15);
+  EXPECT_EQ(s.pixel(3, 0), 15);
+  EXPECT_EQ(s.pixel(639, 479), 0);
+  EXPECT_EQ(s.pixel(630, 479), 15);
+}
+
+TEST_F(GraphicsTest, ClearScreenBlanksTheWholeRaster) {
+  draw_box({0, 0}, {639, 479});
+  clear_screen();
+  EXPECT_TRUE(pixels_of(15).empty());
+}
+
+}  // namespace
+}  // namespace lumenohm

@@ -1,0 +1,114 @@
+#include "platform/number_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace lumenohm {
+
+namespace {
+
+constexpr int kSignificant = 7;
+
+// The decimal digits of |value| rounded to 7 significant places, half away from zero on the
+// exact binary value (not the round-half-even of printf), without trailing zeros; `exponent`
+// is the power of ten of the first digit.
+std::string rounded_digits(double magnitude, int& exponent) {
+  // A single's exact decimal expansion has at most 112 significant digits, so 120 shows all
+  // of it and the digit after the 7th decides the carry exactly.
+  char buf[160];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 120);
+  std::string mantissa(buf, static_cast<std::size_t>(std::find(buf, end, 'e') - buf));
+  exponent = std::atoi(std::find(buf, end, 'e') + 1);
+  std::string digits;
+  for (char c : mantissa)
+    if (c != '.') digits += c;
+  const bool carry = digits[kSignificant] >= '5';
+  digits.resize(kSignificant);
+  if (carry) {
+    int i = kSignificant - 1;
+    while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+    if (i >= 0) {
+      ++digits[i];
+    } else {
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++exponent;
+    }
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  return digits;
+}
+
+}  // namespace
+
+std::string format_number(float value) {
+  std::string out = std::signbit(value) && value != 0 ? "-" : " ";
+  if (std::isnan(value)) return out + "NaN";
+  if (std::isinf(value)) return out + "Inf";
+  if (value == 0) return out + "0";
+
+  int first = 0;
+  const std::string digits = rounded_digits(std::fabs(static_cast<double>(value)), first);
+  const int n = static_cast<int>(digits.size());
+  const int e = first - n + 1;  // the power of ten of the last digit
+  if (std::abs(e) <= kSignificant && n + e <= kSignificant) {
+    if (e >= 0) {
+      out += digits + std::string(static_cast<std::size_t>(e), '0');
+    } else if (n + e > 0) {
+      out += digits.substr(0, static_cast<std::size_t>(n + e)) + "." +
+             digits.substr(static_cast<std::size_t>(n + e));
+    } else {
+      out += "." + std::string(static_cast<std::size_t>(-(n + e)), '0') + digits;
+    }
+    return out;
+  }
+  out += digits[0];
+  if (n > 1) out += "." + digits.substr(1);
+  const int power = n + e - 1;
+  out += power < 0 ? "E-" : "E+";
+  const int p = std::abs(power);
+  out += static_cast<char>('0' + p / 10);
+  out += static_cast<char>('0' + p % 10);
+  return out;
+}
+
+double parse_number(std::string_view text) {
+  // Gather the number's characters, blanks dropped, into a form strtod reads exactly.
+  std::string clean;
+  std::size_t i = 0;
+  auto skip_blanks = [&] {
+    while (i < text.size() && text[i] == ' ') ++i;
+  };
+  auto digits = [&] {
+    int count = 0;
+    for (skip_blanks(); i < text.size() && text[i] >= '0' && text[i] <= '9'; skip_blanks()) {
+      clean += text[i++];
+      ++count;
+    }
+    return count;
+  };
+  skip_blanks();
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) clean += text[i++];
+  int mantissa_digits = digits();
+  if (i < text.size() && text[i] == '.') {
+    clean += text[i++];
+    mantissa_digits += digits();
+  }
+  if (mantissa_digits == 0) return 0;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    ++i;
+    std::string exponent = "e";
+    skip_blanks();
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponent += text[i++];
+    std::swap(clean, exponent);  // collect the exponent digits on their own
+    const int exponent_digits = digits();
+    std::swap(clean, exponent);
+    if (exponent_digits > 0) clean += exponent;
+  }
+  return std::strtod(clean.c_str(), nullptr);
+}
+
+}  // namespace lumenohm

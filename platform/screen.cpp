@@ -1,0 +1,100 @@
+#include "platform/screen.h"
+
+#include <algorithm>
+
+#include "platform/glyphs.h"
+
+namespace lumenohm {
+
+Screen::Screen()
+    : cells_(kGraphicsRows * kColumns), raster_(static_cast<std::size_t>(kWidth) * kHeight, 0) {
+  reset(kTextMode);
+}
+
+void Screen::reset(int mode) {
+  mode_ = mode;
+  if (mode == kGraphicsMode) fg_ = 15;
+  std::fill(cells_.begin(), cells_.end(), Cell{' ', 7, 0, false});
+  std::fill(raster_.begin(), raster_.end(), std::uint8_t{0});
+  cursor_row_ = 1;
+  cursor_column_ = 1;
+  touch();
+}
+
+void Screen::set_colors(int fg, int bg) {
+  fg_ = fg;
+  bg_ = bg;
+}
+
+void Screen::set_cursor(int row, int column) {
+  cursor_row_ = row;
+  cursor_column_ = column;
+  touch();
+}
+
+void Screen::show_cursor(bool shown, bool insert) {
+  if (shown == cursor_shown_ && insert == insert_mode_) return;
+  cursor_shown_ = shown;
+  insert_mode_ = insert;
+  touch();
+}
+
+void Screen::blank_cell(Cell& c) const {
+  c = Cell{' ', static_cast<std::uint8_t>(fg_ & 15), static_cast<std::uint8_t>(bg_ & 7),
+           false};
+  if (mode_ == kGraphicsMode) c = Cell{' ', 7, 0, false};
+}
+
+void Screen::put_char(int row, int column, std::uint8_t ch) {
+  Cell& c = cells_[index(row, column)];
+  if (mode_ != kGraphicsMode) {
+    c = Cell{ch, static_cast<std::uint8_t>(fg_ & 15), static_cast<std::uint8_t>(bg_ & 7), false};
+    touch();
+    return;
+  }
+  // A character on the graphics screen owns its whole cell: glyph in the colour, the rest 0.
+  const Glyph& g = glyph(ch);
+  const int x0 = (column - 1) * kCellWidth;
+  const int y0 = (row - 1) * kCellHeight;
+  for (int dy = 0; dy < kCellHeight; ++dy) {
+    std::uint8_t* line = &raster_[(y0 + dy) * kWidth + x0];
+    for (int dx = 0; dx < kCellWidth; ++dx)
+      line[dx] = (g[dy] & (0x80 >> dx)) ? static_cast<std::uint8_t>(fg_ & 15) : 0;
+  }
+  c = Cell{ch, static_cast<std::uint8_t>(fg_ & 15), 0, true};
+  touch();
+}
+
+void Screen::blank_rows(int first, int last) {
+  for (int r = first; r <= last; ++r)
+    for (int k = 1; k <= kColumns; ++k) blank_cell(cells_[index(r, k)]);
+  if (mode_ == kGraphicsMode)
+    std::fill(raster_.begin() + (first - 1) * kCellHeight * kWidth,
+              raster_.begin() + last * kCellHeight * kWidth, std::uint8_t{0});
+  touch();
+}
+
+void Screen::scroll_window() {
+  const int bottom = window_bottom();
+  std::copy(cells_.begin() + kColumns, cells_.begin() + bottom * kColumns, cells_.begin());
+  if (mode_ == kGraphicsMode) {
+    const auto row_px = static_cast<std::ptrdiff_t>(kCellHeight) * kWidth;
+    std::copy(raster_.begin() + row_px, raster_.begin() + bottom * row_px, raster_.begin());
+  }
+  blank_rows(bottom, bottom);
+}
+
+void Screen::set_pixel(int x, int y, int colour) {
+  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+  raster_[y * kWidth + x] = static_cast<std::uint8_t>(colour & 15);
+  cells_[(y / kCellHeight) * kColumns + x / kCellWidth].glyph = false;
+  touch();
+}
+
+void Screen::clear_raster(int colour) {
+  std::fill(raster_.begin(), raster_.end(), static_cast<std::uint8_t>(colour & 15));
+  for (Cell& c : cells_) c.glyph = false;
+  touch();
+}
+
+}  // namespace lumenohm

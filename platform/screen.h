@@ -1,0 +1,85 @@
+#pragma once
+// The emulated PC screen: text cells, the 640x480 raster, mode, cursor and colours.
+// A plain in-memory model: no I/O, nothing about terminals.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace lumenohm {
+
+inline constexpr int kColumns = 80;
+inline constexpr int kTextRows = 25;
+inline constexpr int kGraphicsRows = 30;
+inline constexpr int kWidth = 640;
+inline constexpr int kHeight = 480;
+inline constexpr int kCellWidth = 8;
+inline constexpr int kCellHeight = 16;
+
+inline constexpr int kTextMode = 0;
+inline constexpr int kGraphicsMode = 12;
+
+// One character cell. In text mode every cell is a character; on the graphics screen a cell
+// is a character only while `glyph` is set (printed there and not drawn over since).
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t fg = 7;
+  std::uint8_t bg = 0;  // 0-7: what the cell shows
+  bool glyph = false;
+  bool operator==(const Cell&) const = default;
+};
+
+class Screen {
+ public:
+  Screen();
+
+  int mode() const { return mode_; }
+  int rows() const { return mode_ == kGraphicsMode ? kGraphicsRows : kTextRows; }
+  int window_bottom() const { return rows() - 1; }  // the last row lies outside the window
+
+  // 1-based row and column.
+  const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
+  std::uint8_t pixel(int x, int y) const { return raster_[y * kWidth + x]; }
+  const std::vector<std::uint8_t>& raster() const { return raster_; }
+
+  // Cursor: column kColumns + 1 means "waiting" after the last column.
+  int cursor_row() const { return cursor_row_; }
+  int cursor_column() const { return cursor_column_; }
+  // True while a line is being entered; insert_mode picks the cursor shape.
+  bool cursor_shown() const { return cursor_shown_; }
+  bool insert_mode() const { return insert_mode_; }
+
+  int foreground() const { return fg_; }
+  int background() const { return bg_; }
+
+  // Bumped by every change, so a presenter can skip an unchanged screen.
+  std::uint64_t revision() const { return revision_; }
+
+  // --- mutation, used by the console and graphics operations ---
+  void reset(int mode);  // blank screen, cursor (1,1); the graphics mode draws in 15
+  void set_colors(int fg, int bg);
+  void set_cursor(int row, int column);
+  void show_cursor(bool shown, bool insert);
+  void put_char(int row, int column, std::uint8_t ch);  // in the current colours
+  void blank_rows(int first, int last);                  // in the current colours
+  void scroll_window();  // rows 1..window_bottom up by one, new bottom row blank
+  void set_pixel(int x, int y, int colour);  // ignored off screen
+  void clear_raster(int colour);
+
+ private:
+  static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
+  void touch() { ++revision_; }
+  void blank_cell(Cell& c) const;
+
+  int mode_ = kTextMode;
+  std::vector<Cell> cells_;
+  std::vector<std::uint8_t> raster_;
+  int cursor_row_ = 1;
+  int cursor_column_ = 1;
+  bool cursor_shown_ = false;
+  bool insert_mode_ = false;
+  int fg_ = 7;
+  int bg_ = 0;
+  std::uint64_t revision_ = 0;
+};
+
+}  // namespace lumenohm

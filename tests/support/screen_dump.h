@@ -1,0 +1,19 @@
+#pragma once
+// Readable dumps of the emulated screen for golden tests.
+#include <string>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace lumenohm::testing {
+
+// One UTF-8 string per row, every cell's character as the code page shows it.
+std::vector<std::string> text_rows(const Screen& screen);
+// One string per row, two hex digits per cell: foreground then background.
+std::vector<std::string> colour_rows(const Screen& screen);
+// The characters of one row from column `from` for `count` cells.
+std::string row_text(const Screen& screen, int row, int from = 1, int count = kColumns);
+// The raster as a PNG (palette colours), for looking at and for committed goldens.
+void write_png(const Screen& screen, const std::string& path);
+
+}  // namespace lumenohm::testing
