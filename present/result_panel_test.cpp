@@ -1,0 +1,124 @@
+#include "present/result_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "app/cycle_state.h"
+#include "platform/graphics.h"
+#include "platform/machine.h"
+#include "platform/number_format.h"
+#include "platform/program_exit.h"
+#include "present/circuit_diagram.h"
+#include "tests/support/screen_dump.h"
+#include "tests/support/scripted_device.h"
+
+namespace lumenohm {
+namespace {
+
+using testing::row_text;
+using testing::ScriptedDevice;
+
+TEST(ResistanceDisplay, ScalesByTheThresholds) {
+  struct Case {
+    float ohms;
+    const char* number;
+    const char* letter;
+  };
+  const Case cases[] = {
+      {150, " 150", ""},         {976, " 976", ""},        {998.9f, " 998.9", ""},
+      {999, " .9990001", "K"},       {1000, " 1", "K"},        {4700, " 4.7", "K"},
+      {999999, " 999.999", "K"}, {1000000, " 1", "M"},     {22000000, " 22", "M"},
+      {22100000, " 2.21E+07", ""}, {1e8f, " 1E+08", ""},
+  };
+  for (const Case& c : cases) {
+    const ResistanceDisplay d = resistance_display(c.ohms);
+    EXPECT_EQ(format_number(d.number), c.number) << c.ohms;
+    EXPECT_EQ(d.letter, c.letter) << c.ohms;
+  }
+  EXPECT_EQ(resistance_display(4700).number, 4.7000003f);  // the single-precision product
+}
+
+class ResultPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_machine();
+    attach_device(keys);
+    cycle_state() = CycleState{false, 1.8f, 5, 0.018f, 12, 566.6667f, 560};
+    draw_circuit_diagram();
+  }
+  // Shows the panel and answers the prompt with these keys: the exit status, or -1.
+  int show(std::string_view answer) {
+    keys.type(answer);
+    try {
+      show_results();
+    } catch (const ProgramExit& e) {
+      return e.status;
+    }
+    return -1;
+  }
+  ScriptedDevice keys;
+};
+
+TEST_F(ResultPanelTest, PanelTextInYellow) {
+  EXPECT_EQ(show("y"), -1);
+  const Screen& s = screen();
+  EXPECT_EQ(row_text(s, 1, 1, 80), std::string(30, ' ') + "VRNK - LUMENOHM" + std::string(35, ' '));
+  EXPECT_EQ(row_text(s, 6, 4, 14), "V     12 Volts");
+  EXPECT_EQ(row_text(s, 7, 4, 11), "R     560 Ω");
+  EXPECT_EQ(row_text(s, 8, 4, 11), "I     18 ma");
+  EXPECT_EQ(row_text(s, 28, 25, 31), " Do you wish to do another Y/N ");
+  for (auto [row, column] : {std::pair{1, 31}, {6, 4}, {6, 10}, {7, 14}, {8, 13}, {28, 26}}) {
+    EXPECT_EQ(s.cell(row, column).fg, 14) << row << "," << column;
+    EXPECT_TRUE(s.cell(row, column).glyph) << row << "," << column;
+  }
+  EXPECT_EQ(screen().mode(), kGraphicsMode);
+}
+
+TEST_F(ResultPanelTest, ResistanceAndCurrentAsShown) {
+  struct Case {
+    float chosen;
+    float current;
+    const char* r_row;
+    const char* i_row;
+  };
+  const Case cases[] = {
+      {4700, 0.019f, "R     4.7 KΩ  ", "I     19 ma"},
+      {1000000, 0.02f, "R     1 MΩ    ", "I     20 ma"},
+      {22100000, 0.3f, "R     2.21E+07 Ω", "I     300 ma"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    cycle_state().chosen_resistance = c.chosen;
+    cycle_state().led_current = c.current;
+    show("Y");
+    EXPECT_EQ(row_text(screen(), 7, 4, static_cast<int>(std::string_view(c.r_row).size()) - 1), c.r_row);
+    EXPECT_EQ(row_text(screen(), 8, 4, static_cast<int>(std::string_view(c.i_row).size())), c.i_row);
+  }
+}
+
+TEST_F(ResultPanelTest, WaitsForYOrNIgnoringEveryOtherKey) {
+  keys.type("x1 ").press(extended_key(kScanLeft)).type("\r");
+  EXPECT_EQ(show("y"), -1);
+  EXPECT_EQ(keys.pending(), 0u);
+  EXPECT_EQ(keys.bells(), 0);
+  EXPECT_EQ(row_text(screen(), 28, 25, 31), " Do you wish to do another Y/N ");
+  SetUp();
+  EXPECT_EQ(show("ny"), 0);  // N ends it; nothing after is read
+  EXPECT_EQ(keys.pending(), 1u);
+}
+
+TEST_F(ResultPanelTest, NClearsTheScreenBeforeTheEnd) {
+  EXPECT_EQ(show("N"), 0);
+  for (std::uint8_t p : screen().raster()) ASSERT_EQ(p, 0);
+}
+
+TEST_F(ResultPanelTest, NothingAfterAStartOver) {
+  cycle_state().start_over = true;
+  const std::uint64_t before = screen().revision();
+  keys.type("n");
+  show_results();
+  EXPECT_EQ(keys.pending(), 1u);
+  EXPECT_EQ(screen().revision(), before);
+}
+
+}  // namespace
+}  // namespace lumenohm

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
@@ -83,6 +84,58 @@ void write_png(const Screen& screen, const std::string& path) {
   if (!f) throw std::runtime_error("cannot write " + path);
   std::fwrite(png.data(), 1, png.size(), f);
   std::fclose(f);
+}
+
+}  // namespace lumenohm::testing
+
+namespace lumenohm::testing {
+
+namespace {
+
+std::uint32_t get_u32(const std::string& s, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(s[at + i]);
+  return v;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> read_png_indices(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return {};
+  std::string png;
+  char buf[65536];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) png.append(buf, n);
+  std::fclose(f);
+  // Only what write_png writes: 8-bit palette, filter 0 on every row.
+  std::string packed;
+  for (std::size_t at = 8; at + 8 <= png.size();) {
+    const std::uint32_t length = get_u32(png, at);
+    const std::string type = png.substr(at + 4, 4);
+    if (type == "IDAT") packed += png.substr(at + 8, length);
+    at += 12 + length;
+  }
+  std::string raw(static_cast<std::size_t>(kWidth + 1) * kHeight, '\0');
+  uLongf size = static_cast<uLongf>(raw.size());
+  if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &size,
+                 reinterpret_cast<const Bytef*>(packed.data()),
+                 static_cast<uLong>(packed.size())) != Z_OK ||
+      size != raw.size())
+    return {};
+  std::vector<std::uint8_t> pixels;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      pixels.push_back(static_cast<std::uint8_t>(raw[static_cast<std::size_t>(y) * (kWidth + 1) + 1 + x]));
+  return pixels;
+}
+
+std::string colour_summary(const Screen& screen) {
+  std::size_t counts[16] = {};
+  for (std::uint8_t p : screen.raster()) ++counts[p & 15];
+  std::string out;
+  for (int c = 0; c < 16; ++c)
+    if (counts[c]) out += std::to_string(c) + ": " + std::to_string(counts[c]) + "\n";
+  return out;
 }
 
 }  // namespace lumenohm::testing

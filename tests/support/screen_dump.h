@@ -17,3 +17,12 @@ std::string row_text(const Screen& screen, int row, int from = 1, int count = kC
 void write_png(const Screen& screen, const std::string& path);
 
 }  // namespace lumenohm::testing
+
+namespace lumenohm::testing {
+
+// The palette indices of a PNG that write_png wrote (empty when it cannot be read).
+std::vector<std::uint8_t> read_png_indices(const std::string& path);
+// Pixels per colour, as "colour: count" lines: a readable summary of a raster.
+std::string colour_summary(const Screen& screen);
+
+}  // namespace lumenohm::testing
