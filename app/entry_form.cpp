@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/cycle_state.h"
+#include "calc/resistance.h"
 #include "platform/screen_text.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -21,7 +22,6 @@ constexpr int kPanelColumn = 19;
 constexpr std::size_t kPanelWidth = 41;
 constexpr float kMaxLedDrop = 28.0f;
 constexpr float kMaxLedCurrent = 0.31f;
-constexpr float kDefaultLedDrop = 1.8f;
 const std::string kTryAgain = " Press <ENTER> to try agian.";
 // Beyond the single range: not a value the form can keep.
 const std::string kOutOfRange = " Number is out of range.";

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/cycle_state.h"
+#include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "tests/support/screen_dump.h"
@@ -146,6 +147,40 @@ TEST_F(ProgramTest, RunProgramShowsTheTitleOnceThenCyclesUntilQuit) {
   }
   EXPECT_EQ(titles, 1);
   EXPECT_EQ(keys.pending(), 0u);
+}
+
+TEST_F(ProgramTest, TypicalCalculationFromEntryToResult) {
+  set_data_directory(LUMENOHM_BUILD_DATA_DIR);
+  std::vector<std::string> result;
+  keys.on_present = [&](const Screen& s) {
+    if (s.mode() == kGraphicsMode) result = testing::text_rows(s);
+  };
+  keys.enter().enter().enter("12").enter().enter("5").type("n");
+  try {
+    run_program();
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+  const CycleState& s = cycle_state();
+  EXPECT_EQ(s.led_drop, 1.8f);
+  EXPECT_EQ(s.led_current, 0.018f);
+  EXPECT_EQ(s.exact_resistance, static_cast<float>((12.0 - 1.8f) / 0.018f));
+  EXPECT_EQ(s.chosen_resistance, 560);
+  ASSERT_EQ(result.size(), 30u);
+  EXPECT_EQ(result[5].substr(3, 14), "V     12 Volts");
+  EXPECT_EQ(result[6].substr(3, 12), "R     560 \xCE\xA9");
+  EXPECT_EQ(result[7].substr(3, 11), "I     18 ma");
+  EXPECT_EQ(result[27].substr(24, 31), " Do you wish to do another Y/N ");
+}
+
+TEST_F(ProgramTest, YesStartsAFreshForm) {
+  set_data_directory(LUMENOHM_BUILD_DATA_DIR);
+  keys.enter().enter("2").enter("5").enter("0.02").enter("1").type("y");
+  EXPECT_THROW(run_program(), ScriptExhausted);  // waiting in the next cycle's first field
+  EXPECT_EQ(screen().mode(), kTextMode);
+  EXPECT_EQ(row_text(screen(), 6, 20, 27), "LED voltage drop(in volts)=");
+  EXPECT_EQ(cycle_state().supply_voltage, 0);
+  EXPECT_EQ(cycle_state().chosen_resistance, 0);
 }
 
 }  // namespace
