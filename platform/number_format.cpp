@@ -56,17 +56,17 @@ std::string format_number(float value) {
   const int e = first - n + 1;  // the power of ten of the last digit
   if (std::abs(e) <= kSignificant && n + e <= kSignificant) {
     if (e >= 0) {
-      out += digits + std::string(static_cast<std::size_t>(e), '0');
+      out.append(digits).append(static_cast<std::size_t>(e), '0');
     } else if (n + e > 0) {
-      out += digits.substr(0, static_cast<std::size_t>(n + e)) + "." +
-             digits.substr(static_cast<std::size_t>(n + e));
+      const auto point = static_cast<std::size_t>(n + e);
+      out.append(digits, 0, point).append(".").append(digits, point);
     } else {
-      out += "." + std::string(static_cast<std::size_t>(-(n + e)), '0') + digits;
+      out.append(".").append(static_cast<std::size_t>(-(n + e)), '0').append(digits);
     }
     return out;
   }
   out += digits[0];
-  if (n > 1) out += "." + digits.substr(1);
+  if (n > 1) out.append(".").append(digits, 1);
   const int power = n + e - 1;
   out += power < 0 ? "E-" : "E+";
   const int p = std::abs(power);

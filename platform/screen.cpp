@@ -93,7 +93,7 @@ void Screen::set_pixel(int x, int y, int colour) {
 
 void Screen::clear_raster(int colour) {
   std::fill(raster_.begin(), raster_.end(), static_cast<std::uint8_t>(colour & 15));
-  for (Cell& c : cells_) c.glyph = false;
+  std::fill(cells_.begin(), cells_.end(), Cell{' ', 7, 0, false});
   touch();
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/glyphs.h"
 #include "platform/palette.h"
 
 namespace lumenohm::testing {
@@ -56,10 +57,29 @@ void put_chunk(std::string& png, const char* type, const std::string& data) {
 }  // namespace
 
 void write_png(const Screen& screen, const std::string& path) {
+  write_png(kWidth, kHeight, screen.raster(), path);
+}
+
+std::vector<std::uint8_t> render_text_screen(const Screen& screen) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kTextRows * kCellHeight);
+  for (int r = 1; r <= kTextRows; ++r)
+    for (int k = 1; k <= kColumns; ++k) {
+      const Cell& c = screen.cell(r, k);
+      const Glyph& g = glyph(c.ch);
+      for (int dy = 0; dy < kCellHeight; ++dy)
+        for (int dx = 0; dx < kCellWidth; ++dx)
+          pixels[((r - 1) * kCellHeight + dy) * kWidth + (k - 1) * kCellWidth + dx] =
+              (g[dy] & (0x80 >> dx)) ? c.fg : c.bg;
+    }
+  return pixels;
+}
+
+void write_png(int width, int height, const std::vector<std::uint8_t>& pixels,
+               const std::string& path) {
   std::string png = "\x89PNG\r\n\x1a\n";
   std::string ihdr;
-  put_u32(ihdr, kWidth);
-  put_u32(ihdr, kHeight);
+  put_u32(ihdr, static_cast<std::uint32_t>(width));
+  put_u32(ihdr, static_cast<std::uint32_t>(height));
   ihdr += std::string("\x08\x03\x00\x00\x00", 5);  // 8-bit palette
   put_chunk(png, "IHDR", ihdr);
   std::string plte;
@@ -67,9 +87,10 @@ void write_png(const Screen& screen, const std::string& path) {
                                          static_cast<char>(c.b)};
   put_chunk(png, "PLTE", plte);
   std::string raw;
-  for (int y = 0; y < kHeight; ++y) {
+  for (int y = 0; y < height; ++y) {
     raw += '\0';
-    for (int x = 0; x < kWidth; ++x) raw += static_cast<char>(screen.pixel(x, y));
+    raw.append(reinterpret_cast<const char*>(&pixels[static_cast<std::size_t>(y) * width]),
+               static_cast<std::size_t>(width));
   }
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   std::string packed(size, '\0');

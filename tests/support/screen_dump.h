@@ -1,5 +1,6 @@
 #pragma once
 // Readable dumps of the emulated screen for golden tests.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ std::vector<std::string> colour_rows(const Screen& screen);
 std::string row_text(const Screen& screen, int row, int from = 1, int count = kColumns);
 // The raster as a PNG (palette colours), for looking at and for committed goldens.
 void write_png(const Screen& screen, const std::string& path);
+// Any image of palette indices as a PNG.
+void write_png(int width, int height, const std::vector<std::uint8_t>& pixels,
+               const std::string& path);
+// The text screen as the PC shows it: 8x16 glyphs, 640x400 palette indices.
+std::vector<std::uint8_t> render_text_screen(const Screen& screen);
 
 }  // namespace lumenohm::testing
 

@@ -1,0 +1,17 @@
+#pragma once
+// The series resistance of one cycle: defaults for an empty LED drop and current, the exact
+// resistance, and the standard value of the tolerance series (select_standard_value).
+
+namespace lumenohm {
+
+inline constexpr float kDefaultLedDrop = 1.8f;
+inline constexpr float kDefaultCurrent1Percent = 0.019f;
+inline constexpr float kDefaultCurrent5Percent = 0.018f;
+inline constexpr float kDefaultCurrent10Percent = 0.017f;
+inline constexpr float kDefaultCurrentOther = 0.016f;
+
+// Does nothing when start_over is set. Otherwise replaces a 0 drop or current by its
+// default, sets exact_resistance and calls select_standard_value once.
+void compute_resistance();
+
+}  // namespace lumenohm

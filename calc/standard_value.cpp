@@ -1,0 +1,145 @@
+#include "calc/standard_value.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "app/cycle_state.h"
+#include "platform/console.h"
+#include "platform/dos_file.h"
+#include "platform/program_exit.h"
+
+namespace lumenohm {
+
+namespace {
+
+constexpr int kRecordLength = 8;
+
+// One table file, its records checked as they are read, so that a broken file ends the
+// program with a message instead of a made-up value or a scan past the end.
+class TableReader {
+ public:
+  explicit TableReader(std::string_view dos_name) : dos_name_(dos_name) {
+    if (!file_.open(dos_name, kRecordLength)) fail(file_.error());
+    if (file_.size() == 0) fail("is empty");
+    if (file_.size() % kRecordLength != 0) {
+      fail("is not a whole number of 8-byte records (" + std::to_string(file_.size()) +
+           " bytes)");
+    }
+  }
+
+  long records() const { return static_cast<long>(file_.size() / kRecordLength); }
+
+  // Record n into value; false past the end. Records read in order must ascend.
+  bool read(long n, double& value) {
+    unsigned char bytes[kRecordLength];
+    switch (file_.read(n, bytes)) {
+      case RecordFile::Read::kEnd: return false;
+      case RecordFile::Read::kError: fail(file_.error());
+      case RecordFile::Read::kRecord: break;
+    }
+    std::uint64_t bits = 0;
+    for (int i = kRecordLength - 1; i >= 0; --i) bits = bits << 8 | bytes[i];
+    value = std::bit_cast<double>(bits);
+    // The lookup stores values as singles: one beyond their range would show as infinity.
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+      fail("holds a value that is not a finite single-precision number in record " +
+           std::to_string(n));
+    }
+    if (n == previous_ + 1 && previous_ > 0 && !(value > previous_value_)) {
+      fail("is not in ascending order at record " + std::to_string(n) + " (" +
+           number(value) + " after " + number(previous_value_) + ")");
+    }
+    previous_ = n;
+    previous_value_ = value;
+    return true;
+  }
+
+  [[noreturn]] void fail(const std::string& how) const {
+    std::string message = "the standard-value table " + std::string(dos_name_) + " (" +
+                          file_.path().string() + ") " + how;
+    // One line whatever the host path holds.
+    for (char& c : message) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    throw FatalError(message);
+  }
+
+ private:
+  static std::string number(double value) {
+    std::ostringstream text;
+    text.precision(17);
+    text << value;
+    return text.str();
+  }
+
+  std::string_view dos_name_;
+  RecordFile file_;
+  long previous_ = 0;
+  double previous_value_ = 0;
+};
+
+}  // namespace
+
+std::string_view standard_value_table(int series) {
+  switch (series) {
+    case 1: return kTable1Percent;
+    case 5: return kTable5Percent;
+    case 10: return kTable10Percent;
+    default: throw FatalError("no standard-value table for series " + std::to_string(series));
+  }
+}
+
+void select_standard_value(int series) {
+  const std::string_view name = standard_value_table(series);
+  if (series == 1 || series == 5) clear_screen();
+  TableReader table(name);
+  CycleState& state = cycle_state();
+  const float exact = state.exact_resistance;
+
+  float upper = 0;
+  long record = 1;
+  long last_read = 0;
+  double value = 0;
+  double last_value = 0;
+  // Forward scan until a record, as a single, exceeds exact (the double is compared with
+  // the single first, as the record is read). It also ends at the end of the file.
+  while (table.read(record, value)) {
+    if (value > exact) upper = static_cast<float>(value);
+    last_read = record;
+    last_value = value;
+    ++record;
+    if (upper > exact) break;
+  }
+  if (!(upper > exact)) {
+    // No value exceeds exact: the table's last value is the nearest.
+    state.chosen_resistance = static_cast<float>(last_value);
+    return;
+  }
+  if (last_read == 1) {
+    // Below the first value there is no record before it: the first value is the nearest.
+    state.chosen_resistance = upper;
+    return;
+  }
+  const float upper_distance = upper - exact;
+  double lower_value = 0;
+  if (!table.read(last_read - 1, lower_value)) table.fail("changed while it was read");
+  const auto lower = static_cast<float>(lower_value);
+  const float lower_distance = exact - lower;
+  state.chosen_resistance = upper_distance < lower_distance ? upper : lower;
+}
+
+void check_standard_value_tables() {
+  for (std::string_view name : {kTable1Percent, kTable5Percent, kTable10Percent}) {
+    TableReader table(name);
+    double value = 0;
+    for (long n = 1; n <= table.records(); ++n) {
+      if (!table.read(n, value)) table.fail("changed while it was read");
+    }
+  }
+}
+
+}  // namespace lumenohm

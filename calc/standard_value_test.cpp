@@ -1,0 +1,211 @@
+#include "calc/standard_value.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/cycle_state.h"
+#include "calc/table_fixture.h"
+#include "platform/console.h"
+#include "platform/machine.h"
+#include "platform/program_exit.h"
+
+namespace lumenohm {
+namespace {
+
+using testing::TableFixtureDir;
+
+constexpr float kMaxSingle = std::numeric_limits<float>::max();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+float lookup(int series, float exact) {
+  cycle_state() = CycleState{};
+  cycle_state().exact_resistance = exact;
+  select_standard_value(series);
+  return cycle_state().chosen_resistance;
+}
+
+std::size_t open_descriptors() {
+  auto entries = std::filesystem::directory_iterator("/proc/self/fd");
+  return static_cast<std::size_t>(std::distance(entries, {}));
+}
+
+TEST(SelectStandardValue, ChoosesNearestValue) {
+  TableFixtureDir dir;
+  dir.write("10RESARY.DAT", {100, 120, 150});
+  struct Case {
+    float exact;
+    float chosen;
+    const char* what;
+  };
+  const Case cases[] = {
+      {120, 120, "equal to a value"},
+      {110, 100, "half-way: the lower"},
+      {111, 120, "nearer the upper"},
+      {109, 100, "nearer the lower"},
+      {100, 100, "the first record"},
+      {149.9f, 150, "just below the last"},
+      {50, 100, "below the table"},
+      {0, 100, "zero"},
+      {-kMaxSingle, 100, "far below"},
+      {150, 150, "equal to the last"},
+      {1000, 150, "above the table"},
+      {kMaxSingle, 150, "the largest single"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(lookup(10, c.exact), c.chosen) << c.what << " (" << c.exact << ")";
+  }
+}
+
+TEST(SelectStandardValue, ComparesTheDoubleRecordWithTheSingle) {
+  TableFixtureDir dir;
+  // A record a little above the single 4.7f that still rounds to it: as a single it is
+  // equal, so the lookup must still give exactly 4.7f, never a neighbour.
+  const double above = std::nextafter(static_cast<double>(4.7f), 10.0);
+  ASSERT_GT(above, static_cast<double>(4.7f));
+  ASSERT_EQ(static_cast<float>(above), 4.7f);
+  dir.write("10RESARY.DAT", {4.3, above, 5.1});
+  EXPECT_EQ(lookup(10, 4.7f), 4.7f);
+  dir.write("10RESARY.DAT", {4.3, above});
+  EXPECT_EQ(lookup(10, 4.7f), 4.7f);
+}
+
+TEST(SelectStandardValue, UsesTheTableOfTheSeries) {
+  TableFixtureDir dir;
+  dir.write("1RESARY.DAT", {101, 1e6});
+  dir.write("5RESARY.DAT", {105, 1e6});
+  dir.write("10RESARY.DAT", {110, 1e6});
+  EXPECT_EQ(lookup(1, 200), 101);
+  EXPECT_EQ(lookup(5, 200), 105);
+  EXPECT_EQ(lookup(10, 200), 110);
+  EXPECT_THROW(lookup(2, 200), FatalError);
+}
+
+TEST(SelectStandardValue, ClearsTheScreenFor1And5Only) {
+  TableFixtureDir dir;
+  dir.write_all({100, 120});
+  for (const auto& [series, cleared] : {std::pair{1, true}, {5, true}, {10, false}}) {
+    reset_machine();
+    locate(3, 5);
+    print_text("X");
+    lookup(series, 110);
+    EXPECT_EQ(screen().cell(3, 5).ch, cleared ? ' ' : 'X') << "series " << series;
+  }
+}
+
+TEST(SelectStandardValue, ClosesTheFile) {
+  TableFixtureDir dir;
+  dir.write("10RESARY.DAT", {100, 120});
+  const std::size_t before = open_descriptors();
+  lookup(10, 110);
+  EXPECT_EQ(open_descriptors(), before);
+  dir.write("10RESARY.DAT", {120, 100});
+  EXPECT_THROW(lookup(10, 1000), FatalError);
+  EXPECT_EQ(open_descriptors(), before) << "after a broken table";
+}
+
+// Each kind of broken table: the lookup and the start-up check both refuse it with a
+// message naming the DOS name, the host path and what is wrong.
+struct BrokenTable {
+  const char* what;
+  std::string bytes;  // the file's content; "missing" and "directory" are made specially
+  const char* message;
+};
+
+std::string record(double value) {
+  std::string bytes;
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  for (int i = 0; i < 8; ++i) bytes += static_cast<char>(bits >> (8 * i) & 0xff);
+  return bytes;
+}
+
+std::vector<BrokenTable> broken_tables() {
+  return {
+      {"missing", "", "is missing"},
+      {"directory", "", "is not a regular file"},
+      {"empty", "", "is empty"},
+      {"12 bytes", record(100) + "abcd", "is not a whole number of 8-byte records (12 bytes)"},
+      {"descending", record(120) + record(100), "is not in ascending order at record 2"},
+      {"repeated", record(100) + record(100), "is not in ascending order at record 2"},
+      {"NaN", record(100) + record(std::nan("")), "not a finite single-precision number"},
+      {"infinity", record(kInf), "not a finite single-precision number in record 1"},
+      {"beyond single", record(100) + record(1e300), "not a finite single-precision number"},
+  };
+}
+
+void make_broken(const TableFixtureDir& dir, const BrokenTable& broken, const char* file) {
+  const std::string what = broken.what;
+  std::filesystem::remove(dir.path(file));
+  if (what == "directory") {
+    std::filesystem::create_directory(dir.path(file));
+  } else if (what != "missing") {
+    dir.write_bytes(file, broken.bytes);
+  }
+}
+
+// The message of the FatalError that run throws; "" when it throws none.
+std::string fatal_message(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const FatalError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+std::string table_named(const TableFixtureDir& dir, const std::string& file) {
+  return "the standard-value table C:\\LUMOHM\\" + file + " (" + dir.path(file).string() + ") ";
+}
+
+TEST(SelectStandardValue, RefusesBrokenTables) {
+  for (const auto& broken : broken_tables()) {
+    SCOPED_TRACE(broken.what);
+    TableFixtureDir dir;
+    make_broken(dir, broken, "10RESARY.DAT");
+    const std::string text = fatal_message([] { lookup(10, 1000); });
+    EXPECT_TRUE(text.starts_with(table_named(dir, "10RESARY.DAT"))) << text;
+    EXPECT_NE(text.find(broken.message), std::string::npos) << text;
+  }
+}
+
+TEST(CheckStandardValueTables, AcceptsGoodTables) {
+  TableFixtureDir dir;
+  dir.write_all({0.1, 0.12, 100, 1e8});
+  EXPECT_NO_THROW(check_standard_value_tables());
+}
+
+TEST(CheckStandardValueTables, NamesTheBrokenTable) {
+  for (const char* file : {"1RESARY.DAT", "5RESARY.DAT", "10RESARY.DAT"}) {
+    for (const auto& broken : broken_tables()) {
+      TableFixtureDir dir;
+      dir.write_all({100, 120});
+      make_broken(dir, broken, file);
+      SCOPED_TRACE(std::string(file) + ": " + broken.what);
+      const std::string text = fatal_message(check_standard_value_tables);
+      EXPECT_TRUE(text.starts_with(table_named(dir, file))) << text;
+      EXPECT_NE(text.find(broken.message), std::string::npos) << text;
+    }
+  }
+}
+
+TEST(CheckStandardValueTables, NamesAnUnreadableTable) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  TableFixtureDir dir;
+  dir.write_all({100, 120});
+  std::filesystem::permissions(dir.path("5RESARY.DAT"), std::filesystem::perms::none);
+  EXPECT_EQ(fatal_message(check_standard_value_tables),
+            table_named(dir, "5RESARY.DAT") + "cannot be opened: Permission denied");
+}
+
+}  // namespace
+}  // namespace lumenohm

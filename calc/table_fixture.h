@@ -1,0 +1,60 @@
+#pragma once
+// For tests: a temporary data directory with a LUMOHM folder for fixture table files. It is
+// the program's data directory while the object lives.
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_file.h"
+
+namespace lumenohm::testing {
+
+class TableFixtureDir {
+ public:
+  TableFixtureDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lumenohm-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    root_ = pattern;
+    std::filesystem::create_directory(root_ / "LUMOHM");
+    set_data_directory(root_);
+  }
+  ~TableFixtureDir() {
+    set_data_directory({});
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  TableFixtureDir(const TableFixtureDir&) = delete;
+  TableFixtureDir& operator=(const TableFixtureDir&) = delete;
+
+  std::filesystem::path path(std::string_view file) const { return root_ / "LUMOHM" / file; }
+
+  // The values as 8-byte little-endian doubles.
+  void write(std::string_view file, const std::vector<double>& values) const {
+    std::string bytes;
+    for (double value : values) {
+      const auto bits = std::bit_cast<std::uint64_t>(value);
+      for (int i = 0; i < 8; ++i) bytes += static_cast<char>(bits >> (8 * i) & 0xff);
+    }
+    write_bytes(file, bytes);
+  }
+  void write_bytes(std::string_view file, std::string_view bytes) const {
+    std::ofstream out(path(file), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write fixture " + std::string(file));
+  }
+  // All three tables at once.
+  void write_all(const std::vector<double>& values) const {
+    for (auto file : {"1RESARY.DAT", "5RESARY.DAT", "10RESARY.DAT"}) write(file, values);
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace lumenohm::testing

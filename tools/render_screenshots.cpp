@@ -1,0 +1,69 @@
+// Renders the title screen, the filled-in entry form and the result of the typical
+// calculation to PNG, through the program's own screen model: render_screenshots DIR
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "platform/dos_file.h"
+#include "platform/machine.h"
+#include "platform/program_exit.h"
+#include "tests/support/screen_dump.h"
+
+namespace lumenohm {
+namespace {
+
+// Types the typical calculation and keeps the screen as it stood at each wait.
+class Typist : public Device {
+ public:
+  explicit Typist(const std::string& keys) : keys_(keys.begin(), keys.end()) {}
+  void present(const Screen& s) override { last_ = s; }
+  std::optional<Key> read_key(int) override {
+    shots_.push_back(last_);
+    if (keys_.empty()) throw ProgramExit{1};
+    const char c = keys_.front();
+    keys_.pop_front();
+    return char_key(static_cast<std::uint8_t>(c));
+  }
+  void bell() override {}
+  const std::vector<Screen>& shots() const { return shots_; }
+
+ private:
+  std::deque<char> keys_;
+  Screen last_;
+  std::vector<Screen> shots_;
+};
+
+void save(const Screen& s, const std::string& path) {
+  if (s.mode() == kGraphicsMode)
+    testing::write_png(s, path);
+  else
+    testing::write_png(kWidth, kTextRows * kCellHeight, testing::render_text_screen(s), path);
+  std::printf("%s\n", path.c_str());
+}
+
+}  // namespace
+}  // namespace lumenohm
+
+int main(int argc, char** argv) {
+  using namespace lumenohm;
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: render_screenshots DATA_DIR OUT_DIR\n");
+    return 2;
+  }
+  set_data_directory(argv[1]);
+  // Title: Enter; form: empty drop, 12 V, empty current, tolerance 5; then N.
+  Typist typist("\r\r12\r\r5\rn");
+  attach_device(typist);
+  try {
+    run_program();
+  } catch (const ProgramExit&) {
+  }
+  const std::vector<Screen>& shots = typist.shots();
+  const std::string out = argv[2];
+  save(shots.front(), out + "/title.png");
+  save(shots[shots.size() - 2], out + "/form.png");  // the tolerance typed, before its Enter
+  save(shots.back(), out + "/result.png");
+  return 0;
+}
