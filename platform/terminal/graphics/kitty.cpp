@@ -1,0 +1,89 @@
+#include "platform/terminal/graphics/kitty.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "platform/palette.h"
+
+namespace lumenohm {
+namespace {
+
+constexpr std::string_view kBase64 =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string base64(const std::vector<unsigned char>& in) {
+  std::string out;
+  out.reserve((in.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 3 <= in.size(); i += 3) {
+    const unsigned v = (in[i] << 16) | (in[i + 1] << 8) | in[i + 2];
+    out += kBase64[(v >> 18) & 63];
+    out += kBase64[(v >> 12) & 63];
+    out += kBase64[(v >> 6) & 63];
+    out += kBase64[v & 63];
+  }
+  if (const std::size_t rest = in.size() - i; rest > 0) {
+    const unsigned v = (in[i] << 16) | (rest == 2 ? in[i + 1] << 8 : 0);
+    out += kBase64[(v >> 18) & 63];
+    out += kBase64[(v >> 12) & 63];
+    out += rest == 2 ? kBase64[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+std::vector<unsigned char> deflated_rgb(RasterView image) {
+  std::vector<unsigned char> rgb;
+  rgb.reserve(static_cast<std::size_t>(image.width) * image.height * 3);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const Rgb& c = kPalette[image.at(x, y)];
+      rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    }
+  }
+  uLongf size = compressBound(static_cast<uLong>(rgb.size()));
+  std::vector<unsigned char> packed(size);
+  // Level 6 over 1: about 3 ms more for the picture, and under half the bytes, which count
+  // on a remote terminal.
+  if (compress2(packed.data(), &size, rgb.data(), static_cast<uLong>(rgb.size()), 6) != Z_OK)
+    throw std::bad_alloc();  // compress2 into a compressBound buffer fails only for memory
+  packed.resize(size);
+  return packed;
+}
+
+}  // namespace
+
+std::string kitty_image(RasterView image, int columns, int rows) {
+  const std::string data = base64(deflated_rgb(image));
+  std::string keys = "a=T,f=24,o=z,s=" + std::to_string(image.width) +
+                     ",v=" + std::to_string(image.height) + ",i=" + std::to_string(kKittyImageId);
+  if (columns > 0) keys += ",c=" + std::to_string(columns);
+  if (rows > 0) keys += ",r=" + std::to_string(rows);
+  keys += ",C=1,";
+
+  std::string out;
+  out.reserve(data.size() + data.size() / kKittyChunkBytes * 16 + 96);
+  std::size_t pos = 0;
+  do {
+    const std::size_t n = std::min(kKittyChunkBytes, data.size() - pos);
+    const bool last = pos + n == data.size();
+    out += "\x1b_G";
+    if (pos == 0) out += keys;
+    // q=2 on every chunk: some terminals take it from the chunk it comes with.
+    out += last ? "q=2,m=0;" : "q=2,m=1;";
+    out.append(data, pos, n);
+    out += "\x1b\\";
+    pos += n;
+  } while (pos < data.size());
+  return out;
+}
+
+std::string kitty_erase() {
+  return "\x1b_Ga=d,d=I,i=" + std::to_string(kKittyImageId) + ",q=2\x1b\\";
+}
+
+}  // namespace lumenohm
