@@ -1,0 +1,12 @@
+#pragma once
+// Writing a whole buffer to a file descriptor. Async-signal-safe, so the signal handlers
+// that put the terminal back use it too.
+#include <cstddef>
+
+namespace lumenohm {
+
+// Loops over partial writes and EINTR (and waits a bounded time when the descriptor would
+// block). False when the descriptor fails or stays blocked.
+bool write_all(int fd, const char* data, std::size_t size) noexcept;
+
+}  // namespace lumenohm

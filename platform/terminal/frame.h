@@ -1,0 +1,46 @@
+#pragma once
+// What the terminal is to show: a grid of Unicode characters in PC colours, and the cursor.
+// Built from the screen model; knows nothing of escape sequences.
+#include <cstdint>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace lumenohm {
+
+struct FrameCell {
+  char32_t ch = U' ';
+  std::uint8_t fg = 7;  // PC colours 0-15
+  std::uint8_t bg = 0;
+  bool operator==(const FrameCell&) const = default;
+};
+
+enum class CursorShape { kUnderline, kBlock };
+
+struct Frame {
+  int rows = 0;
+  int columns = 0;
+  std::vector<FrameCell> cells;  // row by row
+  bool cursor_shown = false;
+  int cursor_row = 1;  // 1-based, inside the grid
+  int cursor_column = 1;
+  CursorShape cursor_shape = CursorShape::kUnderline;
+
+  Frame() = default;
+  Frame(int row_count, int column_count)
+      : rows(row_count), columns(column_count),
+        cells(static_cast<std::size_t>(row_count) * column_count) {}
+  // 1-based row and column.
+  FrameCell& at(int row, int column) { return cells[(row - 1) * columns + (column - 1)]; }
+  const FrameCell& at(int row, int column) const {
+    return cells[(row - 1) * columns + (column - 1)];
+  }
+};
+
+// Text mode: all 25 rows as characters. Graphics mode: the 30 rows of cells, a cell that
+// holds a printed character showing it (its colour on black), every other cell blank.
+// The cursor shows while a line is entered: underline when overwriting, block when
+// inserting; a cursor waiting after column 80 shows on column 80.
+Frame frame_from_screen(const Screen& screen);
+
+}  // namespace lumenohm

@@ -1,0 +1,233 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+
+namespace lumenohm {
+
+namespace {
+
+constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kCan = 0x18;
+constexpr std::uint8_t kSub = 0x1A;
+constexpr std::uint8_t kBel = 0x07;
+constexpr int kDefaultParam = -1;
+constexpr int kParamLimit = 9999;  // larger numbers mean nothing to us; keeps ints small
+
+bool is_unmodified(int param) { return param == kDefaultParam || param == 1; }
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes, std::int64_t now_ms, std::vector<Key>& keys) {
+  // No time-out here: bytes already read belong to what came before them, however late
+  // the reader got to them. Only advance, after a quiet spell, gives up on a sequence.
+  for (char c : bytes) feed_byte(static_cast<std::uint8_t>(c), keys);
+  if (!bytes.empty()) last_byte_ms_ = now_ms;
+}
+
+void KeyDecoder::advance(std::int64_t now_ms, std::vector<Key>& keys) {
+  const std::int64_t quiet = now_ms - last_byte_ms_;
+  if (state_ == State::kEscape) {
+    if (quiet >= kLoneEscapeMs) {
+      // An Esc that closed a string (the ST never completed) is not a key press.
+      if (!unusable_) keys.push_back(char_key(kEsc));
+      state_ = State::kGround;
+    }
+  } else if (state_ != State::kGround && quiet >= kStalledInputMs) {
+    state_ = State::kGround;
+  }
+  if (after_cr_ && quiet >= kStalledInputMs) after_cr_ = false;
+}
+
+int KeyDecoder::wait_limit_ms(std::int64_t now_ms) const {
+  int limit = -1;
+  if (state_ == State::kEscape) limit = kLoneEscapeMs;
+  else if (state_ != State::kGround || after_cr_) limit = kStalledInputMs;
+  if (limit < 0) return -1;
+  const std::int64_t left = last_byte_ms_ + limit - now_ms;
+  return static_cast<int>(std::clamp<std::int64_t>(left, 0, limit));
+}
+
+void KeyDecoder::feed_byte(std::uint8_t b, std::vector<Key>& keys) {
+  switch (state_) {
+    case State::kGround: ground(b, keys); break;
+    case State::kEscape: escape(b, keys); break;
+    case State::kCsi: csi(b, keys); break;
+    case State::kSs3: ss3(b, keys); break;
+    case State::kString: string(b, keys); break;
+    case State::kUtf8: utf8(b, keys); break;
+  }
+}
+
+void KeyDecoder::restart(std::uint8_t b, std::vector<Key>& keys) {
+  state_ = State::kGround;
+  ground(b, keys);
+}
+
+void KeyDecoder::ground(std::uint8_t b, std::vector<Key>& keys) {
+  const bool lf_after_cr = after_cr_ && b == '\n';
+  after_cr_ = b == '\r';
+  if (lf_after_cr) return;
+  if (b == kEsc) {
+    state_ = State::kEscape;
+    unusable_ = false;
+  } else if (b == '\r' || b == '\n') {
+    keys.push_back(char_key(13));
+  } else if (b == 0x7F || b == 0x08) {
+    keys.push_back(char_key(8));
+  } else if (b == 0) {
+    // Ctrl+Space: code 0 would read as an extended key.
+  } else if (b < 0x80) {
+    keys.push_back(char_key(b));
+  } else if (b >= 0xC2 && b <= 0xF4) {
+    state_ = State::kUtf8;
+    next_low_ = 0x80;
+    next_high_ = 0xBF;
+    if (b < 0xE0) {
+      utf8_left_ = 1;
+      code_point_ = b & 0x1Fu;
+    } else if (b < 0xF0) {
+      utf8_left_ = 2;
+      code_point_ = b & 0x0Fu;
+      if (b == 0xE0) next_low_ = 0xA0;   // overlong
+      if (b == 0xED) next_high_ = 0x9F;  // surrogates
+    } else {
+      utf8_left_ = 3;
+      code_point_ = b & 0x07u;
+      if (b == 0xF0) next_low_ = 0x90;   // overlong
+      if (b == 0xF4) next_high_ = 0x8F;  // past U+10FFFF
+    }
+  }
+  // Other bytes of 0x80 and above cannot start a character: dropped.
+}
+
+void KeyDecoder::utf8(std::uint8_t b, std::vector<Key>& keys) {
+  if (b < next_low_ || b > next_high_) {
+    restart(b, keys);  // the broken character is dropped, the byte may start something
+    return;
+  }
+  code_point_ = (code_point_ << 6) | (b & 0x3Fu);
+  next_low_ = 0x80;
+  next_high_ = 0xBF;
+  if (--utf8_left_ > 0) return;
+  state_ = State::kGround;
+  if (std::optional<std::uint8_t> code = cp437_from_unicode(code_point_)) {
+    // Codes below 32 are picture characters on screen, but as keys they would be controls.
+    if (*code >= 0x20 && *code != 0x7F) keys.push_back(char_key(*code));
+  }
+}
+
+void KeyDecoder::escape(std::uint8_t b, std::vector<Key>& keys) {
+  switch (b) {
+    case '[': start_csi(); state_ = State::kCsi; return;
+    case 'O': start_csi(); state_ = State::kSs3; return;
+    case ']': case 'P': case '_': case '^': case 'X':
+      state_ = State::kString;  // OSC, DCS, APC, PM, SOS: terminal replies
+      return;
+    case kEsc:
+      // Esc pressed twice: the first is a key, the second may start a sequence.
+      if (!unusable_) keys.push_back(char_key(kEsc));
+      unusable_ = false;
+      return;
+    default: break;
+  }
+  if (b >= 0x20 && b <= 0x7F) {
+    state_ = State::kGround;  // Alt with a key (or the rest of an ST): not a key we use
+    return;
+  }
+  if (!unusable_) keys.push_back(char_key(kEsc));
+  restart(b, keys);
+}
+
+void KeyDecoder::start_csi() {
+  std::fill(std::begin(params_), std::end(params_), kDefaultParam);
+  param_count_ = 1;
+  unusable_ = false;
+}
+
+void KeyDecoder::csi(std::uint8_t b, std::vector<Key>& keys) {
+  if (b >= '0' && b <= '9') {
+    int& p = params_[param_count_ - 1];
+    p = std::min(kParamLimit, (p == kDefaultParam ? 0 : p) * 10 + (b - '0'));
+  } else if (b == ';') {
+    if (param_count_ < kMaxParams) ++param_count_;
+    else unusable_ = true;
+  } else if (b >= 0x3A && b <= 0x3F) {
+    unusable_ = true;  // sub-parameters, private markers: replies and modified keys
+  } else if (b >= 0x20 && b <= 0x2F) {
+    unusable_ = true;  // intermediate bytes
+  } else if (b >= 0x40 && b <= 0x7E) {
+    state_ = State::kGround;
+    if (!unusable_) dispatch_csi(b, keys);
+  } else if (b == kEsc) {
+    state_ = State::kEscape;
+    unusable_ = false;
+  } else if (b == kCan || b == kSub) {
+    state_ = State::kGround;
+  } else {
+    restart(b, keys);
+  }
+}
+
+void KeyDecoder::dispatch_csi(std::uint8_t final_byte, std::vector<Key>& keys) const {
+  if (param_count_ > 2 || !is_unmodified(param_count_ == 2 ? params_[1] : kDefaultParam))
+    return;  // a modifier (Shift, Ctrl, Alt) is present
+  const int p = params_[0];
+  switch (final_byte) {
+    case 'A': if (is_unmodified(p)) keys.push_back(extended_key(kScanUp)); return;
+    case 'B': if (is_unmodified(p)) keys.push_back(extended_key(kScanDown)); return;
+    case 'C': if (is_unmodified(p)) keys.push_back(extended_key(kScanRight)); return;
+    case 'D': if (is_unmodified(p)) keys.push_back(extended_key(kScanLeft)); return;
+    case 'H': if (is_unmodified(p)) keys.push_back(extended_key(kScanHome)); return;
+    case 'F': if (is_unmodified(p)) keys.push_back(extended_key(kScanEnd)); return;
+    case '~':
+      switch (p) {
+        case 1: case 7: keys.push_back(extended_key(kScanHome)); return;
+        case 4: case 8: keys.push_back(extended_key(kScanEnd)); return;
+        case 2: keys.push_back(extended_key(kScanIns)); return;
+        case 3: keys.push_back(extended_key(kScanDel)); return;
+        default: return;  // function keys, paste markers
+      }
+    default: return;  // replies (cursor position, window size) and keys we do not use
+  }
+}
+
+void KeyDecoder::ss3(std::uint8_t b, std::vector<Key>& keys) {
+  if (b >= 0x30 && b <= 0x3F) {
+    unusable_ = true;  // some terminals send modified F1-F4 as SS3 with parameters
+  } else if (b >= 0x40 && b <= 0x7E) {
+    state_ = State::kGround;
+    if (unusable_) return;
+    switch (b) {
+      case 'A': keys.push_back(extended_key(kScanUp)); return;
+      case 'B': keys.push_back(extended_key(kScanDown)); return;
+      case 'C': keys.push_back(extended_key(kScanRight)); return;
+      case 'D': keys.push_back(extended_key(kScanLeft)); return;
+      case 'H': keys.push_back(extended_key(kScanHome)); return;
+      case 'F': keys.push_back(extended_key(kScanEnd)); return;
+      case 'M': keys.push_back(char_key(13)); return;  // keypad Enter
+      default: return;
+    }
+  } else if (b == kEsc) {
+    state_ = State::kEscape;
+    unusable_ = false;
+  } else if (b == kCan || b == kSub) {
+    state_ = State::kGround;
+  } else {
+    restart(b, keys);
+  }
+}
+
+void KeyDecoder::string(std::uint8_t b, std::vector<Key>&) {
+  if (b == kEsc) {
+    // ESC ends the string (as the first half of ST); what follows is read as an escape.
+    state_ = State::kEscape;
+    unusable_ = true;
+  } else if (b == kBel || b == kCan || b == kSub) {
+    state_ = State::kGround;
+  }
+  // Everything else is the string's content: dropped, nothing stored.
+}
+
+}  // namespace lumenohm

@@ -1,0 +1,61 @@
+#pragma once
+// Turns the bytes a terminal sends into PC keys. A pure state machine fed bytes and the
+// times they came: no I/O, fixed memory, and no byte sequence can crash it or leak a
+// half-read escape sequence as keys.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/device.h"
+
+namespace lumenohm {
+
+// An Esc with nothing after it for this long is the Esc key, not the start of a sequence.
+inline constexpr int kLoneEscapeMs = 50;
+// A sequence (or a UTF-8 character, or CR before LF) that stalls this long is given up.
+inline constexpr int kStalledInputMs = 100;
+
+class KeyDecoder {
+ public:
+  // Decodes bytes that arrived at now_ms (any monotonic clock); appends finished keys.
+  void feed(std::string_view bytes, std::int64_t now_ms, std::vector<Key>& keys);
+  // Time passed with no input up to now_ms: a lone Esc becomes a key, a stalled sequence
+  // is dropped.
+  void advance(std::int64_t now_ms, std::vector<Key>& keys);
+  // Milliseconds from now_ms until advance has work to do; -1 when nothing is pending.
+  int wait_limit_ms(std::int64_t now_ms) const;
+
+ private:
+  enum class State { kGround, kEscape, kCsi, kSs3, kString, kUtf8 };
+  static constexpr int kMaxParams = 4;
+
+  void feed_byte(std::uint8_t b, std::vector<Key>& keys);
+  void ground(std::uint8_t b, std::vector<Key>& keys);
+  void escape(std::uint8_t b, std::vector<Key>& keys);
+  void csi(std::uint8_t b, std::vector<Key>& keys);
+  void ss3(std::uint8_t b, std::vector<Key>& keys);
+  void string(std::uint8_t b, std::vector<Key>& keys);
+  void utf8(std::uint8_t b, std::vector<Key>& keys);
+  void dispatch_csi(std::uint8_t final_byte, std::vector<Key>& keys) const;
+  void start_csi();
+  // Abandons the current sequence and reads b afresh.
+  void restart(std::uint8_t b, std::vector<Key>& keys);
+
+  State state_ = State::kGround;
+  std::int64_t last_byte_ms_ = 0;
+  bool after_cr_ = false;  // the previous byte was CR: an LF now is the same Enter
+
+  // CSI / SS3: numeric parameters only; anything unusual marks the sequence as unused.
+  int params_[kMaxParams] = {};
+  int param_count_ = 0;
+  bool unusable_ = false;
+
+  // UTF-8: the code point so far, continuation bytes still to come, and the range the
+  // next byte must lie in (rules out overlong forms, surrogates and values past U+10FFFF).
+  char32_t code_point_ = 0;
+  int utf8_left_ = 0;
+  std::uint8_t next_low_ = 0x80;
+  std::uint8_t next_high_ = 0xBF;
+};
+
+}  // namespace lumenohm

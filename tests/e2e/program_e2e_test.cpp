@@ -1,0 +1,203 @@
+// The real program on a terminal: what a person sees and what is left when it ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <vterm.h>
+
+#include <array>
+#include <map>
+
+#include "platform/palette.h"
+#include "platform/terminal/colour_mode.h"
+#include "tests/e2e/pty_terminal.h"
+
+namespace lumenohm::testing {
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+// The title screen once the bottom bar has scrolled it up by a row.
+const std::array<const char*, 25> kTitleText = {
+    "                         VARNOK                                                 ",
+    "                                                                                ",
+    "                                                                                ",
+    "                   ╔═════════════════════════════════════════╗                  ",
+    "                   ║             LUMENOHM                    ║                  ",
+    "                   ║      LED series resistor calculator     ║                  ",
+    "                   ╚═════════════════════════════════════════╝                  ",
+    "                                                                                ",
+    "                                                                                ",
+    "                   ╔═════════════════════════════════════════╗                  ",
+    "                   ║     This program computes the resistor  ║                  ",
+    "                   ║ value needed to illuminate a light      ║                  ",
+    "                   ║ emitting diode with the proper current. ║                  ",
+    "                   ╚═════════════════════════════════════════╝                  ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                                                                                ",
+    "                            Press <ENTER> to continue.                          ",
+};
+
+// c: blue on cyan (the cleared screen), w: white on blue, y: yellow on blue (the frames),
+// k: black on black (the shadows).
+const std::map<char, std::pair<int, int>> kLegend = {
+    {'c', {1, 3}}, {'w', {15, 1}}, {'y', {14, 1}}, {'k', {0, 0}}};
+const std::array<const char*, 25> kTitleColours = {
+    "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+    "cccccccccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyycccccccccccccccccc",
+    "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
+    "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
+    "cccccccccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyykkcccccccccccccccc",
+    "ccccccccccccccccccccckkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkcccccccccccccccc",
+    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+    "cccccccccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyycccccccccccccccccc",
+    "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
+    "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
+    "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
+    "cccccccccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyykkcccccccccccccccc",
+    "ccccccccccccccccccccckkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkcccccccccccccccc",
+    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+    "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+    "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+};
+
+struct ModeCase {
+  const char* name;
+  std::vector<std::string> env;
+  ColourMode mode;
+};
+
+// Whether a terminal cell shows PC colour pc as this colour mode sends it.
+bool shows(const VtColour& c, int pc, ColourMode mode) {
+  switch (mode) {
+    case ColourMode::kTrueColour:
+      return c.index < 0 && c.r == kPalette[pc].r && c.g == kPalette[pc].g &&
+             c.b == kPalette[pc].b;
+    case ColourMode::kXterm256: return c.index == xterm256_index(pc);
+    case ColourMode::kAnsi16: return c.index == ansi_index(pc);
+  }
+  return false;
+}
+
+std::unique_ptr<PtyTerminal> start_at_title(SpawnOptions options = {}) {
+  auto term = std::make_unique<PtyTerminal>(LUMENOHM_BINARY, std::move(options));
+  term->wait_for(
+      [&] {
+        return term->screen().row_text(25).find("Press <ENTER> to continue.") !=
+                   std::string::npos &&
+               term->screen().cursor_visible();
+      },
+      kWaitMs);
+  return term;
+}
+
+class TitleScreen : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(TitleScreen, ShowsTheFinishedScreen) {
+  SpawnOptions options;
+  options.env = GetParam().env;
+  auto term = start_at_title(options);
+  VtScreen& vt = term->screen();
+  ASSERT_TRUE(vt.alt_screen());
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(vt.row_text(r), kTitleText[r - 1]) << "row " << r;
+  int wrong = 0;
+  for (int r = 1; r <= 25; ++r) {
+    for (int k = 1; k <= 80; ++k) {
+      const auto [fg, bg] = kLegend.at(kTitleColours[r - 1][k - 1]);
+      const VtCell cell = vt.cell(r, k);
+      if (!shows(cell.fg, fg, GetParam().mode) || !shows(cell.bg, bg, GetParam().mode)) {
+        if (++wrong <= 5)
+          ADD_FAILURE() << "row " << r << " column " << k << ": want " << fg << " on " << bg;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // The entry waits just after the bar's full stop, in overwrite mode.
+  EXPECT_TRUE(vt.cursor_visible());
+  EXPECT_EQ(vt.cursor_row(), 25);
+  EXPECT_EQ(vt.cursor_column(), 55);
+  EXPECT_EQ(vt.cursor_shape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, TitleScreen,
+    ::testing::Values(ModeCase{"truecolor", {"TERM=xterm-256color", "COLORTERM=truecolor"},
+                               ColourMode::kTrueColour},
+                      ModeCase{"xterm256", {"TERM=xterm-256color"}, ColourMode::kXterm256},
+                      ModeCase{"ansi16", {"TERM=xterm"}, ColourMode::kAnsi16}),
+    [](const ::testing::TestParamInfo<ModeCase>& p) { return p.param.name; });
+
+TEST(Program, TypedEntryEchoesThenEnterLeavesTheTitle) {
+  auto term = start_at_title();
+  term->send("1");
+  ASSERT_TRUE(term->wait_for_row(25, "continue.1", kWaitMs)) << term->screen().row_text(25);
+  EXPECT_EQ(term->screen().cursor_column(), 56);
+  EXPECT_TRUE(shows(term->screen().cell(25, 55).fg, 15, ColourMode::kTrueColour));
+  term->send("\r");
+  ASSERT_TRUE(term->wait_for(
+      [&] {
+        return term->screen().row_text(11).find("This program computes") == std::string::npos;
+      },
+      kWaitMs));
+}
+
+TEST(Program, QuitFromTheFormEndsWithStatusZeroAndRestores) {
+  auto term = start_at_title();
+  term->send("\r");
+  ASSERT_TRUE(term->wait_for(
+      [&] {
+        return term->screen().row_text(11).find("This program computes") == std::string::npos &&
+               term->screen().cursor_visible();
+      },
+      kWaitMs));
+  term->send("q\r");
+  const std::optional<int> status = term->wait_exit(kWaitMs);
+  ASSERT_TRUE(status);
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_FALSE(term->screen().alt_screen());
+  EXPECT_TRUE(term->screen().cursor_visible());
+}
+
+TEST(Program, SignalsRestoreTheTerminal) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    auto term = start_at_title();
+    ASSERT_TRUE(term->screen().alt_screen());
+    term->signal(sig);
+    const std::optional<int> status = term->wait_exit(kWaitMs);
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 128 + sig);
+    EXPECT_FALSE(term->screen().alt_screen());
+    EXPECT_TRUE(term->screen().cursor_visible());
+    EXPECT_EQ(term->screen().cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+  }
+}
+
+TEST(Program, RefusesWithoutATerminal) {
+  const PlainRun run = run_without_terminal(LUMENOHM_BINARY, false, kWaitMs);
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_NE(WEXITSTATUS(run.status), 0);
+  EXPECT_EQ(run.err, "lumenohm: standard input and output must be a terminal\n");
+  EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
+}  // namespace lumenohm::testing

@@ -1,0 +1,79 @@
+#pragma once
+// For end-to-end tests: runs a binary on a pseudo-terminal, the way a shell with job
+// control would, and shows its output on an in-process terminal emulator. Every wait is
+// bounded; the destructor kills whatever is still running.
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal/testing/vterm_screen.h"
+
+namespace lumenohm::testing {
+
+struct SpawnOptions {
+  int rows = 25;
+  int columns = 80;
+  // The child's environment besides PATH and HOME (TERM and COLORTERM matter most).
+  std::vector<std::string> env = {"TERM=xterm-256color", "COLORTERM=truecolor"};
+  std::vector<std::string> args;
+};
+
+class PtyTerminal {
+ public:
+  PtyTerminal(const std::string& path, SpawnOptions options = {});
+  ~PtyTerminal();
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  // Bytes typed at the keyboard.
+  void send(std::string_view bytes);
+  // Reads the program's output into the emulator until done() holds or timeout_ms passes.
+  bool wait_for(const std::function<bool()>& done, int timeout_ms);
+  bool wait_for_row(int row, std::string_view text, int timeout_ms);  // row contains text
+  // Lets output arrive for a while (to check that nothing else comes).
+  void settle(int ms);
+
+  // The window changes size: the program gets SIGWINCH as it would from a real terminal.
+  void resize(int rows, int columns);
+  void signal(int sig);  // to the program
+  // Like a shell's fg after the program stopped itself.
+  void resume();
+  bool wait_stopped(int timeout_ms);
+  // The program's wait status once it has ended (output read meanwhile); empty on timeout.
+  std::optional<int> wait_exit(int timeout_ms);
+
+  VtScreen& screen() { return screen_; }
+  // Everything the program wrote, for byte counts.
+  const std::string& output() const { return output_; }
+  // Milliseconds from spawning to now.
+  double elapsed_ms() const;
+
+ private:
+  bool pump(int timeout_ms);  // true when something was read
+
+  VtScreen screen_;
+  int master_ = -1;
+  int control_ = -1;  // tells the stand-in shell to continue the program
+  int report_ = -1;   // the stand-in shell tells the program's pid and its end
+  pid_t shell_ = -1;
+  pid_t program_ = -1;
+  std::optional<int> status_;
+  std::string output_;
+  double start_ms_ = 0;
+};
+
+struct PlainRun {
+  int status = -1;  // wait status
+  std::string out;
+  std::string err;
+};
+
+// Runs path with stdin from /dev/null (or a terminal when stdin_tty) and stdout/stderr
+// into pipes; bounded by timeout_ms (then killed).
+PlainRun run_without_terminal(const std::string& path, bool stdin_tty, int timeout_ms);
+
+}  // namespace lumenohm::testing
