@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/cycle_state.h"
 #include "platform/console.h"
@@ -36,26 +37,16 @@ class TableReader {
   // Record n into value; false past the end. Records read in order must ascend.
   bool read(long n, double& value) {
     unsigned char bytes[kRecordLength];
-    switch (file_.read(n, bytes)) {
-      case RecordFile::Read::kEnd: return false;
-      case RecordFile::Read::kError: fail(file_.error());
-      case RecordFile::Read::kRecord: break;
-    }
-    std::uint64_t bits = 0;
-    for (int i = kRecordLength - 1; i >= 0; --i) bits = bits << 8 | bytes[i];
-    value = std::bit_cast<double>(bits);
-    // The lookup stores values as singles: one beyond their range would show as infinity.
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
-      fail("holds a value that is not a finite single-precision number in record " +
-           std::to_string(n));
-    }
-    if (n == previous_ + 1 && previous_ > 0 && !(value > previous_value_)) {
-      fail("is not in ascending order at record " + std::to_string(n) + " (" +
-           number(value) + " after " + number(previous_value_) + ")");
-    }
-    previous_ = n;
-    previous_value_ = value;
+    if (!read_records(n, 1, bytes)) return false;
+    value = checked(n, bytes);
     return true;
+  }
+
+  // Every record at once: what a check of the whole table needs, in one read.
+  void read_all() {
+    std::vector<unsigned char> bytes(file_.size());
+    if (!read_records(1, records(), bytes.data())) fail("changed while it was read");
+    for (long n = 1; n <= records(); ++n) checked(n, &bytes[static_cast<std::size_t>(n - 1) * kRecordLength]);
   }
 
   [[noreturn]] void fail(const std::string& how) const {
@@ -69,6 +60,34 @@ class TableReader {
   }
 
  private:
+  bool read_records(long n, long count, unsigned char* bytes) {
+    switch (file_.read(n, bytes, count)) {
+      case RecordFile::Read::kEnd: return false;
+      case RecordFile::Read::kError: fail(file_.error());
+      case RecordFile::Read::kRecord: break;
+    }
+    return true;
+  }
+
+  // The value of record n; it must be finite as a single and follow the previous record.
+  double checked(long n, const unsigned char* bytes) {
+    std::uint64_t bits = 0;
+    for (int i = kRecordLength - 1; i >= 0; --i) bits = bits << 8 | bytes[i];
+    const double value = std::bit_cast<double>(bits);
+    // The lookup stores values as singles: one beyond their range would show as infinity.
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+      fail("holds a value that is not a finite single-precision number in record " +
+           std::to_string(n));
+    }
+    if (n == previous_ + 1 && previous_ > 0 && !(value > previous_value_)) {
+      fail("is not in ascending order at record " + std::to_string(n) + " (" +
+           number(value) + " after " + number(previous_value_) + ")");
+    }
+    previous_ = n;
+    previous_value_ = value;
+    return value;
+  }
+
   static std::string number(double value) {
     std::ostringstream text;
     text.precision(17);
@@ -135,10 +154,7 @@ void select_standard_value(int series) {
 void check_standard_value_tables() {
   for (std::string_view name : {kTable1Percent, kTable5Percent, kTable10Percent}) {
     TableReader table(name);
-    double value = 0;
-    for (long n = 1; n <= table.records(); ++n) {
-      if (!table.read(n, value)) table.fail("changed while it was read");
-    }
+    table.read_all();
   }
 }
 

@@ -114,11 +114,12 @@ bool RecordFile::open(std::string_view dos_name, int record_length) {
   return true;
 }
 
-RecordFile::Read RecordFile::read(long n, void* buffer) {
-  if (fd_ < 0 || n < 1 || n > std::numeric_limits<off_t>::max() / record_length_) {
+RecordFile::Read RecordFile::read(long n, void* buffer, long count) {
+  if (fd_ < 0 || n < 1 || count < 1 ||
+      n > std::numeric_limits<off_t>::max() / record_length_ - count) {
     return Read::kEnd;
   }
-  const auto length = static_cast<std::size_t>(record_length_);
+  const auto length = static_cast<std::size_t>(record_length_) * static_cast<std::size_t>(count);
   const auto offset = static_cast<off_t>(n - 1) * record_length_;
   auto* bytes = static_cast<unsigned char*>(buffer);
   std::size_t done = 0;

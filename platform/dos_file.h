@@ -33,9 +33,9 @@ class RecordFile {
   // False when the file cannot be opened for reading or is no regular file; error() says
   // why. Never blocks (a FIFO is refused, not waited on).
   bool open(std::string_view dos_name, int record_length);
-  // Record n into buffer (record_length bytes). kEnd when no whole record n is in the
-  // file; kError when reading fails (error() says why).
-  Read read(long n, void* buffer);
+  // Records n to n + count - 1 into buffer (count * record_length bytes). kEnd when they
+  // are not all whole in the file; kError when reading fails (error() says why).
+  Read read(long n, void* buffer, long count = 1);
   // Bytes in the file when it was opened.
   std::uintmax_t size() const { return size_; }
   // The host path of the file last opened.
