@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs into a temporary prefix and checks that the installed program answers like a GNU
+# program, carries its man page and licence, and finds its tables where it was installed.
+#   install_test.sh BUILD_DIR
+set -eu
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+fail() { echo "install_test: $*" >&2; exit 1; }
+for f in bin/lumenohm share/man/man1/lumenohm.1 share/doc/lumenohm/LICENSE-font.txt \
+         share/lumenohm/LUMOHM/1RESARY.DAT share/lumenohm/LUMOHM/5RESARY.DAT \
+         share/lumenohm/LUMOHM/10RESARY.DAT; do
+  [ -f "$prefix/$f" ] || fail "$f was not installed"
+done
+"$prefix/bin/lumenohm" --version | grep -qx "lumenohm [0-9.]*" || fail "--version"
+"$prefix/bin/lumenohm" --help | head -n 1 | grep -q "^Usage: lumenohm" || fail "--help"
+status=0; "$prefix/bin/lumenohm" --frobnicate 2>"$prefix/err" || status=$?
+[ "$status" -eq 2 ] && grep -q "^Usage:" "$prefix/err" || fail "a wrong argument gave status $status"
+# The tables are checked before the terminal: no complaint about them means they were found.
+status=0; "$prefix/bin/lumenohm" </dev/null >/dev/null 2>"$prefix/err" || status=$?
+grep -q "must be a terminal" "$prefix/err" || fail "installed tables not found: $(cat "$prefix/err")"
+mv "$prefix/share/lumenohm/LUMOHM/5RESARY.DAT" "$prefix/moved"
+status=0; "$prefix/bin/lumenohm" </dev/null >/dev/null 2>"$prefix/err" || status=$?
+[ "$status" -eq 1 ] && grep -q '5RESARY.DAT.*is missing' "$prefix/err" || fail "a missing table gave: $(cat "$prefix/err")"
+echo "install_test: ok"
