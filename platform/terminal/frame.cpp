@@ -3,21 +3,26 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "platform/terminal/graphics/sextant.h"
 
 namespace lumenohm {
 
-Frame frame_from_screen(const Screen& screen) {
-  const bool graphics = screen.mode() == kGraphicsMode;
+Frame frame_from_screen(const Screen& screen, PictureCells picture) {
   Frame frame(screen.rows(), kColumns);
-  for (int r = 1; r <= frame.rows; ++r) {
-    for (int k = 1; k <= kColumns; ++k) {
-      const Cell& c = screen.cell(r, k);
-      FrameCell& out = frame.at(r, k);
-      if (graphics && !c.glyph) {
-        out = FrameCell{U' ', 7, 0};
-      } else {
-        out = FrameCell{kCp437ToUnicode[c.ch], static_cast<std::uint8_t>(c.fg & 15),
-                        static_cast<std::uint8_t>(graphics ? 0 : c.bg & 15)};
+  if (screen.mode() == kGraphicsMode) {
+    if (picture == PictureCells::kSextants) {
+      const std::vector<SextantCell> cells = sextant_cells(screen);
+      for (std::size_t i = 0; i < cells.size(); ++i)
+        frame.cells[i] = FrameCell{cells[i].ch, cells[i].fg, cells[i].bg};
+    } else {
+      std::fill(frame.cells.begin(), frame.cells.end(), FrameCell{U' ', 7, 0});
+    }
+  } else {
+    for (int r = 1; r <= frame.rows; ++r) {
+      for (int k = 1; k <= kColumns; ++k) {
+        const Cell& c = screen.cell(r, k);
+        frame.at(r, k) = FrameCell{kCp437ToUnicode[c.ch], static_cast<std::uint8_t>(c.fg & 15),
+                                   static_cast<std::uint8_t>(c.bg & 15)};
       }
     }
   }

@@ -37,10 +37,15 @@ struct Frame {
   }
 };
 
-// Text mode: all 25 rows as characters. Graphics mode: the 30 rows of cells, a cell that
-// holds a printed character showing it (its colour on black), every other cell blank.
+// How the graphics screen's cells carry its picture: as sextant block characters, or not at
+// all (every cell blank) because an image covers them.
+enum class PictureCells { kSextants, kBlank };
+
+// Text mode: all 25 rows as characters. Graphics mode: the 30 rows of cells; with kSextants
+// a cell that holds a printed character shows it (its colour on black) and every other cell
+// its pixels as a sextant character in two of the 16 colours; with kBlank all cells are blank.
 // The cursor shows while a line is entered: underline when overwriting, block when
 // inserting; a cursor waiting after column 80 shows on column 80.
-Frame frame_from_screen(const Screen& screen);
+Frame frame_from_screen(const Screen& screen, PictureCells picture = PictureCells::kSextants);
 
 }  // namespace lumenohm

@@ -110,7 +110,7 @@ void FrameRenderer::move_to(int row, int column, const Frame& frame, std::string
 }
 
 void FrameRenderer::render(const Frame& frame, std::string& out) {
-  const bool full = !valid_ || last_.rows != frame.rows || last_.columns != frame.columns;
+  const bool full = redraws_all(frame);
   if (full) {
     // Hidden while the whole screen is drawn, so it does not race across it.
     out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";

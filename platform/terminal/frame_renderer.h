@@ -22,6 +22,13 @@ class FrameRenderer {
   void render_notice(std::string_view text, int width, int height, std::string& out);
   // What the terminal shows is unknown (resized, resumed): the next render redraws all.
   void invalidate();
+  // Something else moved the terminal's cursor (an image was written): the next render
+  // places it afresh.
+  void cursor_moved() { row_ = column_ = 0; }
+  // Whether rendering this frame starts from a cleared terminal.
+  bool redraws_all(const Frame& frame) const {
+    return !valid_ || last_.rows != frame.rows || last_.columns != frame.columns;
+  }
 
  private:
   void move_to(int row, int column, const Frame& frame, std::string& out);

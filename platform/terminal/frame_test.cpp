@@ -20,19 +20,44 @@ TEST(FrameFromScreen, TextModeMapsCodePageAndColours) {
   EXPECT_EQ(f.at(2, 1), (FrameCell{U' ', 7, 0}));
 }
 
-TEST(FrameFromScreen, GraphicsModeShowsOnlyPrintedCharacters) {
+TEST(FrameFromScreen, GraphicsModeCellsArePrintedTextOrSextants) {
   Screen s;
   s.reset(kGraphicsMode);
+  for (int y = 16; y < 32; ++y)  // row 2, columns 1-2: blue, a white line down column 2
+    for (int x = 0; x < 16; ++x) s.set_pixel(x, y, x == 13 ? 15 : 1);
   s.set_colors(14, 0);
   s.put_char(30, 1, 'V');
   s.put_char(3, 5, 'R');
+  s.put_char(28, 80, 234);
   s.set_pixel(4 * kCellWidth + 1, 2 * kCellHeight + 1, 2);  // drawn over: no longer text
-  s.set_pixel(10, 10, 4);
+  s.set_pixel(5 * kCellWidth + 1, 2 * kCellHeight + 1, 2);  // one green pixel, top left
   const Frame f = frame_from_screen(s);
   ASSERT_EQ(f.rows, kGraphicsRows);
   EXPECT_EQ(f.at(30, 1), (FrameCell{U'V', 14, 0}));
-  EXPECT_EQ(f.at(3, 5), (FrameCell{U' ', 7, 0}));
-  EXPECT_EQ(f.at(1, 2), (FrameCell{U' ', 7, 0}));
+  EXPECT_EQ(f.at(28, 80), (FrameCell{U'\u03A9', 14, 0}));
+  EXPECT_EQ(f.at(2, 1), (FrameCell{U' ', 1, 1}));
+  EXPECT_EQ(f.at(2, 2), (FrameCell{U'\u2590', 15, 1}));
+  EXPECT_EQ(f.at(3, 6), (FrameCell{U'\U0001FB00', 2, 0}));
+  EXPECT_EQ(f.at(1, 2), (FrameCell{U' ', 0, 0}));
+  // The R's pixels, now shown as blocks.
+  EXPECT_NE(f.at(3, 5).ch, U'R');
+  EXPECT_NE(f.at(3, 5).ch, U' ');
+  EXPECT_EQ(f.at(3, 5).bg, 0);
+}
+
+TEST(FrameFromScreen, GraphicsModeUnderAnImageIsBlank) {
+  Screen s;
+  s.reset(kGraphicsMode);
+  s.set_pixel(0, 0, 15);
+  s.set_colors(14, 0);
+  s.put_char(28, 25, 'D');  // the image shows it; the cell must not show through
+  const Frame f = frame_from_screen(s, PictureCells::kBlank);
+  ASSERT_EQ(f.rows, kGraphicsRows);
+  for (const FrameCell& c : f.cells) ASSERT_EQ(c, (FrameCell{U' ', 7, 0}));
+  // A text screen is the same either way.
+  Screen text;
+  text.put_char(1, 1, 'A');
+  EXPECT_EQ(frame_from_screen(text, PictureCells::kBlank).at(1, 1).ch, U'A');
 }
 
 TEST(FrameFromScreen, Cursor) {

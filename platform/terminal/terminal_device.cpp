@@ -1,7 +1,6 @@
 #include "platform/terminal/terminal_device.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +12,9 @@
 #include "platform/program_exit.h"
 #include "platform/terminal/fd_io.h"
 #include "platform/terminal/frame.h"
+#include "platform/terminal/graphics/kitty.h"
+#include "platform/terminal/graphics/raster_view.h"
+#include "platform/terminal/graphics/sixel.h"
 
 namespace lumenohm {
 
@@ -31,15 +33,17 @@ std::string size_notice(int need_rows, TerminalSize size) {
 
 }  // namespace
 
-TerminalSize query_terminal_size(int fd) {
-  winsize ws{};
-  if (::ioctl(fd, TIOCGWINSZ, &ws) != 0) return {};
-  return {ws.ws_row, ws.ws_col};
-}
-
-TerminalDevice::TerminalDevice(int in_fd, int out_fd, int wake_fd, ColourMode mode)
-    : in_fd_(in_fd), out_fd_(out_fd), wake_fd_(wake_fd), renderer_(mode),
+TerminalDevice::TerminalDevice(int in_fd, int out_fd, int wake_fd, ColourMode mode,
+                               TerminalGraphics graphics)
+    : in_fd_(in_fd), out_fd_(out_fd), wake_fd_(wake_fd), renderer_(mode), graphics_(graphics),
       size_(query_terminal_size(out_fd)) {}
+
+void TerminalDevice::take_input(std::string_view bytes) {
+  if (bytes.empty()) return;
+  std::vector<Key> decoded;
+  decoder_.feed(bytes, now_ms(), decoded);
+  keys_.insert(keys_.end(), decoded.begin(), decoded.end());
+}
 
 void TerminalDevice::write_out(std::string& out) {
   if (out.empty()) return;
@@ -56,23 +60,59 @@ void TerminalDevice::present(const Screen& screen) {
   std::string out = std::move(pending_);
   pending_.clear();
   if (changed) {
+    const bool image = screen.mode() == kGraphicsMode && graphics_.form != GraphicsForm::kCells;
+    const int need_rows = image ? kTextRows : screen.rows();
     const bool too_small = size_.rows > 0 && size_.columns > 0 &&
-                           (size_.rows < screen.rows() || size_.columns < kColumns);
+                           (size_.rows < need_rows || size_.columns < kColumns);
     if (too_small) {
+      remove_image(out);
       // Drawn once per size: the screen may go on changing behind it.
       if (!notice_shown_ || notice_size_.rows != size_.rows ||
           notice_size_.columns != size_.columns)
-        renderer_.render_notice(size_notice(screen.rows(), size_), size_.columns, size_.rows,
-                                out);
+        renderer_.render_notice(size_notice(need_rows, size_), size_.columns, size_.rows, out);
       notice_shown_ = true;
       notice_size_ = size_;
     } else {
       if (notice_shown_) renderer_.invalidate();
       notice_shown_ = false;
-      renderer_.render(frame_from_screen(screen), out);
+      if (!image) remove_image(out);
+      const Frame frame =
+          frame_from_screen(screen, image ? PictureCells::kBlank : PictureCells::kSextants);
+      // A full redraw clears the terminal, and a sixel image with it.
+      if (renderer_.redraws_all(frame)) image_raster_.clear();
+      renderer_.render(frame, out);
+      if (image && (!image_shown_ || image_raster_ != screen.raster())) show_image(screen, out);
     }
   }
   write_out(out);
+}
+
+void TerminalDevice::show_image(const Screen& screen, std::string& out) {
+  // After the cells, which would overwrite a sixel image's pixels; from the top left, which
+  // the layout keeps clear of the last row, so nothing scrolls.
+  out += "\x1b[H";
+  const CellPixels cell = cell_pixels(size_, graphics_.cell);
+  if (graphics_.form == GraphicsForm::kKitty) {
+    const CellSpan span = kitty_span(size_, cell);
+    out += kitty_erase();  // a placement of the last picture would stay behind
+    out += kitty_image(raster_view(screen), span.columns, span.rows);
+  } else {
+    const PixelArea area = sixel_area(size_, cell);
+    out += sixel_image(raster_view(screen),
+                       sixel_scale_to_fit(kWidth, kHeight, area.width, area.height));
+  }
+  renderer_.cursor_moved();
+  image_raster_ = screen.raster();
+  image_shown_ = true;
+}
+
+void TerminalDevice::remove_image(std::string& out) {
+  if (!image_shown_) return;
+  if (graphics_.form == GraphicsForm::kKitty) out += kitty_erase();
+  // A sixel image is cells' pixels: only drawing every cell afresh removes it all.
+  renderer_.invalidate();
+  image_shown_ = false;
+  image_raster_.clear();
 }
 
 void TerminalDevice::handle_wake() {
@@ -85,13 +125,18 @@ void TerminalDevice::handle_wake() {
       break;
     }
     for (ssize_t i = 0; i < n; ++i) {
-      if (events[i] == kWakeResized) size_ = query_terminal_size(out_fd_);
-      if (events[i] == kWakeResized || events[i] == kWakeResumed) redraw = true;
+      // A resize while stopped went to whoever had the terminal: look again on resume too.
+      if (events[i] == kWakeResized || events[i] == kWakeResumed) {
+        size_ = query_terminal_size(out_fd_);
+        redraw = true;
+      }
     }
   }
   if (!redraw) return;
-  // After a resize or a resume the terminal may show anything: draw it all again.
+  // After a resize or a resume the terminal may show anything: draw it all again, an image
+  // included (at its new size).
   renderer_.invalidate();
+  image_raster_.clear();
   notice_shown_ = false;
   redraw_ = true;
   if (screen_) present(*screen_);

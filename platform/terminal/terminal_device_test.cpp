@@ -8,9 +8,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
+#include <thread>
 
 #include "platform/program_exit.h"
+#include "platform/terminal/graphics/kitty.h"
+#include "platform/terminal/graphics/test_picture.h"
 #include "platform/terminal/testing/vterm_screen.h"
 
 namespace lumenohm {
@@ -36,23 +41,43 @@ class DeviceOnPty : public ::testing::Test {
     wake_write_ = fds[1];
     device_ = std::make_unique<TerminalDevice>(slave_, slave_, wake_read_,
                                                ColourMode::kTrueColour);
+    // The terminal reads all the time, as a real one does: an image is more than a
+    // pseudo-terminal buffers, and the device's write would wait for ever.
+    reader_ = std::thread([this] {
+      char buffer[4096];
+      while (!stop_) {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, 5) <= 0 || !(p.revents & POLLIN)) continue;
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n <= 0) continue;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        received_.append(buffer, static_cast<std::size_t>(n));
+      }
+    });
   }
   void TearDown() override {
+    stop_reader();
     device_.reset();
     for (int fd : {master_, slave_, wake_read_, wake_write_})
       if (fd >= 0) close(fd);
   }
+  void stop_reader() {
+    stop_ = true;
+    if (reader_.joinable()) reader_.join();
+  }
 
-  // Everything the device has written so far.
+  // Everything the device has written so far: what came until 30 ms passed without more.
   std::string drain() {
-    std::string out;
-    char buffer[4096];
-    pollfd p{master_, POLLIN, 0};
-    while (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
-      const ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n <= 0) break;
-      out.append(buffer, static_cast<std::size_t>(n));
+    std::size_t size = 0;
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      const std::lock_guard<std::mutex> lock(mutex_);
+      if (received_.size() == size) break;
+      size = received_.size();
     }
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::string out;
+    out.swap(received_);
     return out;
   }
   void type(std::string_view bytes) {
@@ -66,8 +91,40 @@ class DeviceOnPty : public ::testing::Test {
     ASSERT_EQ(write(wake_write_, &kWakeResized, 1), 1);  // what the SIGWINCH handler does
   }
 
+  // A fresh device on a terminal of this size, showing images as `graphics` says.
+  void restart(TerminalGraphics graphics, int rows, int columns) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &ws), 0);
+    device_ = std::make_unique<TerminalDevice>(slave_, slave_, wake_read_,
+                                               ColourMode::kTrueColour, graphics);
+  }
+
   int master_ = -1, slave_ = -1, wake_read_ = -1, wake_write_ = -1;
   std::unique_ptr<TerminalDevice> device_;
+  std::thread reader_;
+  std::atomic<bool> stop_ = false;
+  std::mutex mutex_;
+  std::string received_;
+};
+
+std::size_t count_of(const std::string& haystack, std::string_view needle) {
+  std::size_t n = 0;
+  for (std::size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + needle.size()))
+    ++n;
+  return n;
+}
+
+struct ImageCase {
+  const char* name;
+  GraphicsForm form;
+  const char* image_start;
+};
+constexpr ImageCase kImageCases[] = {
+    {"kitty", GraphicsForm::kKitty, "\x1b_Ga=T,"},
+    {"sixel", GraphicsForm::kSixel, "\x1bP0;1;0q"},
 };
 
 TEST_F(DeviceOnPty, PresentSkipsAnUnchangedScreen) {
@@ -162,7 +219,96 @@ TEST_F(DeviceOnPty, ResumeRedrawsEverything) {
   EXPECT_EQ(vt.cell(5, 5).text, "Z");
 }
 
+TEST_F(DeviceOnPty, ImageSentWhenThePictureChangesAndGoneWithTheTextScreen) {
+  for (const ImageCase& c : kImageCases) {
+    SCOPED_TRACE(c.name);
+    restart({c.form, {10, 20}}, kGraphicsRows, kColumns);
+    Screen s;
+    s.put_char(1, 1, 'A');
+    device_->present(s);
+    drain();
+
+    test_picture::draw(s);  // with three printed cells
+    device_->present(s);
+    const std::string shown = drain();
+    EXPECT_EQ(count_of(shown, c.image_start), 1u);
+    testing::VtScreen vt(kGraphicsRows, kColumns);
+    vt.feed(shown);
+    for (int r = 1; r <= kGraphicsRows; ++r)
+      EXPECT_EQ(vt.row_text(r), std::string(kColumns, ' ')) << "row " << r;
+
+    s.set_cursor(5, 5);  // a new revision, the same picture
+    device_->present(s);
+    EXPECT_EQ(drain(), "");
+    s.set_pixel(100, 100, 4);
+    device_->present(s);
+    EXPECT_EQ(count_of(drain(), c.image_start), 1u);
+
+    s.reset(kTextMode);
+    s.put_char(1, 1, 'B');
+    device_->present(s);
+    const std::string back = drain();
+    if (c.form == GraphicsForm::kKitty) {
+      EXPECT_EQ(back.find(kitty_erase()), 0u);
+    }
+    EXPECT_NE(back.find("\x1b[2J"), std::string::npos);
+    EXPECT_EQ(back.find(c.image_start), std::string::npos);
+    vt.feed(back);
+    EXPECT_EQ(vt.cell(1, 1).text, "B");
+  }
+}
+
+TEST_F(DeviceOnPty, ResizeResendsTheImageAtTheNewSize) {
+  struct Case {
+    ImageCase image;
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {kImageCases[0], ",c=80,r=30,", ",c=106,r=40,"},
+      {kImageCases[1], "\"1;1;640;480", "\"1;1;1280;960"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.image.name);
+    restart({c.image.form, {10, 20}}, kGraphicsRows, kColumns);
+    Screen s;
+    test_picture::draw(s);
+    device_->present(s);
+    EXPECT_NE(drain().find(c.before), std::string::npos);
+    if (c.image.form == GraphicsForm::kKitty) resize(40, 120);
+    else resize(60, 160);
+    EXPECT_EQ(device_->read_key(0), std::nullopt);  // the resize redraws at once
+    const std::string redrawn = drain();
+    EXPECT_EQ(count_of(redrawn, c.image.image_start), 1u);
+    EXPECT_NE(redrawn.find(c.after), std::string::npos);
+  }
+}
+
+TEST_F(DeviceOnPty, AnImageNeedsOnlyTheTextScreensSize) {
+  restart({GraphicsForm::kKitty, {}}, kTextRows, kColumns);
+  Screen s;
+  test_picture::draw(s);
+  device_->present(s);
+  const std::string shown = drain();
+  EXPECT_EQ(shown.find("needs a terminal"), std::string::npos);
+  EXPECT_NE(shown.find(",c=66,r=25,"), std::string::npos);  // 1:2 cells assumed
+  resize(20, 60);
+  EXPECT_EQ(device_->read_key(0), std::nullopt);
+  const std::string notice = drain();
+  EXPECT_EQ(notice.find(kitty_erase()), 0u);  // the image does not stay behind the notice
+  EXPECT_NE(notice.find("at least 80x25; this one is"), std::string::npos);
+}
+
+TEST_F(DeviceOnPty, InputFromBeforeComesFirstAndALateReplyIsNoKey) {
+  device_->take_input("x\x1b[?62;");  // typed during the probe, then a reply cut short
+  type("4cy");
+  EXPECT_EQ(device_->read_key(100), char_key('x'));
+  EXPECT_EQ(device_->read_key(100), char_key('y'));
+  EXPECT_EQ(device_->read_key(30), std::nullopt);
+}
+
 TEST_F(DeviceOnPty, HangupIsAFatalErrorNotASpin) {
+  stop_reader();
   close(master_);
   master_ = -1;
   EXPECT_THROW(device_->read_key(-1), FatalError);

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
@@ -14,7 +15,10 @@
 #include "platform/program_exit.h"
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/fd_io.h"
+#include "platform/terminal/graphics/kitty.h"
+#include "platform/terminal/graphics/probe.h"
 #include "platform/terminal/terminal_device.h"
+#include "platform/terminal/terminal_probe.h"
 
 namespace lumenohm {
 
@@ -39,8 +43,15 @@ struct SessionState {
   termios raw{};
   int wake_read = -1;
   int wake_write = -1;
-  volatile sig_atomic_t active = 0;     // the terminal is in our modes
+  volatile sig_atomic_t active = 0;     // the session runs: the terminal is ours
   volatile sig_atomic_t suspended = 0;  // stopped by Ctrl+Z, not yet continued
+  // Given back for a stop and not yet taken again: a program continued in the background
+  // (or killed there) must leave the terminal to whoever has it now.
+  volatile sig_atomic_t released = 0;
+  // Written before the restore sequence when images are kitty's: leaving the alternate screen
+  // need not take an image with it.
+  char image_erase[64] = {};
+  volatile sig_atomic_t image_erase_size = 0;
   struct sigaction old_actions[NSIG] = {};
   struct sigaction stop_action = {};
 };
@@ -54,6 +65,8 @@ void write_literal(const char (&text)[N]) noexcept {
 
 // Async-signal-safe: write(2) and tcsetattr only.
 void restore_terminal() noexcept {
+  if (g_session.image_erase_size > 0)
+    write_all(kOut, g_session.image_erase, static_cast<std::size_t>(g_session.image_erase_size));
   write_literal(kRestoreSequence);
   ::tcsetattr(kIn, TCSANOW, &g_session.saved);
 }
@@ -70,13 +83,21 @@ void wake(char event) noexcept {
   }
 }
 
+// Whether our process group has the terminal; a terminal that says nothing counts as ours.
+bool in_foreground() noexcept {
+  const pid_t group = ::tcgetpgrp(kIn);
+  return group < 0 || group == ::getpgrp();
+}
+
+bool terminal_in_our_modes() noexcept { return g_session.active && !g_session.released; }
+
 extern "C" void on_exit_signal(int sig) {
-  if (g_session.active) restore_terminal();
+  if (terminal_in_our_modes()) restore_terminal();
   ::_exit(128 + sig);
 }
 
 extern "C" void on_crash_signal(int sig) {
-  if (g_session.active) restore_terminal();
+  if (terminal_in_our_modes()) restore_terminal();
   g_session.active = 0;
   // Whoever handled it before us (the default action, or a sanitizer's report) goes on.
   ::sigaction(sig, &g_session.old_actions[sig], nullptr);
@@ -86,9 +107,12 @@ extern "C" void on_crash_signal(int sig) {
 extern "C" void on_continue(int) {
   const int saved_errno = errno;
   g_session.suspended = 0;
-  if (g_session.active) {
+  // Continued in the background (bg, or a kill's SIGCONT): the terminal is not ours, and
+  // taking it would stop us again. The fg that follows continues us once more.
+  if (g_session.active && g_session.released && in_foreground()) {
     // Whoever had the terminal meanwhile may have changed its modes: take them again.
     enter_terminal();
+    g_session.released = 0;
     wake(kWakeResumed);
   }
   errno = saved_errno;
@@ -96,7 +120,10 @@ extern "C" void on_continue(int) {
 
 extern "C" void on_stop(int) {
   const int saved_errno = errno;
-  if (g_session.active) restore_terminal();
+  if (terminal_in_our_modes()) {
+    restore_terminal();
+    g_session.released = 1;
+  }
   g_session.suspended = 1;
   // Stop for real, with the default action, then be ready for the next Ctrl+Z.
   struct sigaction dfl = {};
@@ -173,6 +200,13 @@ termios raw_mode(termios t) {
   return t;
 }
 
+// The handlers may read it at any time: the size goes last, once the bytes are there.
+void set_image_erase(const std::string& bytes) {
+  if (bytes.size() > sizeof g_session.image_erase) return;
+  std::copy(bytes.begin(), bytes.end(), g_session.image_erase);
+  g_session.image_erase_size = static_cast<sig_atomic_t>(bytes.size());
+}
+
 void print_error(const std::string& what) {
   const std::string line = "lumenohm: " + what + "\n";
   write_all(STDERR_FILENO, line.data(), line.size());
@@ -208,8 +242,10 @@ class Session {
 
   void leave() {
     block_handled();
-    if (g_session.active) restore_terminal();
+    if (terminal_in_our_modes()) restore_terminal();
     g_session.active = 0;
+    g_session.released = 0;
+    g_session.image_erase_size = 0;
     remove_handlers();
     unblock_handled();
     static DetachedDevice detached;
@@ -238,8 +274,20 @@ int run_on_terminal(void (*program)()) {
     return 2;
   }
   Session session;
+  const bool inside_tmux = std::getenv("TMUX") != nullptr;
+  const std::optional<GraphicsForm> forced =
+      forced_graphics_form(std::getenv("LUMENOHM_GRAPHICS"));
+  // Asked once the terminal is raw (replies must not echo) and before the first frame,
+  // which clears whatever a terminal that does not understand the query showed of it.
+  ProbeResult probe;
+  if (probe_wanted(forced, inside_tmux)) probe = probe_terminal(kIn, kOut, kProbeTimeoutMs);
+  const TerminalGraphics graphics =
+      graphics_from_probe(probe, query_terminal_size(kOut), inside_tmux, forced);
+  if (graphics.form == GraphicsForm::kKitty) set_image_erase(kitty_erase());
   TerminalDevice device(kIn, kOut, g_session.wake_read,
-                        colour_mode_from_env(std::getenv("COLORTERM"), std::getenv("TERM")));
+                        colour_mode_from_env(std::getenv("COLORTERM"), std::getenv("TERM")),
+                        graphics);
+  device.take_input(probe.leftover);
   attach_device(device);
   try {
     program();

@@ -1,6 +1,9 @@
 #pragma once
 // Runs the program on the terminal it was started from: raw mode, the alternate screen and
 // the terminal device for the run, and the terminal put back as it was on every way out.
+// At start it asks the terminal once (for a few hundred ms at most) whether it shows kitty
+// or sixel images; the graphics screen is an image then, else cells. LUMENOHM_GRAPHICS=
+// cells, sixel or kitty overrides the answer.
 namespace lumenohm {
 
 // Returns the exit status: 2 without touching anything when standard input or output is

@@ -120,7 +120,8 @@ char process_state(pid_t pid) {
 }  // namespace
 
 PtyTerminal::PtyTerminal(const std::string& path, SpawnOptions options)
-    : screen_(options.rows, options.columns) {
+    : screen_(options.rows, options.columns), cell_width_px_(options.cell_width_px),
+      cell_height_px_(options.cell_height_px), answer_(std::move(options.answer)) {
   std::vector<std::string> args = {path};
   args.insert(args.end(), options.args.begin(), options.args.end());
   CStrings argv(args);
@@ -132,6 +133,8 @@ PtyTerminal::PtyTerminal(const std::string& path, SpawnOptions options)
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(options.rows);
   ws.ws_col = static_cast<unsigned short>(options.columns);
+  ws.ws_xpixel = static_cast<unsigned short>(options.columns * cell_width_px_);
+  ws.ws_ypixel = static_cast<unsigned short>(options.rows * cell_height_px_);
   start_ms_ = now_ms();
   shell_ = ::forkpty(&master_, nullptr, nullptr, &ws);
   if (shell_ < 0) throw std::runtime_error("forkpty failed");
@@ -181,10 +184,12 @@ bool PtyTerminal::pump(int timeout_ms) {
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n <= 0) break;  // EAGAIN: all read; EIO: the other side has closed
     got = true;
+    last_output_ms_ = now_ms() - start_ms_;
     output_.append(buffer, static_cast<std::size_t>(n));
     screen_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
     // Answer what the program asked of the terminal (DA1 and the like).
-    const std::string replies = screen_.take_replies();
+    std::string replies = screen_.take_replies();
+    if (answer_ && !replies.empty()) replies = answer_(replies);
     if (!replies.empty()) write_fully(master_, replies);
   }
   return got;
@@ -216,6 +221,8 @@ void PtyTerminal::resize(int rows, int columns) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(columns);
+  ws.ws_xpixel = static_cast<unsigned short>(columns * cell_width_px_);
+  ws.ws_ypixel = static_cast<unsigned short>(rows * cell_height_px_);
   screen_.resize(rows, columns);
   ::ioctl(master_, TIOCSWINSZ, &ws);
 }

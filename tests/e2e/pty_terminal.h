@@ -20,6 +20,14 @@ struct SpawnOptions {
   // The child's environment besides PATH and HOME (TERM and COLORTERM matter most).
   std::vector<std::string> env = {"TERM=xterm-256color", "COLORTERM=truecolor"};
   std::vector<std::string> args;
+  // One cell's pixels as the kernel reports them (TIOCGWINSZ); 0: unknown, as on most
+  // pseudo-terminals.
+  int cell_width_px = 0;
+  int cell_height_px = 0;
+  // What the terminal answers when the program asks: given libvterm's own replies (to DA1
+  // and the like), the bytes to send instead, e.g. those of a terminal that shows images.
+  // Empty: libvterm's replies as they are.
+  std::function<std::string(std::string_view)> answer = nullptr;
 };
 
 class PtyTerminal {
@@ -51,6 +59,9 @@ class PtyTerminal {
   const std::string& output() const { return output_; }
   // Milliseconds from spawning to now.
   double elapsed_ms() const;
+  // Milliseconds from spawning to the arrival of the latest output; 0 before any.
+  double last_output_ms() const { return last_output_ms_; }
+  pid_t pid() const { return program_; }
 
  private:
   bool pump(int timeout_ms);  // true when something was read
@@ -64,6 +75,10 @@ class PtyTerminal {
   std::optional<int> status_;
   std::string output_;
   double start_ms_ = 0;
+  double last_output_ms_ = 0;
+  int cell_width_px_ = 0;
+  int cell_height_px_ = 0;
+  std::function<std::string(std::string_view)> answer_;
 };
 
 struct PlainRun {

@@ -1,8 +1,14 @@
 // What the terminal back end costs: bytes for the whole title screen, bytes for one typed
-// character, and the time from starting the real program to its first complete frame.
+// character, the time from starting the real program to its first complete frame, and the
+// result screen in each of its three forms.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <optional>
+#include <sstream>
+#include <string>
 
 #include "app/program.h"
 #include "platform/machine.h"
@@ -105,6 +111,103 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   state.counters["typed_char_bytes"] = typed_bytes;
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Terminals that answer the start-up probe as image-capable (libvterm itself is not):
+// 80x30 cells of 10x20 pixels.
+std::string answer_as(std::string_view replies, std::string_view before_da1,
+                      std::string_view da1) {
+  std::string out(replies);
+  constexpr std::string_view kLibvtermDa1 = "\x1b[?1;2c";
+  const std::size_t at = out.find(kLibvtermDa1);
+  if (at != std::string::npos)
+    out.replace(at, kLibvtermDa1.size(), std::string(before_da1) + std::string(da1));
+  return out;
+}
+
+testing::SpawnOptions result_options(int form) {
+  testing::SpawnOptions options;
+  options.rows = 30;
+  if (form == 1)
+    options.answer = [](std::string_view r) {
+      return answer_as(r, "\x1b[4;600;800t", "\x1b[?62;4;22c");
+    };
+  if (form == 2)
+    options.answer = [](std::string_view r) {
+      return answer_as(r, "\x1b_Gi=31;OK\x1b\\\x1b[4;600;800t", "\x1b[?62;22c");
+    };
+  return options;
+}
+
+long cpu_ticks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+// The typical calculation on the real program: from the form's last Enter to the last byte
+// of the result screen (manual time), the bytes of that screen, and the CPU the program
+// uses while it waits at the Y/N prompt. Arg: 0 cells, 1 sixel, 2 kitty.
+void BM_LastEnterToResult(benchmark::State& state) {
+  const int form = static_cast<int>(state.range(0));
+  double bytes = 0;
+  double cpu_percent = 0;
+  for (auto _ : state) {
+    testing::PtyTerminal term(LUMENOHM_BINARY, result_options(form));
+    testing::VtScreen& vt = term.screen();
+    bool ok = term.wait_for(
+        [&] { return vt.row_text(25).find("continue.") != std::string::npos; }, 5000);
+    term.send("\r");
+    ok = ok && term.wait_for([&] { return vt.cursor_row() == 6 && vt.cursor_column() == 49; },
+                             5000);
+    term.send("\r12\r\r5");
+    ok = ok && term.wait_for([&] { return vt.cell(14, 54).text == "5"; }, 5000);
+    term.settle(50);
+    if (!ok) {
+      state.SkipWithError("the form did not come up");
+      return;
+    }
+    const std::size_t before = term.output().size();
+    const double sent = term.elapsed_ms();
+    term.send("\r");
+    // Until the screen is complete and 150 ms pass without a byte more.
+    term.wait_for([&] { return term.output().size() > before; }, 5000);
+    double last = term.last_output_ms();
+    for (;;) {
+      term.settle(150);
+      if (term.last_output_ms() == last) break;
+      last = term.last_output_ms();
+    }
+    state.SetIterationTime((last - sent) / 1000.0);
+    bytes = static_cast<double>(term.output().size() - before);
+    if (form == 0 && vt.row_text(28).find("Do you wish") == std::string::npos) {
+      state.SkipWithError("the result did not appear");
+      return;
+    }
+    const long ticks = cpu_ticks(term.pid());
+    const double waited = term.elapsed_ms();
+    term.settle(2000);
+    cpu_percent = 100.0 * static_cast<double>(cpu_ticks(term.pid()) - ticks) /
+                  static_cast<double>(sysconf(_SC_CLK_TCK)) / ((term.elapsed_ms() - waited) / 1000);
+  }
+  state.counters["result_bytes"] = bytes;
+  state.counters["prompt_cpu_percent"] = cpu_percent;
+}
+BENCHMARK(BM_LastEnterToResult)
+    ->ArgName("form")  // 0 cells, 1 sixel, 2 kitty
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace lumenohm

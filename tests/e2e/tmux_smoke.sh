@@ -1,6 +1,7 @@
 #!/bin/sh
 # Smoke test in a real terminal multiplexer: start the program in a detached tmux session,
-# capture the pane, look for the title screen. Exit 77 (skipped) when tmux is missing.
+# capture the pane, and go from the title screen through one calculation to its end.
+# Exit 77 (skipped) when tmux is missing.
 set -u
 binary=${1:?usage: tmux_smoke.sh path/to/lumenohm}
 
@@ -12,10 +13,15 @@ fi
 # A private server, so no user's tmux is touched and nothing is left behind.
 socket="lumenohm-smoke-$$"
 session="smoke"
-cleanup() { tmux -L "$socket" kill-server >/dev/null 2>&1; }
+work=$(mktemp -d) || exit 1
+cleanup() { tmux -L "$socket" kill-server >/dev/null 2>&1; rm -rf "$work"; }
 trap cleanup EXIT INT TERM
 
-tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 100 -y 30 "$binary" || {
+# The exit status comes through a file: tmux's own record of a dead pane's status is
+# sometimes missing.
+printf '%s\n' '"$1"' 'echo $? >"$2.tmp" && mv "$2.tmp" "$2"' >"$work/run"
+tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 100 -y 30 \
+  "sh '$work/run' '$binary' '$work/status'" || {
   echo "tmux_smoke: FAILED: could not start tmux"
   exit 1
 }
@@ -46,6 +52,11 @@ for text in "LUMENOHM" "This program computes the resistor" "emitting diode with
   esac
 done
 
+# No start-up probe inside tmux: tmux would take its kitty query for the pane's title.
+case $(tmux -L "$socket" display -p -t "$session" '#{pane_title}') in
+  *"Gi="*) echo "tmux_smoke: FAILED: the graphics query reached tmux as a pane title"; exit 1 ;;
+esac
+
 # Enter leaves the title screen for the entry form.
 tmux -L "$socket" send-keys -t "$session" Enter
 i=0
@@ -53,14 +64,52 @@ while [ $i -lt 50 ]; do
   pane=$(capture 2>/dev/null) || pane=""
   case "$pane" in
     *"This program computes"*) ;;
-    *) break ;;
+    *"LED voltage drop(in volts)="*) break ;;
   esac
   sleep 0.1
   i=$((i + 1))
 done
 case "$pane" in
-  *"This program computes"*) echo "tmux_smoke: FAILED: Enter did not leave the title screen"; exit 1 ;;
+  *"LED voltage drop(in volts)="*) ;;
+  *) echo "tmux_smoke: FAILED: Enter did not lead to the entry form"; printf '%s\n' "$pane"; exit 1 ;;
 esac
+
+# The typical calculation: empty drop, 12 volts, empty current, 5 %. Inside tmux the result
+# is shown as cells: the values as text, the picture as block characters.
+for keys in "" "12" "" "5"; do
+  [ -n "$keys" ] && tmux -L "$socket" send-keys -t "$session" -l "$keys"
+  tmux -L "$socket" send-keys -t "$session" Enter
+  sleep 0.1
+done
+i=0
+while [ $i -lt 50 ]; do
+  pane=$(capture 2>/dev/null) || pane=""
+  case "$pane" in
+    *"Do you wish to do another Y/N"*) break ;;
+  esac
+  sleep 0.1
+  i=$((i + 1))
+done
+# The frame's left edge (U+258C), the ohm sign after 560, the other two values.
+for text in "Do you wish to do another Y/N" " 12 Volts" " 560 Ω" " 18 ma" "VRNK - LUMENOHM" "▌"; do
+  case "$pane" in
+    *"$text"*) ;;
+    *) echo "tmux_smoke: FAILED: the result lacks \"$text\""; printf '%s\n' "$pane"; exit 1 ;;
+  esac
+done
+
+# N ends the program with status 0.
+tmux -L "$socket" send-keys -t "$session" n
+i=0
+while [ $i -lt 50 ] && [ ! -f "$work/status" ]; do
+  sleep 0.1
+  i=$((i + 1))
+done
+status=$(cat "$work/status" 2>/dev/null) || status="none"
+if [ "$status" != "0" ]; then
+  echo "tmux_smoke: FAILED: N did not end the program with status 0 (status: $status)"
+  exit 1
+fi
 
 echo "tmux_smoke: OK"
 exit 0

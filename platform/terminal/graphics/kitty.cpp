@@ -37,12 +37,16 @@ std::string base64(const std::vector<unsigned char>& in) {
 }
 
 std::vector<unsigned char> deflated_rgb(RasterView image) {
-  std::vector<unsigned char> rgb;
-  rgb.reserve(static_cast<std::size_t>(image.width) * image.height * 3);
+  // Written through a pointer: growing the vector pixel by pixel took as long as the
+  // compression.
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(image.width) * image.height * 3);
+  unsigned char* out = rgb.data();
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       const Rgb& c = kPalette[image.at(x, y)];
-      rgb.insert(rgb.end(), {c.r, c.g, c.b});
+      *out++ = c.r;
+      *out++ = c.g;
+      *out++ = c.b;
     }
   }
   uLongf size = compressBound(static_cast<uLong>(rgb.size()));

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/cp437.h"
+#include "platform/palette.h"
 
 namespace lumenohm {
 namespace {
@@ -14,6 +15,13 @@ constexpr int kHalf = kCellWidth / 2;
 constexpr unsigned kLeftColumn = 0b010101;
 constexpr unsigned kRightColumn = 0b101010;
 
+// Squared distance of two palette colours.
+constexpr int distance(int a, int b) {
+  const Rgb& p = kPalette[a];
+  const Rgb& q = kPalette[b];
+  return (p.r - q.r) * (p.r - q.r) + (p.g - q.g) * (p.g - q.g) + (p.b - q.b) * (p.b - q.b);
+}
+
 SextantCell pixel_cell(const Screen& screen, int x0, int y0) {
   std::array<int, 16> count{};
   for (int y = y0; y < y0 + kCellHeight; ++y)
@@ -21,9 +29,15 @@ SextantCell pixel_cell(const Screen& screen, int x0, int y0) {
   int bg = 0;
   for (int c = 1; c < 16; ++c)
     if (count[c] > count[bg]) bg = c;
+  // With three colours or more in a cell only one can show on the bg: the one that stands
+  // out most, which is the thin line where a line runs along the edge of a filled area.
   int fg = bg;
-  for (int c = 0; c < 16; ++c)
-    if (c != bg && count[c] > 0 && (fg == bg || count[c] > count[fg])) fg = c;
+  for (int c = 0; c < 16; ++c) {
+    if (c == bg || count[c] == 0) continue;
+    const int d = distance(c, bg);
+    const int best = fg == bg ? -1 : distance(fg, bg);
+    if (d > best || (d == best && count[c] > count[fg])) fg = c;
+  }
 
   unsigned pattern = 0;
   for (int band = 0; band < 3; ++band) {

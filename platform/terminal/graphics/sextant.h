@@ -22,8 +22,9 @@ struct SextantCell {
 char32_t sextant_char(unsigned pattern);
 
 // kColumns * kGraphicsRows cells, row by row. A printed cell keeps its character and colour on
-// black; any other cell takes its commonest colour as bg and its next commonest as fg (ties go
-// to the lower index; fg = bg for a cell of one colour), and a sub-block is lit when any of its
+// black; any other cell takes its commonest colour as bg (ties go to the lower index) and, of
+// its other colours, the one farthest from bg in RGB as fg (ties to the commoner, then the
+// lower index; fg = bg for a cell of one colour), and a sub-block is lit when any of its
 // pixels is not the bg colour.
 std::vector<SextantCell> sextant_cells(const Screen& screen);
 

@@ -114,13 +114,31 @@ TEST(SextantCells, TwoColourSplits) {
   }
 }
 
-TEST(SextantCells, AThirdColourLightsInTheForeground) {
-  Screen s;
-  s.reset(kGraphicsMode);
-  fill_cell(s, 1);
-  for (int x = 0; x < 4; ++x) s.set_pixel(kX + x, kY, 12);  // 4 red, top left
-  s.set_pixel(kX + 7, kY + 15, 15);                          // 1 white, bottom right
-  EXPECT_EQ(cell_of(s), (SextantCell{sextant_char(0b100001), 12, 1}));
+TEST(SextantCells, OfSeveralOtherColoursTheOneStandingOutMostIsTheForeground) {
+  // Blue cell; a few pixels of two other colours, top left (4 pixels) and bottom right (1).
+  struct Case {
+    const char* what;
+    int many, few;
+    int fg;
+  };
+  const Case cases[] = {
+      // A white line on the edge of a black area, as where the outer frame meets the screen
+      // border: the line must not vanish into the area's colour.
+      {"white beats a commoner black", 0, 15, 15},
+      {"white beats a commoner light red", 12, 15, 15},
+      {"light red beats a commoner black", 0, 12, 12},
+      // Light green and light red lie equally far from blue: the commoner one wins.
+      {"equally far: the commoner", 10, 12, 10},
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    s.reset(kGraphicsMode);
+    fill_cell(s, 1);
+    for (int x = 0; x < 4; ++x) s.set_pixel(kX + x, kY, c.many);
+    s.set_pixel(kX + 7, kY + 15, c.few);
+    EXPECT_EQ(cell_of(s), (SextantCell{sextant_char(0b100001), static_cast<std::uint8_t>(c.fg), 1}))
+        << c.what;
+  }
 }
 
 TEST(SextantCells, PrintedCellShowsItsCharacterUntilDrawnOver) {

@@ -69,7 +69,48 @@ VtScreen::VtScreen(int rows, int columns)
 VtScreen::~VtScreen() { vterm_free(vt_); }
 
 void VtScreen::feed(std::string_view bytes) {
-  vterm_input_write(vt_, bytes.data(), bytes.size());
+  std::string pass;
+  pass.reserve(bytes.size());
+  for (char c : bytes) {
+    switch (apc_) {
+      case Apc::kNone:
+        if (c == '\x1b') apc_ = Apc::kEscape;
+        else pass += c;
+        break;
+      case Apc::kEscape:
+        if (c == '_') {
+          apc_ = Apc::kBody;
+          apc_strings_.emplace_back();
+        } else {
+          pass += '\x1b';
+          if (c != '\x1b') {  // a second ESC may yet start an APC
+            pass += c;
+            apc_ = Apc::kNone;
+          }
+        }
+        break;
+      case Apc::kBody:
+        if (c == '\x1b') apc_ = Apc::kBodyEscape;
+        else apc_strings_.back() += c;
+        break;
+      case Apc::kBodyEscape:
+        // ST ends the string; any other ESC sequence ends it too and is read as such.
+        if (c == '\\') {
+          apc_ = Apc::kNone;
+        } else if (c == '_') {
+          apc_ = Apc::kBody;
+          apc_strings_.emplace_back();
+        } else if (c == '\x1b') {
+          apc_ = Apc::kEscape;
+        } else {
+          pass += '\x1b';
+          pass += c;
+          apc_ = Apc::kNone;
+        }
+        break;
+    }
+  }
+  vterm_input_write(vt_, pass.data(), pass.size());
   vterm_screen_flush_damage(screen_);
 }
 

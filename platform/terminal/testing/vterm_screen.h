@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct VTerm;
 struct VTermScreen;
@@ -31,6 +32,8 @@ class VtScreen {
   VtScreen(const VtScreen&) = delete;
   VtScreen& operator=(const VtScreen&) = delete;
 
+  // APC strings (kitty graphics) are taken out and kept, as a terminal would swallow them:
+  // libvterm 0.1 does not know them and would print their bodies.
   void feed(std::string_view bytes);
   void resize(int rows, int columns);
   // What the terminal answers (to DA1 and the like), taken out; a harness sends it back.
@@ -49,6 +52,8 @@ class VtScreen {
   int cursor_row() const;                             // 1-based
   int cursor_column() const;
   int bells() const { return bells_; }
+  // The bodies of the APC strings received so far (what lies between "ESC _" and "ESC \").
+  const std::vector<std::string>& apc_strings() const { return apc_strings_; }
 
   // Reached from libvterm's C callbacks only.
   static int on_settermprop_thunk(VtScreen* self, int prop, const void* value);
@@ -65,6 +70,9 @@ class VtScreen {
   int cursor_shape_ = 1;
   int bells_ = 0;
   std::string replies_;
+  enum class Apc { kNone, kEscape, kBody, kBodyEscape };
+  Apc apc_ = Apc::kNone;
+  std::vector<std::string> apc_strings_;
 };
 
 }  // namespace lumenohm::testing

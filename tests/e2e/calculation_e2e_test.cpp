@@ -1,0 +1,346 @@
+// The real program through one typical calculation on a terminal, and what comes after the
+// result: the graphics screen as cells (libvterm has no image protocol) and as an image on
+// terminals that answer the start-up probe as kitty- or sixel-capable.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/palette.h"
+#include "tests/e2e/pty_terminal.h"
+
+namespace lumenohm::testing {
+namespace {
+
+constexpr int kWaitMs = 5000;
+constexpr char kLibvtermDa1[] = "\x1b[?1;2c";
+
+bool has_colour(const VtColour& c, int pc) {
+  return c.index < 0 && c.r == kPalette[pc].r && c.g == kPalette[pc].g &&
+         c.b == kPalette[pc].b;
+}
+
+// The cells' text from column `from`, as many cells as `text` has characters (UTF-8).
+std::string cells_text(VtScreen& vt, int row, int from, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string t = vt.cell(row, from + static_cast<int>(i)).text;
+    out += t.empty() ? " " : t;
+  }
+  return out;
+}
+
+std::size_t count_of(const std::string& haystack, std::string_view needle) {
+  std::size_t n = 0;
+  for (std::size_t at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + needle.size()))
+    ++n;
+  return n;
+}
+
+// Terminals that show images: libvterm's own DA1 reply becomes theirs, with what they say
+// first (terminals answer in the order asked). 80x30 cells of 10x20 pixels.
+std::string kitty_answers(std::string_view replies) {
+  std::string out(replies);
+  const std::size_t at = out.find(kLibvtermDa1);
+  if (at != std::string::npos)
+    out.replace(at, sizeof kLibvtermDa1 - 1, "\x1b_Gi=31;OK\x1b\\\x1b[4;600;800t\x1b[?62;22c");
+  return out;
+}
+
+std::string sixel_answers(std::string_view replies) {
+  std::string out(replies);
+  const std::size_t at = out.find(kLibvtermDa1);
+  if (at != std::string::npos)
+    out.replace(at, sizeof kLibvtermDa1 - 1, "\x1b[4;600;800t\x1b[?62;4;22c");
+  return out;
+}
+
+// The program run to a given point of the typical calculation, on an 80x30 terminal.
+class Calculation : public ::testing::Test {
+ protected:
+  void start(SpawnOptions options = {}) {
+    options.rows = 30;
+    term_ = std::make_unique<PtyTerminal>(LUMENOHM_BINARY, std::move(options));
+    VtScreen& vt = term_->screen();
+    // Nothing of the probe's replies is shown or typed: the title's entry is still empty.
+    ASSERT_TRUE(term_->wait_for(
+        [&] {
+          return vt.row_text(25).find("Press <ENTER> to continue.") != std::string::npos &&
+                 vt.cursor_visible() && vt.cursor_column() == 55;
+        },
+        kWaitMs))
+        << vt.row_text(25);
+    term_->send("\r");
+    ASSERT_TRUE(at_first_field());
+  }
+  // The form, fresh, waiting in its first field.
+  bool at_first_field() {
+    VtScreen& vt = term_->screen();
+    return term_->wait_for(
+        [&] {
+          return vt.row_text(6).find(" LED voltage drop(in volts)=") != std::string::npos &&
+                 vt.cursor_visible() && vt.cursor_row() == 6 && vt.cursor_column() == 49;
+        },
+        kWaitMs);
+  }
+  // Empty drop, 12, empty current, 5: everything but the last Enter.
+  void fill_form() {
+    term_->send("\r12\r\r5");
+    ASSERT_TRUE(term_->wait_for(
+        [&] {
+          VtScreen& vt = term_->screen();
+          return vt.cursor_row() == 14 && vt.cursor_column() == 55 &&
+                 vt.cell(14, 54).text == "5";
+        },
+        kWaitMs));
+  }
+  // After the last Enter, until the prompt's row has arrived (in cells) or the terminal has
+  // been quiet a while after output (an image form shows no cells).
+  void finish_form(bool cells) {
+    term_->send("\r");
+    if (cells) {
+      ASSERT_TRUE(term_->wait_for_row(28, " Do you wish to do another Y/N ", kWaitMs))
+          << term_->screen().row_text(28);
+    }
+    term_->settle(200);
+  }
+
+  std::unique_ptr<PtyTerminal> term_;
+};
+
+TEST_F(Calculation, ResultAsCellsShowsTheValuesAsYellowText) {
+  start();
+  fill_form();
+  finish_form(true);
+  VtScreen& vt = term_->screen();
+  struct Text {
+    int row, column;
+    const char* text;
+  };
+  const Text texts[] = {
+      {1, 31, "VRNK - LUMENOHM"}, {6, 4, "V"}, {6, 9, " 12 Volts"}, {7, 4, "R"},
+      {7, 9, " 560 \u03A9"},     {8, 4, "I"}, {8, 9, " 18 ma"},
+      {28, 25, " Do you wish to do another Y/N "},
+  };
+  for (const Text& t : texts) {
+    const std::string want = t.text;
+    std::size_t count = 0;  // characters, not bytes
+    for (char c : want) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    EXPECT_EQ(cells_text(vt, t.row, t.column, count), want) << "row " << t.row;
+    for (std::size_t i = 0; i < count; ++i) {
+      const VtCell cell = vt.cell(t.row, t.column + static_cast<int>(i));
+      EXPECT_TRUE(has_colour(cell.fg, 14) && has_colour(cell.bg, 0))
+          << "row " << t.row << " column " << t.column + i;
+    }
+  }
+}
+
+TEST_F(Calculation, ResultAsCellsShowsThePictureInBlocks) {
+  start();
+  fill_form();
+  finish_form(true);
+  VtScreen& vt = term_->screen();
+  struct Picture {
+    const char* what;
+    int row, column;
+    const char* text;  // nullptr: any block character
+    int fg, bg;
+  };
+  const Picture cells[] = {
+      {"inside the blue field", 20, 60, " ", -1, 1},
+      {"the outer frame, top", 2, 40, "\U0001FB02", 15, 1},
+      {"the outer frame, left", 15, 1, "\u258C", 15, 1},
+      {"the outer frame, right", 15, 80, "\u2590", 15, 1},
+      {"the outer frame, bottom", 29, 40, "\U0001FB2D", 15, 1},
+      {"inside the result box", 7, 6, " ", -1, 0},
+      {"the result box's divider", 7, 8, "\u2590", 15, 0},
+      {"the wire below the LED", 16, 39, "\u2590", 15, 1},
+      {"the ground symbol", 18, 39, nullptr, 15, 1},
+      {"below the frame", 30, 40, " ", -1, 0},
+  };
+  for (const Picture& p : cells) {
+    const VtCell cell = vt.cell(p.row, p.column);
+    if (p.text) {
+      EXPECT_EQ(cell.text.empty() ? " " : cell.text, p.text) << p.what;
+    } else {
+      EXPECT_GE(cell.text.size(), 3u) << p.what << ": " << cell.text;  // not ASCII
+    }
+    if (p.fg >= 0) {
+      EXPECT_TRUE(has_colour(cell.fg, p.fg)) << p.what;
+    }
+    EXPECT_TRUE(has_colour(cell.bg, p.bg)) << p.what;
+  }
+}
+
+TEST_F(Calculation, YesGivesAFreshFormOnAWhollyRedrawnScreen) {
+  start();
+  fill_form();
+  finish_form(true);
+  term_->send("y");
+  ASSERT_TRUE(at_first_field());
+  VtScreen& vt = term_->screen();
+  EXPECT_EQ(vt.row_text(6).find("1.8"), std::string::npos);  // nothing entered yet
+  EXPECT_EQ(vt.row_text(9).find("12"), std::string::npos);
+  // Rows below the text screen keep nothing of the picture.
+  for (int r = 26; r <= 30; ++r) EXPECT_EQ(vt.row_text(r), std::string(80, ' ')) << r;
+}
+
+TEST_F(Calculation, NoEndsWithStatusZeroAndTheTerminalRestored) {
+  start();
+  fill_form();
+  finish_form(true);
+  term_->send("n");
+  const std::optional<int> status = term_->wait_exit(kWaitMs);
+  ASSERT_TRUE(status);
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_FALSE(term_->screen().alt_screen());
+  EXPECT_TRUE(term_->screen().cursor_visible());
+}
+
+TEST_F(Calculation, StartOverSkipsThePicture) {
+  start();
+  const std::size_t before = term_->output().size();
+  term_->send("\rs\r");  // default drop, then S in the applied voltage
+  term_->settle(200);
+  ASSERT_TRUE(at_first_field());
+  VtScreen& vt = term_->screen();
+  EXPECT_EQ(vt.row_text(6).find("1.8"), std::string::npos);
+  // No picture was ever sent: no sextant characters (U+1FB00 on) and no 30-row screen.
+  const std::string after = term_->output().substr(before);
+  EXPECT_EQ(after.find("\xF0\x9F\xAC"), std::string::npos);
+  for (int r = 26; r <= 30; ++r) EXPECT_EQ(vt.row_text(r), std::string(80, ' ')) << r;
+}
+
+TEST_F(Calculation, PictureComesBackAfterResizeAndSuspend) {
+  start();
+  fill_form();
+  finish_form(true);
+  VtScreen& vt = term_->screen();
+  const std::string picture_row = vt.row_text(14);  // the LED
+  term_->resize(25, 80);
+  ASSERT_TRUE(term_->wait_for_row(1, "at least 80x30; this one is 80x25", kWaitMs))
+      << vt.row_text(1);
+  term_->resize(30, 80);
+  ASSERT_TRUE(term_->wait_for_row(28, " Do you wish to do another Y/N ", kWaitMs));
+  EXPECT_EQ(vt.row_text(14), picture_row);
+
+  term_->send("\x1a");  // Ctrl+Z
+  ASSERT_TRUE(term_->wait_stopped(kWaitMs));
+  term_->settle(50);
+  EXPECT_FALSE(vt.alt_screen());
+  term_->resume();
+  ASSERT_TRUE(term_->wait_for_row(28, " Do you wish to do another Y/N ", kWaitMs));
+  EXPECT_EQ(vt.row_text(14), picture_row);
+  term_->send("y");  // and the keyboard still works
+  ASSERT_TRUE(at_first_field());
+}
+
+TEST_F(Calculation, KittyImageLeavesWithTheSuspendAndComesBack) {
+  SpawnOptions options;
+  options.answer = kitty_answers;
+  start(options);
+  fill_form();
+  finish_form(false);
+  const std::size_t waiting = term_->output().size();
+  term_->send("\x1a");
+  ASSERT_TRUE(term_->wait_stopped(kWaitMs));
+  term_->settle(50);
+  const std::string suspended = term_->output().substr(waiting);
+  ASSERT_NE(suspended.find("\x1b_Ga=d,d=I,i=7"), std::string::npos);
+  EXPECT_LT(suspended.find("\x1b_Ga=d,d=I,i=7"), suspended.find("\x1b[?1049l"));
+  const std::size_t before_resume = term_->output().size();
+  term_->resume();
+  ASSERT_TRUE(term_->wait_for([&] { return term_->screen().alt_screen(); }, kWaitMs));
+  term_->settle(200);
+  EXPECT_EQ(count_of(term_->output().substr(before_resume), "\x1b_Ga=T,"), 1u);
+}
+
+struct ImageCase {
+  const char* name;
+  std::string (*answers)(std::string_view);  // nullptr: libvterm's own
+  const char* env;                            // nullptr: none besides the usual
+  const char* image_start;  // how the image's bytes begin
+  const char* image_header;  // what follows at once: size and placement
+};
+
+class ImageForm : public Calculation, public ::testing::WithParamInterface<ImageCase> {};
+
+TEST_P(ImageForm, ImageSentOnceAtHomeThenGoneOnReturnToText) {
+  SpawnOptions options;
+  if (GetParam().answers) options.answer = GetParam().answers;
+  if (GetParam().env) options.env.push_back(GetParam().env);
+  start(options);
+  fill_form();
+  const std::size_t form_end = term_->output().size();
+  finish_form(false);
+  const std::string result = term_->output().substr(form_end);
+  const std::string image = GetParam().image_start;
+  ASSERT_EQ(count_of(result, image), 1u) << "the image, once";
+  const std::size_t at = result.find(image);
+  EXPECT_EQ(result.compare(at + image.size(), std::string(GetParam().image_header).size(),
+                           GetParam().image_header),
+            0)
+      << result.substr(at, 60);
+  // Placed at the top left (only a kitty erase of the last picture between), and nothing
+  // is drawn after it.
+  const std::size_t home = result.rfind("\x1b[H", at);
+  ASSERT_NE(home, std::string::npos);
+  const std::string between = result.substr(home + 3, at - home - 3);
+  EXPECT_TRUE(between.empty() || between == "\x1b_Ga=d,d=I,i=7,q=2\x1b\\") << between;
+  EXPECT_EQ(result.find("\x1b[", at), std::string::npos);
+  // The cells under it are blank: the text is the image's.
+  VtScreen& vt = term_->screen();
+  for (int r = 1; r <= 30; ++r) EXPECT_EQ(vt.row_text(r), std::string(80, ' ')) << r;
+
+  // Waiting at the prompt sends nothing more.
+  const std::size_t waiting = term_->output().size();
+  term_->settle(300);
+  EXPECT_EQ(term_->output().size(), waiting);
+
+  term_->send("y");
+  ASSERT_TRUE(at_first_field());
+  const std::string back = term_->output().substr(waiting);
+  EXPECT_EQ(back.find(image), std::string::npos);
+  if (std::string(GetParam().image_start).find("\x1b_G") == 0) {
+    EXPECT_EQ(back.find("\x1b_Ga=d,d=I,i=7"), 0u) << "erased first";
+  }
+  EXPECT_NE(back.find("\x1b[2J"), std::string::npos) << "every cell drawn afresh";
+  for (int r = 26; r <= 30; ++r) EXPECT_EQ(vt.row_text(r), std::string(80, ' ')) << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, ImageForm,
+    ::testing::Values(ImageCase{"kitty", kitty_answers, nullptr,
+                                "\x1b_Ga=T,f=24,o=z,s=640,v=480", ",i=7,c=80,r=30,C=1,"},
+                      ImageCase{"sixel", sixel_answers, nullptr, "\x1bP0;1;0q",
+                                "\"1;1;640;480"},
+                      // Forced on a terminal that says nothing of images nor of its pixels:
+                      // the screen's own size.
+                      ImageCase{"forced_sixel", nullptr, "LUMENOHM_GRAPHICS=sixel",
+                                "\x1bP0;1;0q", "\"1;1;640;480"}),
+    [](const ::testing::TestParamInfo<ImageCase>& p) { return p.param.name; });
+
+TEST_F(Calculation, KittyImageErasedWhenTheProgramEnds) {
+  SpawnOptions options;
+  options.answer = kitty_answers;
+  start(options);
+  fill_form();
+  finish_form(false);
+  const std::size_t waiting = term_->output().size();
+  term_->send("n");
+  const std::optional<int> status = term_->wait_exit(kWaitMs);
+  ASSERT_TRUE(status);
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  const std::string end = term_->output().substr(waiting);
+  const std::size_t erase = end.find("\x1b_Ga=d,d=I,i=7");
+  ASSERT_NE(erase, std::string::npos);
+  EXPECT_LT(erase, end.find("\x1b[?1049l"));
+  EXPECT_FALSE(term_->screen().alt_screen());
+}
+
+}  // namespace
+}  // namespace lumenohm::testing

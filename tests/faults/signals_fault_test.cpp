@@ -1,0 +1,281 @@
+// The real program interrupted, stopped, resized or started where it cannot run: the
+// terminal always comes back as it was, and the screen comes back whole.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <tuple>
+
+#include "tests/faults/program_driver.h"
+
+namespace lumenohm::testing {
+namespace {
+
+using SignalCase = std::tuple<int, Stage>;
+
+class ProgramSignals : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(ProgramSignals, RestoreTheTerminalAndExitWith128PlusSignal) {
+  const auto [sig, stage] = GetParam();
+  auto term = start_program();
+  ASSERT_TRUE(term);
+  ASSERT_TRUE(go_to(*term, stage)) << stage_name(stage);
+  ASSERT_TRUE(term->screen().alt_screen());
+  // The program did take the terminal: otherwise "as before" below proves nothing.
+  const std::optional<termios> raw = current_pty_termios();
+  ASSERT_TRUE(raw);
+  EXPECT_EQ(raw->c_lflag & (ICANON | ECHO), 0u);
+
+  term->signal(sig);
+  const std::optional<int> status = term->wait_exit(kWaitMs);
+  ASSERT_TRUE(status) << "still running";
+  ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
+  EXPECT_EQ(WEXITSTATUS(*status), 128 + sig);
+  expect_terminal_restored(*term);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, ProgramSignals,
+    ::testing::Combine(::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                       ::testing::Values(Stage::kTitle, Stage::kHalfTypedEntry, Stage::kPrompt)),
+    [](const ::testing::TestParamInfo<SignalCase>& p) {
+      std::string name = sigabbrev_np(std::get<0>(p.param));
+      switch (std::get<1>(p.param)) {
+        case Stage::kTitle: return name + "_AtTitle";
+        case Stage::kHalfTypedEntry: return name + "_InHalfTypedEntry";
+        case Stage::kPrompt: return name + "_AtPrompt";
+      }
+      return name;
+    });
+
+// The signal lands at some moment while the result screen (the largest frame) is being
+// computed or written: whatever was half sent, the terminal still comes back.
+TEST(ProgramSignalTiming, TermWhileTheResultIsDrawnStillRestores) {
+  for (int delay_ms = 0; delay_ms < 10; ++delay_ms) {
+    SCOPED_TRACE("delay " + std::to_string(delay_ms) + " ms");
+    auto term = start_program();
+    ASSERT_TRUE(term);
+    term->send("\r");
+    ASSERT_TRUE(term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs));
+    term->send("\r12\r\r5\r");
+    term->settle(delay_ms);
+    term->signal(SIGTERM);
+    const std::optional<int> status = term->wait_exit(kWaitMs);
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 128 + SIGTERM);
+    expect_terminal_restored(*term);
+    if (HasFailure()) return;
+  }
+}
+
+// Ctrl+Z (the key, or SIGTSTP sent by someone else), then a shell's fg.
+struct SuspendCase {
+  const char* name;
+  Stage stage;
+  bool by_key;
+};
+void PrintTo(const SuspendCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramSuspend : public ::testing::TestWithParam<SuspendCase> {};
+
+TEST_P(ProgramSuspend, GivesTheTerminalBackAndRedrawsTheSameScreen) {
+  const SuspendCase& c = GetParam();
+  auto term = start_program();
+  ASSERT_TRUE(term);
+  ASSERT_TRUE(go_to(*term, c.stage));
+  term->settle(100);  // the whole screen has arrived
+  const CellSnapshot before = snapshot(term->screen());
+
+  if (c.by_key) term->send("\x1a");
+  else term->signal(SIGTSTP);
+  ASSERT_TRUE(term->wait_stopped(kWaitMs));
+  term->settle(50);
+  // While it is stopped the shell has a usable terminal: cooked mode, primary screen.
+  EXPECT_FALSE(term->screen().alt_screen());
+  EXPECT_TRUE(term->screen().cursor_visible());
+  const std::optional<termios> stopped = current_pty_termios();
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ(termios_difference(fresh_pty_termios(), *stopped), "");
+  // Meanwhile the user ran another full-screen program: the old picture is gone, so only
+  // a full redraw brings it back.
+  wipe_alternate_screen(term->screen());
+
+  term->resume();
+  const bool same = term->wait_for([&] { return snapshot(term->screen()) == before; }, kWaitMs);
+  EXPECT_TRUE(same) << first_difference(before, snapshot(term->screen()));
+  EXPECT_TRUE(term->screen().alt_screen());
+
+  // Still working, in raw mode: a key is taken at once and not echoed by the terminal.
+  if (c.stage == Stage::kHalfTypedEntry) {
+    term->send("3");
+    ASSERT_TRUE(term->wait_for(
+        [&] { return term->screen().cell(kSupplyRow, kSupplyColumn + 2).text == "3"; },
+        kWaitMs));
+    term->send("\r");
+    EXPECT_TRUE(term->wait_for_row(11, " Maximum LED current(in amps)=", kWaitMs));
+  } else {
+    term->send("n");
+    const std::optional<int> status = term->wait_exit(kWaitMs);
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    expect_terminal_restored(*term);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, ProgramSuspend,
+    ::testing::Values(SuspendCase{"CtrlZInHalfTypedEntry", Stage::kHalfTypedEntry, true},
+                      SuspendCase{"SigtstpInHalfTypedEntry", Stage::kHalfTypedEntry, false},
+                      SuspendCase{"CtrlZAtPrompt", Stage::kPrompt, true}),
+    [](const ::testing::TestParamInfo<SuspendCase>& p) { return p.param.name; });
+
+// A shell's "kill %1" on the stopped program: SIGTERM, then SIGCONT so that it can act on
+// it. It must end as it would in the foreground, not stop again.
+TEST(ProgramSuspend, KilledWhileStoppedEndsAndLeavesTheTerminalAlone) {
+  auto term = start_program();
+  ASSERT_TRUE(term);
+  ASSERT_TRUE(go_to_half_typed_entry(*term));
+  term->send("\x1a");
+  ASSERT_TRUE(term->wait_stopped(kWaitMs));
+  term->settle(50);
+  term->signal(SIGTERM);
+  term->signal(SIGCONT);
+  // The stand-in shell reaps only once told to continue: an ended program waits as a zombie.
+  const bool ended = term->wait_for([&] { return process_state(term->pid()) == 'Z'; }, kWaitMs);
+  ASSERT_TRUE(ended) << "process state " << process_state(term->pid());
+  term->resume();
+  const std::optional<int> status = term->wait_exit(kWaitMs);
+  ASSERT_TRUE(status);
+  ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
+  EXPECT_EQ(WEXITSTATUS(*status), 128 + SIGTERM);
+  expect_terminal_restored(*term);
+}
+
+// The window changed size while the program was stopped: the SIGWINCH went to the shell,
+// so the program must look at the size again when it is continued.
+struct StoppedResizeCase {
+  const char* name;
+  Stage stage;
+  int rows, columns;
+  const char* notice;
+};
+void PrintTo(const StoppedResizeCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramResizedWhileStopped : public ::testing::TestWithParam<StoppedResizeCase> {};
+
+TEST_P(ProgramResizedWhileStopped, ShowsTheNoticeForTheNewSizeOnResume) {
+  const StoppedResizeCase& c = GetParam();
+  auto term = start_program();
+  ASSERT_TRUE(term);
+  ASSERT_TRUE(go_to(*term, c.stage));
+  term->send("\x1a");
+  ASSERT_TRUE(term->wait_stopped(kWaitMs));
+  term->settle(50);
+  term->resize(c.rows, c.columns);
+  term->resume();
+  EXPECT_TRUE(term->wait_for([&] { return screen_has_words(term->screen(), c.notice); },
+                             kWaitMs))
+      << screen_words(term->screen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, ProgramResizedWhileStopped,
+    ::testing::Values(
+        StoppedResizeCase{"FormTo70x20", Stage::kHalfTypedEntry, 20, 70,
+                          "at least 80x25; this one is 70x20."},
+        StoppedResizeCase{"ResultTo80x25", Stage::kPrompt, 25, 80,
+                          "at least 80x30; this one is 80x25."}),
+    [](const ::testing::TestParamInfo<StoppedResizeCase>& p) { return p.param.name; });
+
+TEST(ProgramResize, HalfTypedEntryAndPanelSurviveTheRedraw) {
+  auto term = start_program();
+  ASSERT_TRUE(term);
+  ASSERT_TRUE(go_to_half_typed_entry(*term));
+  term->resize(40, 120);
+  VtScreen& vt = term->screen();
+  // Many terminals lose or reflow their content on a resize: only the redraw restores it.
+  vt.feed("\x1b[H\x1b[2J");
+  ASSERT_TRUE(term->wait_for(
+      [&] {
+        return vt.row_text(kSupplyRow).find(" Applied voltage(in volts)=") != std::string::npos &&
+               vt.cell(kSupplyRow, kSupplyColumn).text == "1" &&
+               vt.cell(kSupplyRow, kSupplyColumn + 1).text == "2";
+      },
+      kWaitMs))
+      << vt.row_text(kSupplyRow);
+  EXPECT_NE(vt.row_text(6).find(" LED voltage drop(in volts)="), std::string::npos);
+  EXPECT_NE(vt.row_text(6).find("1.8"), std::string::npos);
+  EXPECT_NE(vt.row_text(25).find("Provide the required parameters"), std::string::npos);
+  EXPECT_EQ(vt.cursor_row(), kSupplyRow);
+  EXPECT_EQ(vt.cursor_column(), kSupplyColumn + 2);
+  // The entry goes on where it was.
+  term->send("\r\r5\r");
+  EXPECT_TRUE(term->wait_for_row(kPromptRow, " Do you wish to do another Y/N ", kWaitMs));
+}
+
+TEST(ProgramResize, ResultTextSurvivesGrowingShrinkingAndGrowingAgain) {
+  auto term = start_program();
+  ASSERT_TRUE(term);
+  ASSERT_TRUE(go_to_prompt(*term));
+  VtScreen& vt = term->screen();
+  auto result_shown = [&] {
+    const std::string v = vt.row_text(6), r = vt.row_text(7), i = vt.row_text(8);
+    return vt.cell(6, 4).text == "V" && v.find(" 12 Volts") != std::string::npos &&
+           r.find(" 560 \u03A9") != std::string::npos && i.find(" 18 ma") != std::string::npos &&
+           vt.row_text(kPromptRow).find(" Do you wish to do another Y/N ") != std::string::npos;
+  };
+  ASSERT_TRUE(term->wait_for(result_shown, kWaitMs));
+
+  term->resize(36, 100);
+  vt.feed("\x1b[H\x1b[2J");
+  EXPECT_TRUE(term->wait_for(result_shown, kWaitMs)) << vt.row_text(7);
+  // Too small for the graphics screen: a notice, then the result again once it fits.
+  term->resize(25, 80);
+  EXPECT_TRUE(term->wait_for(
+      [&] { return screen_has_words(vt, "at least 80x30; this one is 80x25."); }, kWaitMs))
+      << screen_words(vt);
+  term->resize(30, 80);
+  vt.feed("\x1b[H\x1b[2J");
+  EXPECT_TRUE(term->wait_for(result_shown, kWaitMs)) << vt.row_text(7);
+  // And the prompt still answers.
+  term->send("y");
+  EXPECT_TRUE(term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs));
+}
+
+TEST(ProgramResize, TooSmallAtStartShowsTheNoticeUntilEnlarged) {
+  SpawnOptions options;
+  options.rows = 20;
+  options.columns = 70;
+  PtyTerminal term(LUMENOHM_BINARY, options);
+  ASSERT_TRUE(term.wait_for(
+      [&] {
+        return screen_has_words(term.screen(),
+                                "needs a terminal of at least 80x25; this one is 70x20.");
+      },
+      kWaitMs))
+      << screen_words(term.screen());
+  // Typing meanwhile must not be lost or break anything.
+  term.send("x");
+  term.resize(25, 80);
+  ASSERT_TRUE(term.wait_for_row(25, "Press <ENTER> to continue.x", kWaitMs))
+      << term.screen().row_text(25);
+  EXPECT_NE(term.screen().row_text(1).find("VARNOK"), std::string::npos);
+  EXPECT_TRUE(term.screen().cursor_visible());
+}
+
+TEST(ProgramStart, RefusesWhenStandardInputIsNoTerminal) {
+  for (bool stdin_tty : {false, true}) {
+    SCOPED_TRACE(stdin_tty ? "stdout is a pipe" : "stdin is /dev/null");
+    const PlainRun run = run_without_terminal(LUMENOHM_BINARY, stdin_tty, kWaitMs);
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.status;
+    EXPECT_NE(WEXITSTATUS(run.status), 0);
+    EXPECT_EQ(run.err, "lumenohm: standard input and output must be a terminal\n");
+    EXPECT_EQ(run.out, "");  // not one escape sequence
+  }
+}
+
+}  // namespace
+}  // namespace lumenohm::testing

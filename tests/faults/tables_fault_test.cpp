@@ -1,0 +1,197 @@
+// The real program with broken standard-value tables beside it: it finds its tables
+// relative to itself, so a copy of the binary in a scratch directory gets its own tables.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <stdexcept>
+#include <tuple>
+
+#include "tests/faults/program_driver.h"
+
+namespace lumenohm::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kTables[] = {"1RESARY.DAT", "5RESARY.DAT", "10RESARY.DAT"};
+
+std::string read_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_bytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void put_record(std::string& bytes, int n, double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int i = 0; i < 8; ++i)
+    bytes[static_cast<std::size_t>((n - 1) * 8 + i)] = static_cast<char>(bits >> (8 * i) & 0xFF);
+}
+
+// A scratch install: <dir>/lumenohm and <dir>/share/lumenohm/LUMOHM/ with good tables.
+class ScratchInstall {
+ public:
+  ScratchInstall() {
+    std::string name = (fs::temp_directory_path() / "lumenohm-faults-XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    // Canonical: the program names its tables by the path it finds itself at.
+    dir_ = fs::canonical(name);
+    fs::create_directories(tables());
+    fs::copy_file(LUMENOHM_BINARY, binary());
+    for (const char* t : kTables) fs::copy_file(fs::path(LUMENOHM_DATA_DIR) / "LUMOHM" / t, table(t));
+  }
+  ~ScratchInstall() {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  ScratchInstall(const ScratchInstall&) = delete;
+  ScratchInstall& operator=(const ScratchInstall&) = delete;
+
+  std::string binary() const { return (dir_ / "lumenohm").string(); }
+  fs::path tables() const { return dir_ / "share" / "lumenohm" / "LUMOHM"; }
+  fs::path table(const char* name) const { return tables() / name; }
+
+ private:
+  fs::path dir_;
+};
+
+struct Breakage {
+  const char* name;
+  void (*apply)(const fs::path& table);
+  const char* reason;  // in the message
+};
+
+const Breakage kBreakages[] = {
+    {"Missing", [](const fs::path& t) { fs::remove(t); }, "is missing"},
+    {"Empty", [](const fs::path& t) { write_bytes(t, ""); }, "is empty"},
+    {"TwelveBytes", [](const fs::path& t) { write_bytes(t, read_bytes(t).substr(0, 12)); },
+     "(12 bytes)"},
+    {"Descending",
+     [](const fs::path& t) {
+       std::string bytes = read_bytes(t);
+       std::swap_ranges(bytes.begin() + 8, bytes.begin() + 16, bytes.begin() + 16);
+       write_bytes(t, bytes);
+     },
+     "not in ascending order at record 3"},
+    {"NanRecord",
+     [](const fs::path& t) {
+       std::string bytes = read_bytes(t);
+       put_record(bytes, 4, std::numeric_limits<double>::quiet_NaN());
+       write_bytes(t, bytes);
+     },
+     "record 4"},
+    {"Directory",
+     [](const fs::path& t) {
+       fs::remove(t);
+       fs::create_directory(t);
+     },
+     "not a regular file"},
+    // Opening a FIFO for reading would wait for a writer for ever.
+    {"Fifo",
+     [](const fs::path& t) {
+       fs::remove(t);
+       ::mkfifo(t.c_str(), 0600);
+     },
+     "not a regular file"},
+};
+
+using TableCase = std::tuple<int, int>;  // breakage, table
+
+class BrokenTable : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(BrokenTable, IsNamedOnOneLineAndTheTerminalIsLeftAlone) {
+  const Breakage& breakage = kBreakages[std::get<0>(GetParam())];
+  const char* table = kTables[std::get<1>(GetParam())];
+  ScratchInstall install;
+  breakage.apply(install.table(table));
+  const std::string dos_name = std::string("C:\\LUMOHM\\") + table;
+
+  const PlainRun plain = run_without_terminal(install.binary(), true, kWaitMs);
+  ASSERT_TRUE(WIFEXITED(plain.status)) << "wait status " << plain.status;
+  EXPECT_NE(WEXITSTATUS(plain.status), 0);
+  EXPECT_EQ(plain.out, "");
+  EXPECT_EQ(std::count(plain.err.begin(), plain.err.end(), '\n'), 1) << plain.err;
+  EXPECT_TRUE(plain.err.ends_with("\n")) << plain.err;
+  EXPECT_TRUE(plain.err.starts_with("lumenohm: ")) << plain.err;
+  EXPECT_NE(plain.err.find(dos_name), std::string::npos) << plain.err;
+  EXPECT_NE(plain.err.find(install.table(table).string()), std::string::npos) << plain.err;
+  EXPECT_NE(plain.err.find(breakage.reason), std::string::npos) << plain.err;
+
+  // On a terminal: the same, and the terminal never taken.
+  PtyTerminal term(install.binary());
+  const std::optional<int> status = term.wait_exit(kWaitMs);
+  ASSERT_TRUE(status) << "still running";
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_NE(WEXITSTATUS(*status), 0);
+  EXPECT_TRUE(screen_has_words(term.screen(), "lumenohm: the standard-value table " + dos_name))
+      << screen_words(term.screen());
+  EXPECT_EQ(term.output().find("\x1b[?1049h"), std::string::npos);
+  expect_terminal_restored(term);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, BrokenTable,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kBreakages))),
+                       ::testing::Range(0, 3)),
+    [](const ::testing::TestParamInfo<TableCase>& p) {
+      std::string table = kTables[std::get<1>(p.param)];
+      return kBreakages[std::get<0>(p.param)].name + std::string("_") +
+             table.substr(0, table.find('.'));
+    });
+
+// A table that breaks while the program runs: the lookup reads it afresh each time.
+struct LateCase {
+  const char* table;
+  const char* keys;  // from the first field: the tolerance picks the table
+  int breakage;      // in kBreakages
+};
+void PrintTo(const LateCase& c, std::ostream* os) { *os << c.table; }
+
+class TableBrokenWhileRunning : public ::testing::TestWithParam<LateCase> {};
+
+TEST_P(TableBrokenWhileRunning, EndsWithTheTerminalRestoredAndTheTableNamed) {
+  const LateCase& c = GetParam();
+  const Breakage& breakage = kBreakages[c.breakage];
+  ScratchInstall install;
+  auto term = start_program(kResultRows, 80, install.binary());
+  ASSERT_TRUE(term);
+  term->send("\r");
+  ASSERT_TRUE(term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs));
+  breakage.apply(install.table(c.table));
+  term->send(c.keys);
+  const std::optional<int> status = term->wait_exit(kWaitMs);
+  ASSERT_TRUE(status) << "still running: " << screen_words(term->screen());
+  ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
+  EXPECT_EQ(WEXITSTATUS(*status), 1);
+  expect_terminal_restored(*term);
+  const std::string words = screen_words(term->screen());
+  EXPECT_NE(words.find(std::string("C:\\LUMOHM\\") + c.table), std::string::npos) << words;
+  EXPECT_NE(words.find(breakage.reason), std::string::npos) << words;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, TableBrokenWhileRunning,
+    ::testing::Values(LateCase{"10RESARY.DAT", "\r12\r\r\r", 0},    // missing
+                      LateCase{"5RESARY.DAT", "\r12\r\r5\r", 2},     // 12 bytes
+                      LateCase{"1RESARY.DAT", "\r12\r\r1\r", 4}),    // a NaN
+    [](const ::testing::TestParamInfo<LateCase>& p) {
+      const std::string table = p.param.table;
+      return kBreakages[p.param.breakage].name + std::string("_") +
+             table.substr(0, table.find('.'));
+    });
+
+}  // namespace
+}  // namespace lumenohm::testing
