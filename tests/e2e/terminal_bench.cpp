@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/entry_form.h"
 #include "app/program.h"
 #include "platform/machine.h"
 #include "platform/terminal/frame.h"
@@ -80,6 +81,54 @@ void BM_TypedCharacterBytes(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_TypedCharacterBytes);
+
+// The entry form as it first waits for the LED drop, and as it stands filled in.
+struct FormScreens {
+  Screen first;
+  Screen filled;
+};
+
+const FormScreens& form_screens() {
+  static const FormScreens screens = [] {
+    FormScreens s;
+    reset_machine();
+    testing::ScriptedDevice device;
+    device.enter().enter("12").enter().type("5");
+    device.on_present = [&](const Screen& screen) {
+      if (device.presents() == 1) s.first = screen;
+      s.filled = screen;
+    };
+    attach_device(device);
+    try {
+      enter_parameters();
+    } catch (const testing::ScriptExhausted&) {
+    }
+    return s;
+  }();
+  return screens;
+}
+
+// Arg 0: the form drawn over the title screen (what the terminal gets when the form comes
+// up); arg 1: the whole filled-in form onto a blank terminal.
+void BM_FormScreenBytes(benchmark::State& state) {
+  const bool whole = state.range(0) == 1;
+  const Frame from = frame_from_screen(title_screens().before);
+  const Frame to = frame_from_screen(whole ? form_screens().filled : form_screens().first);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FrameRenderer renderer(ColourMode::kTrueColour);
+    std::string out;
+    if (!whole) renderer.render(from, out);
+    out.clear();
+    state.ResumeTiming();
+    renderer.render(to, out);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FormScreenBytes)->ArgName("whole")->Arg(0)->Arg(1);
 
 // The real binary on a pseudo-terminal: until the title screen stands complete with its
 // cursor, and what one typed character costs there.
