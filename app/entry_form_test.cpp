@@ -19,7 +19,7 @@ using testing::ScriptedDevice;
 using testing::ScriptExhausted;
 
 // Colours by letter: c cyan field (0 on 3), w white on blue, g black on light grey.
-const std::map<char, std::string> kColourCodes{{'c', "03"}, {'w', "F1"}, {'g', "07"}};
+const std::map<char, std::pair<int, int>> kFormLegend{{'c', {0, 3}}, {'w', {15, 1}}, {'g', {0, 7}}};
 
 const std::vector<std::string> kFormText{
       "                              VRNK - LUMENOHM                                   ",
@@ -110,13 +110,7 @@ class EntryFormTest : public ::testing::Test {
 TEST_F(EntryFormTest, FinishedFormGolden) {
   EXPECT_EQ(run({"", "12", "", "5"}), kNotEnded);
   EXPECT_EQ(testing::text_rows(screen()), kFormText);
-  std::vector<std::string> expected;
-  for (const std::string& row : kFormColours) {
-    std::string codes;
-    for (char c : row) codes += kColourCodes.at(c);
-    expected.push_back(codes);
-  }
-  EXPECT_EQ(testing::colour_rows(screen()), expected);
+  EXPECT_EQ(testing::colour_rows(screen()), testing::expand_colours(kFormColours, kFormLegend));
   EXPECT_EQ(keys.bells(), 0);
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 #include "app/cycle_state.h"
 #include "platform/dos_file.h"
@@ -10,6 +9,7 @@
 #include "platform/program_exit.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/scripted_device.h"
+#include "tests/support/title_golden.h"
 
 namespace lumenohm {
 namespace {
@@ -17,66 +17,6 @@ namespace {
 using testing::row_text;
 using testing::ScriptedDevice;
 using testing::ScriptExhausted;
-
-// Colours by letter: c cyan field (1 on 3), w white on blue, y yellow frame on blue,
-// k black shadow.
-const std::map<char, std::string> kColourCodes{{'c', "13"}, {'w', "F1"}, {'y', "E1"}, {'k', "00"}};
-
-const std::vector<std::string> kTitleText{
-      "                         VARNOK                                                 ",
-      "                                                                                ",
-      "                                                                                ",
-      "                   ╔═════════════════════════════════════════╗                  ",
-      "                   ║             LUMENOHM                    ║                  ",
-      "                   ║      LED series resistor calculator     ║                  ",
-      "                   ╚═════════════════════════════════════════╝                  ",
-      "                                                                                ",
-      "                                                                                ",
-      "                   ╔═════════════════════════════════════════╗                  ",
-      "                   ║     This program computes the resistor  ║                  ",
-      "                   ║ value needed to illuminate a light      ║                  ",
-      "                   ║ emitting diode with the proper current. ║                  ",
-      "                   ╚═════════════════════════════════════════╝                  ",
-      "                                                                                ",
-      "                                                                                ",
-      "                                                                                ",
-      "                                                                                ",
-      "                                                                                ",
-      "                                                                                ",
-      "                                                                                ",
-      "                                                                                ",
-      "                                                                                ",
-      "                                                                                ",
-      "                            Press <ENTER> to continue.                          ",
-};
-
-const std::vector<std::string> kTitleColours{
-      "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-      "cccccccccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyycccccccccccccccccc",
-      "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
-      "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
-      "cccccccccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyykkcccccccccccccccc",
-      "ccccccccccccccccccccckkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkcccccccccccccccc",
-      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-      "cccccccccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyycccccccccccccccccc",
-      "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
-      "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
-      "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
-      "cccccccccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyykkcccccccccccccccc",
-      "ccccccccccccccccccccckkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkcccccccccccccccc",
-      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-      "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-      "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-      "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-};
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -94,14 +34,8 @@ TEST_F(ProgramTest, TitleScreenGolden) {
   };
   keys.enter();
   show_title_screen();
-  EXPECT_EQ(text, kTitleText);
-  std::vector<std::string> expected;
-  for (const std::string& row : kTitleColours) {
-    std::string codes;
-    for (char c : row) codes += kColourCodes.at(c);
-    expected.push_back(codes);
-  }
-  EXPECT_EQ(colours, expected);
+  EXPECT_EQ(text, std::vector<std::string>(testing::kTitleText.begin(), testing::kTitleText.end()));
+  EXPECT_EQ(colours, testing::expand_colours(testing::kTitleColours, testing::kTitleLegend));
   EXPECT_EQ(keys.pending(), 0u);
 }
 

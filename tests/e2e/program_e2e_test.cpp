@@ -10,72 +10,12 @@
 #include "platform/palette.h"
 #include "platform/terminal/colour_mode.h"
 #include "tests/e2e/pty_terminal.h"
+#include "tests/support/title_golden.h"
 
 namespace lumenohm::testing {
 namespace {
 
 constexpr int kWaitMs = 5000;
-
-// The title screen once the bottom bar has scrolled it up by a row.
-const std::array<const char*, 25> kTitleText = {
-    "                         VARNOK                                                 ",
-    "                                                                                ",
-    "                                                                                ",
-    "                   ╔═════════════════════════════════════════╗                  ",
-    "                   ║             LUMENOHM                    ║                  ",
-    "                   ║      LED series resistor calculator     ║                  ",
-    "                   ╚═════════════════════════════════════════╝                  ",
-    "                                                                                ",
-    "                                                                                ",
-    "                   ╔═════════════════════════════════════════╗                  ",
-    "                   ║     This program computes the resistor  ║                  ",
-    "                   ║ value needed to illuminate a light      ║                  ",
-    "                   ║ emitting diode with the proper current. ║                  ",
-    "                   ╚═════════════════════════════════════════╝                  ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                            Press <ENTER> to continue.                          ",
-};
-
-// c: blue on cyan (the cleared screen), w: white on blue, y: yellow on blue (the frames),
-// k: black on black (the shadows).
-const std::map<char, std::pair<int, int>> kLegend = {
-    {'c', {1, 3}}, {'w', {15, 1}}, {'y', {14, 1}}, {'k', {0, 0}}};
-const std::array<const char*, 25> kTitleColours = {
-    "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-    "cccccccccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyycccccccccccccccccc",
-    "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
-    "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
-    "cccccccccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyykkcccccccccccccccc",
-    "ccccccccccccccccccccckkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkcccccccccccccccc",
-    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-    "cccccccccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyycccccccccccccccccc",
-    "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
-    "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
-    "cccccccccccccccccccywwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwykkcccccccccccccccc",
-    "cccccccccccccccccccyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyykkcccccccccccccccc",
-    "ccccccccccccccccccccckkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkcccccccccccccccc",
-    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-    "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-    "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-    "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-};
 
 struct ModeCase {
   const char* name;
@@ -119,7 +59,7 @@ TEST_P(TitleScreen, ShowsTheFinishedScreen) {
   int wrong = 0;
   for (int r = 1; r <= 25; ++r) {
     for (int k = 1; k <= 80; ++k) {
-      const auto [fg, bg] = kLegend.at(kTitleColours[r - 1][k - 1]);
+      const auto [fg, bg] = kTitleLegend.at(kTitleColours[r - 1][k - 1]);
       const VtCell cell = vt.cell(r, k);
       if (!shows(cell.fg, fg, GetParam().mode) || !shows(cell.bg, bg, GetParam().mode)) {
         if (++wrong <= 5)

@@ -1,7 +1,10 @@
 #pragma once
 // Readable dumps of the emulated screen for golden tests.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/screen.h"
@@ -12,6 +15,21 @@ namespace lumenohm::testing {
 std::vector<std::string> text_rows(const Screen& screen);
 // One string per row, two hex digits per cell: foreground then background.
 std::vector<std::string> colour_rows(const Screen& screen);
+// Colour rows written one letter per cell, expanded through a legend (letter -> foreground,
+// background) into what colour_rows gives.
+template <typename Rows>
+std::vector<std::string> expand_colours(const Rows& rows,
+                                        const std::map<char, std::pair<int, int>>& legend) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::vector<std::string> out;
+  for (const auto& row : rows) {
+    std::string codes;
+    for (char c : std::string_view(row)) codes += {kHex[legend.at(c).first], kHex[legend.at(c).second]};
+    out.push_back(codes);
+  }
+  return out;
+}
+
 // The characters of one row from column `from` for `count` cells.
 std::string row_text(const Screen& screen, int row, int from = 1, int count = kColumns);
 // The raster as a PNG (palette colours), for looking at and for committed goldens.
