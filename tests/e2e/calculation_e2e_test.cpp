@@ -99,10 +99,15 @@ class Calculation : public ::testing::Test {
   // After the last Enter, until the prompt's row has arrived (in cells) or the terminal has
   // been quiet a while after output (an image form shows no cells).
   void finish_form(bool cells) {
+    const std::size_t before = term_->output().size();
     term_->send("\r");
     if (cells) {
       ASSERT_TRUE(term_->wait_for_row(28, " Do you wish to do another Y/N ", kWaitMs))
           << term_->screen().row_text(28);
+    } else {
+      // The image's string terminator: on a slow (sanitizer) build it may take a while.
+      ASSERT_TRUE(term_->wait_for(
+          [&] { return term_->output().find("\x1b\\", before) != std::string::npos; }, kWaitMs));
     }
     term_->settle(200);
   }
