@@ -24,7 +24,7 @@ bench() {  # name, binary, args...
   echo
   echo "Written by \`scripts/performance.sh\` (Release build) on $(date -u +%F):"
   echo "$(nproc) cores, $(uname -m), $(g++ --version | head -n 1)."
-  echo "Each section shows the command that produced it, run from \`$build/\`."
+  echo "Each section shows the command that produced it, run from the build directory."
   echo
   echo "## Start to the first frame, against a baseline"
   echo
@@ -49,6 +49,6 @@ bench() {  # name, binary, args...
   scripts/idle_and_memory.sh "$build/lumenohm" 10
   echo '```'
   echo
-  echo "Binary size: $(stat -c %s "$build/lumenohm") bytes ($build/lumenohm, not stripped)."
+  echo "Binary size: $(stat -c %s "$build/lumenohm") bytes (lumenohm, Release, not stripped)."
 } > docs/performance.md
 echo "wrote docs/performance.md"
