@@ -8,6 +8,19 @@ namespace lumenohm {
 
 namespace {
 
+// The scan code of a cursor key's final byte, the same after CSI and SS3; 0 for none.
+std::uint8_t cursor_key_scan(std::uint8_t final_byte) {
+  switch (final_byte) {
+    case 'A': return kScanUp;
+    case 'B': return kScanDown;
+    case 'C': return kScanRight;
+    case 'D': return kScanLeft;
+    case 'H': return kScanHome;
+    case 'F': return kScanEnd;
+    default: return 0;
+  }
+}
+
 constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::uint8_t kCan = 0x18;
 constexpr std::uint8_t kSub = 0x1A;
@@ -174,13 +187,11 @@ void KeyDecoder::dispatch_csi(std::uint8_t final_byte, std::vector<Key>& keys) c
   if (param_count_ > 2 || !is_unmodified(param_count_ == 2 ? params_[1] : kDefaultParam))
     return;  // a modifier (Shift, Ctrl, Alt) is present
   const int p = params_[0];
+  if (const std::uint8_t scan = cursor_key_scan(final_byte)) {
+    if (is_unmodified(p)) keys.push_back(extended_key(scan));
+    return;
+  }
   switch (final_byte) {
-    case 'A': if (is_unmodified(p)) keys.push_back(extended_key(kScanUp)); return;
-    case 'B': if (is_unmodified(p)) keys.push_back(extended_key(kScanDown)); return;
-    case 'C': if (is_unmodified(p)) keys.push_back(extended_key(kScanRight)); return;
-    case 'D': if (is_unmodified(p)) keys.push_back(extended_key(kScanLeft)); return;
-    case 'H': if (is_unmodified(p)) keys.push_back(extended_key(kScanHome)); return;
-    case 'F': if (is_unmodified(p)) keys.push_back(extended_key(kScanEnd)); return;
     case '~':
       switch (p) {
         case 1: case 7: keys.push_back(extended_key(kScanHome)); return;
@@ -199,16 +210,10 @@ void KeyDecoder::ss3(std::uint8_t b, std::vector<Key>& keys) {
   } else if (b >= 0x40 && b <= 0x7E) {
     state_ = State::kGround;
     if (unusable_) return;
-    switch (b) {
-      case 'A': keys.push_back(extended_key(kScanUp)); return;
-      case 'B': keys.push_back(extended_key(kScanDown)); return;
-      case 'C': keys.push_back(extended_key(kScanRight)); return;
-      case 'D': keys.push_back(extended_key(kScanLeft)); return;
-      case 'H': keys.push_back(extended_key(kScanHome)); return;
-      case 'F': keys.push_back(extended_key(kScanEnd)); return;
-      case 'M': keys.push_back(char_key(13)); return;  // keypad Enter
-      default: return;
-    }
+    if (const std::uint8_t scan = cursor_key_scan(b))
+      keys.push_back(extended_key(scan));
+    else if (b == 'M')
+      keys.push_back(char_key(13));  // keypad Enter
   } else if (b == kEsc) {
     state_ = State::kEscape;
     unusable_ = false;
