@@ -2,7 +2,7 @@
 # Installs the Debian/Ubuntu packages the build and the tests need, if any are missing.
 set -eu
 packages="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev zlib1g-dev tmux"
-[ "${LUMENOHM_FUZZ_DEPS:-}" = 1 ] && packages="$packages clang libclang-rt-14-dev"
+[ "${LUMENOHM_FUZZ_DEPS:-}" = 1 ] && packages="$packages clang libclang-rt-dev"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
