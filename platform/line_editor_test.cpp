@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/machine.h"
+#include "tests/support/keys.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/scripted_device.h"
 
@@ -12,14 +13,7 @@ namespace {
 
 using testing::row_text;
 
-constexpr Key kLeft = extended_key(kScanLeft);
-constexpr Key kRight = extended_key(kScanRight);
-constexpr Key kHome = extended_key(kScanHome);
-constexpr Key kEnd = extended_key(kScanEnd);
-constexpr Key kIns = extended_key(kScanIns);
-constexpr Key kDel = extended_key(kScanDel);
-constexpr Key kBackspace = char_key(8);
-constexpr Key kEsc = char_key(27);
+using namespace testing;  // the named keys
 
 struct Step {
   std::string text;  // typed characters, or empty for `key`
@@ -62,7 +56,7 @@ TEST_F(LineEditorTest, EditingKeys) {
       {"Home and End", {t("bc"), k(kHome), k(kIns), t("a"), k(kEnd), t("d")}, "abcd"},
       {"Right stops at the end", {t("ab"), k(kRight), k(kRight), t("c")}, "abc"},
       {"Left stops at the start", {t("ab"), k(kLeft), k(kLeft), k(kLeft), t("X")}, "Xb"},
-      {"Esc erases", {t("abc"), k(kEsc), t("9")}, "9"},
+      {"Esc erases", {t("abc"), k(kEscKey), t("9")}, "9"},
       {"controls are not echoed", {t("a\tb\x01\x7f" "c")}, "abc"},
       {"other extended keys are ignored", {t("a"), k(extended_key(kScanUp)), t("b")}, "ab"},
   };
@@ -76,7 +70,7 @@ TEST_F(LineEditorTest, DeletingBlanksTheCellsLeftBehind) {
   edit({t("abcdef"), k(kHome), k(kDel), k(kDel)});
   EXPECT_EQ(row_text(screen(), 10, 5, 6), "cdef  ");
   SetUp();
-  edit({t("xyz"), k(kEsc)});
+  edit({t("xyz"), k(kEscKey)});
   EXPECT_EQ(row_text(screen(), 10, 5, 6), "      ");
 }
 

@@ -6,20 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/keys.h"
+
 namespace lumenohm {
 namespace {
 
-constexpr Key kUp = extended_key(kScanUp);
-constexpr Key kDown = extended_key(kScanDown);
-constexpr Key kLeft = extended_key(kScanLeft);
-constexpr Key kRight = extended_key(kScanRight);
-constexpr Key kHome = extended_key(kScanHome);
-constexpr Key kEnd = extended_key(kScanEnd);
-constexpr Key kIns = extended_key(kScanIns);
-constexpr Key kDel = extended_key(kScanDel);
-constexpr Key kEnter = char_key(13);
-constexpr Key kBackspace = char_key(8);
-constexpr Key kEscKey = char_key(27);
+using namespace testing;  // the named keys
 
 Key ch(char c) { return char_key(static_cast<std::uint8_t>(c)); }
 

@@ -17,9 +17,12 @@
 #include "platform/terminal/graphics/kitty.h"
 #include "platform/terminal/graphics/test_picture.h"
 #include "platform/terminal/testing/vterm_screen.h"
+#include "tests/support/bytes.h"
 
 namespace lumenohm {
 namespace {
+
+using testing::count_of;
 
 using Clock = std::chrono::steady_clock;
 
@@ -108,14 +111,6 @@ class DeviceOnPty : public ::testing::Test {
   std::mutex mutex_;
   std::string received_;
 };
-
-std::size_t count_of(const std::string& haystack, std::string_view needle) {
-  std::size_t n = 0;
-  for (std::size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + needle.size()))
-    ++n;
-  return n;
-}
 
 struct ImageCase {
   const char* name;

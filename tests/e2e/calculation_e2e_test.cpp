@@ -9,6 +9,7 @@
 
 #include "platform/palette.h"
 #include "tests/e2e/pty_terminal.h"
+#include "tests/support/bytes.h"
 
 namespace lumenohm::testing {
 namespace {
@@ -31,30 +32,20 @@ std::string cells_text(VtScreen& vt, int row, int from, std::size_t count) {
   return out;
 }
 
-std::size_t count_of(const std::string& haystack, std::string_view needle) {
-  std::size_t n = 0;
-  for (std::size_t at = haystack.find(needle); at != std::string::npos;
-       at = haystack.find(needle, at + needle.size()))
-    ++n;
-  return n;
-}
 
 // Terminals that show images: libvterm's own DA1 reply becomes theirs, with what they say
 // first (terminals answer in the order asked). 80x30 cells of 10x20 pixels.
-std::string kitty_answers(std::string_view replies) {
+std::string answering(std::string_view replies, const char* instead_of_da1) {
   std::string out(replies);
   const std::size_t at = out.find(kLibvtermDa1);
-  if (at != std::string::npos)
-    out.replace(at, sizeof kLibvtermDa1 - 1, "\x1b_Gi=31;OK\x1b\\\x1b[4;600;800t\x1b[?62;22c");
+  if (at != std::string::npos) out.replace(at, sizeof kLibvtermDa1 - 1, instead_of_da1);
   return out;
 }
-
+std::string kitty_answers(std::string_view replies) {
+  return answering(replies, "\x1b_Gi=31;OK\x1b\\\x1b[4;600;800t\x1b[?62;22c");
+}
 std::string sixel_answers(std::string_view replies) {
-  std::string out(replies);
-  const std::size_t at = out.find(kLibvtermDa1);
-  if (at != std::string::npos)
-    out.replace(at, sizeof kLibvtermDa1 - 1, "\x1b[4;600;800t\x1b[?62;4;22c");
-  return out;
+  return answering(replies, "\x1b[4;600;800t\x1b[?62;4;22c");
 }
 
 // The program run to a given point of the typical calculation, on an 80x30 terminal.

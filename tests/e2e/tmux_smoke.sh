@@ -28,29 +28,34 @@ tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 100 -y 30 \
 
 capture() { tmux -L "$socket" capture-pane -p -t "$session"; }
 
-found=""
-i=0
-while [ $i -lt 100 ]; do  # up to 10 s
-  pane=$(capture 2>/dev/null) || pane=""
-  case "$pane" in
-    *VARNOK*"Press <ENTER> to continue."*) found=yes; break ;;
-  esac
-  sleep 0.1
-  i=$((i + 1))
-done
-
-if [ -z "$found" ]; then
-  echo "tmux_smoke: FAILED: the title screen did not appear; the pane showed:"
-  capture 2>/dev/null
+# Polls the pane until it shows the text, for up to $2 tenths of a second; $pane keeps it.
+wait_for() {
+  i=0
+  while [ "$i" -lt "$2" ]; do
+    pane=$(capture 2>/dev/null) || pane=""
+    case "$pane" in *"$1"*) return 0 ;; esac
+    sleep 0.1
+    i=$((i + 1))
+  done
+  echo "tmux_smoke: FAILED: $3; the pane showed:"
+  printf '%s\n' "$pane"
   exit 1
-fi
+}
+# Fails unless the last captured pane shows every text after the first argument (a label).
+expect_texts() {
+  what=$1
+  shift
+  for text in "$@"; do
+    case "$pane" in
+      *"$text"*) ;;
+      *) echo "tmux_smoke: FAILED: $what lacks \"$text\""; printf '%s\n' "$pane"; exit 1 ;;
+    esac
+  done
+}
 
-for text in "LUMENOHM" "This program computes the resistor" "emitting diode with the proper current."; do
-  case "$pane" in
-    *"$text"*) ;;
-    *) echo "tmux_smoke: FAILED: missing \"$text\""; printf '%s\n' "$pane"; exit 1 ;;
-  esac
-done
+wait_for "Press <ENTER> to continue." 100 "the title screen did not appear"
+expect_texts "the title screen" "VARNOK" "LUMENOHM" "This program computes the resistor" \
+  "emitting diode with the proper current."
 
 # No start-up probe inside tmux: tmux would take its kitty query for the pane's title.
 case $(tmux -L "$socket" display -p -t "$session" '#{pane_title}') in
@@ -59,20 +64,7 @@ esac
 
 # Enter leaves the title screen for the entry form.
 tmux -L "$socket" send-keys -t "$session" Enter
-i=0
-while [ $i -lt 50 ]; do
-  pane=$(capture 2>/dev/null) || pane=""
-  case "$pane" in
-    *"This program computes"*) ;;
-    *"LED voltage drop(in volts)="*) break ;;
-  esac
-  sleep 0.1
-  i=$((i + 1))
-done
-case "$pane" in
-  *"LED voltage drop(in volts)="*) ;;
-  *) echo "tmux_smoke: FAILED: Enter did not lead to the entry form"; printf '%s\n' "$pane"; exit 1 ;;
-esac
+wait_for "LED voltage drop(in volts)=" 50 "Enter did not lead to the entry form"
 
 # The typical calculation: empty drop, 12 volts, empty current, 5 %. Inside tmux the result
 # is shown as cells: the values as text, the picture as block characters.
@@ -81,22 +73,9 @@ for keys in "" "12" "" "5"; do
   tmux -L "$socket" send-keys -t "$session" Enter
   sleep 0.1
 done
-i=0
-while [ $i -lt 50 ]; do
-  pane=$(capture 2>/dev/null) || pane=""
-  case "$pane" in
-    *"Do you wish to do another Y/N"*) break ;;
-  esac
-  sleep 0.1
-  i=$((i + 1))
-done
+wait_for "Do you wish to do another Y/N" 50 "the result did not appear"
 # The frame's left edge (U+258C), the ohm sign after 560, the other two values.
-for text in "Do you wish to do another Y/N" " 12 Volts" " 560 Ω" " 18 ma" "VRNK - LUMENOHM" "▌"; do
-  case "$pane" in
-    *"$text"*) ;;
-    *) echo "tmux_smoke: FAILED: the result lacks \"$text\""; printf '%s\n' "$pane"; exit 1 ;;
-  esac
-done
+expect_texts "the result" " 12 Volts" " 560 Ω" " 18 ma" "VRNK - LUMENOHM" "▌"
 
 # N ends the program with status 0.
 tmux -L "$socket" send-keys -t "$session" n
