@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "calc/resistance.h"
 #include "platform/screen_text.h"
 #include "platform/console.h"

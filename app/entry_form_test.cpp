@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"

@@ -1,6 +1,6 @@
 #include "app/program.h"
 
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "app/entry_form.h"
 #include "platform/screen_text.h"
 #include "calc/resistance.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"

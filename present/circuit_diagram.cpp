@@ -1,6 +1,6 @@
 #include "present/circuit_diagram.h"
 
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"

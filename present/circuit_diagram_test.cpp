@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "platform/glyphs.h"
 #include "platform/machine.h"
 #include "tests/support/screen_dump.h"

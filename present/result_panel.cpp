@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "platform/screen_text.h"
 #include "platform/console.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/number_format.h"
