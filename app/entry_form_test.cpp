@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
+#include "tests/support/machine_fixture.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/scripted_device.h"
 
@@ -15,7 +16,6 @@ namespace lumenohm {
 namespace {
 
 using testing::row_text;
-using testing::ScriptedDevice;
 using testing::ScriptExhausted;
 
 // Colours by letter: c cyan field (0 on 3), w white on blue, g black on light grey.
@@ -79,14 +79,8 @@ const std::vector<std::string> kFormColours{
 
 constexpr int kNotEnded = -1;
 
-class EntryFormTest : public ::testing::Test {
+class EntryFormTest : public testing::MachineTest {
  protected:
-  void SetUp() override {
-    reset_machine();
-    cycle_state() = CycleState{};
-    keys = ScriptedDevice{};
-    attach_device(keys);
-  }
   // Types each entry with Enter and runs the form: the exit status, or kNotEnded.
   int run(const std::vector<std::string>& entries) {
     for (const std::string& e : entries) keys.enter(e);
@@ -104,7 +98,6 @@ class EntryFormTest : public ::testing::Test {
   }
   std::string panel_row(int row) { return row_text(screen(), row, 19, 41); }
   const CycleState& state() { return cycle_state(); }
-  ScriptedDevice keys;
 };
 
 TEST_F(EntryFormTest, FinishedFormGolden) {

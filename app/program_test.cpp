@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-
 #include "cycle/cycle_state.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
+#include "tests/support/machine_fixture.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/scripted_device.h"
 #include "tests/support/title_golden.h"
@@ -15,17 +15,9 @@ namespace lumenohm {
 namespace {
 
 using testing::row_text;
-using testing::ScriptedDevice;
 using testing::ScriptExhausted;
 
-class ProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    reset_machine();
-    attach_device(keys);
-  }
-  ScriptedDevice keys;
-};
+using ProgramTest = testing::MachineTest;
 
 TEST_F(ProgramTest, TitleScreenGolden) {
   std::vector<std::string> text, colours;

@@ -8,6 +8,7 @@
 #include "platform/glyphs.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
+#include "tests/support/machine_fixture.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/scripted_device.h"
 
@@ -15,16 +16,10 @@ namespace lumenohm {
 namespace {
 
 using testing::row_text;
-using testing::ScriptedDevice;
 
-class ConsoleTest : public ::testing::Test {
+class ConsoleTest : public testing::MachineTest {
  protected:
-  void SetUp() override {
-    reset_machine();
-    attach_device(keys);
-  }
   Screen& s = screen();
-  ScriptedDevice keys;
 };
 
 TEST_F(ConsoleTest, LongTextStartsOnTheNextRowUnlessAtColumnOne) {

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
+#include "tests/support/machine_fixture.h"
 
 namespace lumenohm {
 namespace {
@@ -23,10 +24,10 @@ Pixels pixels_of(int c) {
   return out;
 }
 
-class GraphicsTest : public ::testing::Test {
+class GraphicsTest : public testing::MachineTest {
  protected:
   void SetUp() override {
-    reset_machine();
+    MachineTest::SetUp();
     set_screen_mode(kGraphicsMode);
   }
   Screen& s = screen();

@@ -8,6 +8,7 @@
 #include "platform/number_format.h"
 #include "platform/program_exit.h"
 #include "present/circuit_diagram.h"
+#include "tests/support/machine_fixture.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/scripted_device.h"
 
@@ -15,7 +16,6 @@ namespace lumenohm {
 namespace {
 
 using testing::row_text;
-using testing::ScriptedDevice;
 
 TEST(ResistanceDisplay, ScalesByTheThresholds) {
   struct Case {
@@ -37,11 +37,10 @@ TEST(ResistanceDisplay, ScalesByTheThresholds) {
   EXPECT_EQ(resistance_display(4700).number, 4.7000003f);  // the single-precision product
 }
 
-class ResultPanelTest : public ::testing::Test {
+class ResultPanelTest : public testing::MachineTest {
  protected:
   void SetUp() override {
-    reset_machine();
-    attach_device(keys);
+    MachineTest::SetUp();
     cycle_state() = CycleState{false, 1.8f, 5, 0.018f, 12, 566.6667f, 560};
     draw_circuit_diagram();
   }
@@ -55,7 +54,6 @@ class ResultPanelTest : public ::testing::Test {
     }
     return -1;
   }
-  ScriptedDevice keys;
 };
 
 TEST_F(ResultPanelTest, PanelTextInYellow) {
@@ -108,7 +106,15 @@ TEST_F(ResultPanelTest, WaitsForYOrNIgnoringEveryOtherKey) {
 
 TEST_F(ResultPanelTest, NClearsTheScreenBeforeTheEnd) {
   EXPECT_EQ(show("N"), 0);
-  for (std::uint8_t p : screen().raster()) ASSERT_EQ(p, 0);
+  // The return to text mode blanks everything anyway: look at the screen as N left it.
+  ASSERT_TRUE(keys.ending_screen());
+  const Screen& left = *keys.ending_screen();
+  EXPECT_EQ(left.mode(), kGraphicsMode);
+  for (std::uint8_t p : left.raster()) ASSERT_EQ(p, 0);
+  EXPECT_EQ(left.cell(28, 26), Cell{});
+  EXPECT_EQ(left.cursor_row(), 1);
+  EXPECT_EQ(left.cursor_column(), 1);
+  EXPECT_EQ(screen().mode(), kTextMode);
 }
 
 TEST_F(ResultPanelTest, NothingAfterAStartOver) {
