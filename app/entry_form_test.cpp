@@ -111,21 +111,21 @@ TEST_F(EntryFormTest, PanelGrowsFieldByField) {
   run_until_waiting({});
   EXPECT_EQ(panel_row(6), " LED voltage drop(in volts)=             ");
   EXPECT_EQ(panel_row(9), std::string(41, ' '));
-  EXPECT_EQ(screen().cell(9, 19).bg, 3);  // not drawn yet: still the cyan field
+  EXPECT_EQ(screen().cell(9, 19).bg, kCyan);  // not drawn yet: still the cyan field
   EXPECT_EQ(screen().cursor_row(), 6);
   EXPECT_EQ(screen().cursor_column(), 49);
 
   SetUp();
   run_until_waiting({"2"});
   EXPECT_EQ(panel_row(9), " Applied voltage(in volts)=              ");
-  EXPECT_EQ(screen().cell(9, 47).bg, 1);
-  EXPECT_EQ(screen().cell(11, 19).bg, 3);
+  EXPECT_EQ(screen().cell(9, 47).bg, kBlue);
+  EXPECT_EQ(screen().cell(11, 19).bg, kCyan);
   EXPECT_EQ(screen().cursor_column(), 48);
 
   SetUp();
   run_until_waiting({"2", "5"});
   EXPECT_EQ(panel_row(12), " <ENTER> and computer defaults to 20 ma. ");
-  EXPECT_EQ(screen().cell(14, 19).bg, 3);
+  EXPECT_EQ(screen().cell(14, 19).bg, kCyan);
   EXPECT_EQ(screen().cursor_column(), 51);
 
   SetUp();
@@ -212,7 +212,7 @@ TEST_F(EntryFormTest, RefusalShowsTheMessageAndTheTryAgainPrompt) {
     EXPECT_EQ(keys.bells(), 1) << name;
     EXPECT_EQ(panel_row(c.message_row), c.message) << name;
     EXPECT_EQ(panel_row(c.prompt_row), c.prompt) << name;
-    EXPECT_EQ(screen().cell(c.message_row, 19).bg, 7) << name;
+    EXPECT_EQ(screen().cell(c.message_row, 19).bg, kLightGrey) << name;
     EXPECT_EQ(screen().cursor_row(), c.prompt_row) << name;
     EXPECT_EQ(screen().cursor_column(), c.echo_column) << name;
   }

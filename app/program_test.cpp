@@ -37,7 +37,7 @@ TEST_F(ProgramTest, TitleEntryIsEchoedOnTheBarAndDiscarded) {
   keys.enter("Quit");  // Q here is no key: the title screen only waits for Enter
   show_title_screen();
   EXPECT_EQ(echoed, "Quit");
-  EXPECT_EQ(screen().cell(25, 55), (Cell{'Q', 15, 1, false}));
+  EXPECT_EQ(screen().cell(25, 55), (Cell{'Q', kWhite, kBlue, false}));
 }
 
 TEST_F(ProgramTest, TitleEntryWithACommaIsAskedAgain) {

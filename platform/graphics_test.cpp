@@ -38,7 +38,7 @@ class GraphicsTest : public testing::MachineTest {
 
 TEST_F(GraphicsTest, ModeChangeClearsAndHomes) {
   reset_machine();
-  set_color(4, 2);
+  set_color(kRed, kGreen);
   locate(5, 5);
   print_text("x", false);
   set_screen_mode(kGraphicsMode);
@@ -48,7 +48,7 @@ TEST_F(GraphicsTest, ModeChangeClearsAndHomes) {
   EXPECT_EQ(s.cursor_column(), 1);
   EXPECT_EQ(s.rows(), 30);
   plot_point({3, 3});
-  set_color(2);
+  set_color(kGreen);
   set_screen_mode(kGraphicsMode);  // the mode in force: nothing happens
   EXPECT_EQ(s.pixel(3, 3), 15);
   EXPECT_EQ(s.foreground(), 2);
@@ -87,7 +87,7 @@ TEST_F(GraphicsTest, PathDirectionsAndThePenCarryOver) {
 
 TEST_F(GraphicsTest, FloodFillStopsAtTheBorderAndRecoloursEverythingInside) {
   draw_box({10, 10}, {20, 20});
-  set_color(4);
+  set_color(kRed);
   plot_point({15, 15});  // another colour inside is filled over
   flood_fill({11, 11}, 1, 15);
   for (int y = 11; y <= 19; ++y)

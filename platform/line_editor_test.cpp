@@ -88,7 +88,7 @@ TEST_F(LineEditorTest, AtMost255CharactersAndTheBellPastThat) {
 }
 
 TEST_F(LineEditorTest, TextPastColumn80WrapsAndScrollsAtTheBottom) {
-  set_color(15, 1);
+  set_color(kWhite, kBlue);
   locate(24, 75);
   LineEditor editor(screen());
   for (char c : std::string("abcdefghij")) editor.handle(char_key(static_cast<std::uint8_t>(c)));

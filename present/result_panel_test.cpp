@@ -65,7 +65,7 @@ TEST_F(ResultPanelTest, PanelTextInYellow) {
   EXPECT_EQ(row_text(s, 8, 4, 11), "I     18 ma");
   EXPECT_EQ(row_text(s, 28, 25, 31), " Do you wish to do another Y/N ");
   for (auto [row, column] : {std::pair{1, 31}, {6, 4}, {6, 10}, {7, 14}, {8, 13}, {28, 26}}) {
-    EXPECT_EQ(s.cell(row, column).fg, 14) << row << "," << column;
+    EXPECT_EQ(s.cell(row, column).fg, kYellow) << row << "," << column;
     EXPECT_TRUE(s.cell(row, column).glyph) << row << "," << column;
   }
   EXPECT_EQ(screen().mode(), kGraphicsMode);
