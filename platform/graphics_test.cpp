@@ -120,53 +120,39 @@ TEST_F(GraphicsTest, PixelsOffTheScreenAreNotDrawn) {
   EXPECT_EQ(s.pixel(630, 479), 15);
 }
 
-TEST_F(GraphicsTest, LinesFromFarOffTheScreenAreClippedExactly) {
+TEST_F(GraphicsTest, PathsFromAnywhereAreClippedAndThePenSaturates) {
   struct Case {
     Point start;
     const char* path;
     Pixels drawn;
+    Point end;
   };
   const Case cases[] = {
-      {{-999'996, 100}, "R999999", {{0, 100}, {1, 100}, {2, 100}, {3, 100}}},
-      {{-999'996, -999'996}, "F999999", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
-      {{637, 477}, "F999999", {{637, 477}, {638, 478}, {639, 479}}},
-      {{-3, -3}, "F5", {{0, 0}, {1, 1}, {2, 2}}},
-      {{5, 482}, "U4", {{5, 479}, {5, 478}}},
-      {{INT_MAX, 10}, "L999999", {}},
+      {{-999'996, 100}, "R999999", {{0, 100}, {1, 100}, {2, 100}, {3, 100}}, {3, 100}},
+      {{-999'996, -999'996}, "F999999", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, {3, 3}},
+      {{637, 477}, "F999999", {{637, 477}, {638, 478}, {639, 479}}, {1'000'636, 1'000'476}},
+      {{-3, -3}, "F5", {{0, 0}, {1, 1}, {2, 2}}, {2, 2}},
+      {{5, 482}, "U4", {{5, 479}, {5, 478}}, {5, 478}},
+      {{INT_MAX - 5, 0}, "R999999", {}, {INT_MAX, 0}},
+      {{INT_MIN + 5, 0}, "L999999", {}, {INT_MIN, 0}},
+      {{0, INT_MAX}, "F999999D999999", {}, {999'999, INT_MAX}},
+      {{INT_MIN, INT_MIN}, "H999999E10", {}, {INT_MIN + 10, INT_MIN}},
+      {{INT_MAX, 0}, "R999999L999999", {}, {INT_MAX - 999'999, 0}},
   };
   for (const Case& c : cases) {
     SetUp();
     plot_point(c.start);
     draw_path(c.path);
     EXPECT_EQ(pixels_of(15), c.drawn) << c.path;
+    EXPECT_EQ(machine().pen().x, c.end.x) << c.path;
+    EXPECT_EQ(machine().pen().y, c.end.y) << c.path;
   }
   // Edge to edge across the whole int range: the two long sides, in no time.
+  SetUp();
   draw_box({INT_MIN, 10}, {INT_MAX, 20});
   const Pixels drawn = pixels_of(15);
   EXPECT_EQ(drawn.size(), 2u * kWidth);
   EXPECT_TRUE(drawn.count({0, 10}) && drawn.count({639, 20}));
-}
-
-TEST_F(GraphicsTest, ThePenSaturatesAtTheIntRange) {
-  struct Case {
-    Point start;
-    const char* path;
-    Point end;
-  };
-  const Case cases[] = {
-      {{INT_MAX - 5, 0}, "R999999", {INT_MAX, 0}},
-      {{INT_MIN + 5, 0}, "L999999", {INT_MIN, 0}},
-      {{0, INT_MAX}, "F999999D999999", {999'999, INT_MAX}},
-      {{INT_MIN, INT_MIN}, "H999999E10", {INT_MIN + 10, INT_MIN}},
-      {{INT_MAX, 0}, "R999999L999999", {INT_MAX - 999'999, 0}},
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    plot_point(c.start);
-    draw_path(c.path);
-    EXPECT_EQ(machine().pen().x, c.end.x) << c.path;
-    EXPECT_EQ(machine().pen().y, c.end.y) << c.path;
-  }
 }
 
 TEST_F(GraphicsTest, CirclesOfAnyRadiusOrCentre) {
