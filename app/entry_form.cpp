@@ -145,7 +145,9 @@ FieldEnd run_field(const Field& field, bool last) {
     const std::string entry = read_entry("");
     if (!last) set_color(kBlack, kLightGrey);
 
-    const char key = entry.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])));
+    const char key = entry.empty() ? '\0'
+                                   : static_cast<char>(
+                                         std::toupper(static_cast<unsigned char>(entry[0])));
     if (key == 'Q') {
       clear_screen();
       end_program(0);
@@ -188,7 +190,8 @@ void enter_parameters() {
   set_color(kWhite, kBlue);
   print_at(2, 1, padded(blanks(30) + "VRNK - LUMENOHM", 80));
   print_at(25, 1,
-           padded(blanks(3) + "Provide the required parameters then <ENTER>; <Q> to QUIT;  <S> START OVER",
+           padded(blanks(3) +
+                      "Provide the required parameters then <ENTER>; <Q> to QUIT;  <S> START OVER",
                   80));
   for (const Field& field : kFields)
     if (run_field(field, &field == &kFields[std::size(kFields) - 1]) == FieldEnd::kStartOver)

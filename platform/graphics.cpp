@@ -117,12 +117,15 @@ void draw_path(std::string_view commands) {
   Point& pen = machine().pen();
   std::size_t i = 0;
   while (i < commands.size()) {
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(commands[i++])));
+    const char letter =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(commands[i++])));
     if (letter == ' ' || letter == ';') continue;
     std::size_t digits_end = i;
-    while (digits_end < commands.size() && std::isdigit(static_cast<unsigned char>(commands[digits_end])))
+    while (digits_end < commands.size() &&
+           std::isdigit(static_cast<unsigned char>(commands[digits_end])))
       ++digits_end;
-    if (digits_end - i > 6) illegal_function_call("path count in \"" + std::string(commands) + "\"");
+    if (digits_end - i > 6)
+      illegal_function_call("path count in \"" + std::string(commands) + "\"");
     const int n = digits_end == i ? 1 : std::stoi(std::string(commands.substr(i, digits_end - i)));
     i = digits_end;
     int dx = 0, dy = 0;

@@ -175,7 +175,8 @@ TEST_F(GraphicsTest, CirclesOfAnyRadiusOrCentre) {
   for (const Case& c : cases) {
     SetUp();
     draw_circle(c.centre, c.radius);
-    EXPECT_EQ(pixels_of(15).size(), c.pixels) << c.centre.x << "," << c.centre.y << " r " << c.radius;
+    EXPECT_EQ(pixels_of(15).size(), c.pixels)
+        << c.centre.x << "," << c.centre.y << " r " << c.radius;
     EXPECT_EQ(machine().pen().x, c.centre.x);
     EXPECT_EQ(machine().pen().y, c.centre.y);
   }
