@@ -32,6 +32,7 @@ Machine& machine();
 
 inline Screen& screen() { return machine().screen(); }
 inline Device& device() { return machine().device(); }
+// For tests and fuzzers, which start every case from power-on.
 inline void reset_machine() { machine().reset(); }
 
 // Attaches a back end (not owned) for the object's lifetime; on destruction the device that
