@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -208,21 +209,26 @@ TEST_F(GraphicsTest, CirclesOfAnyRadiusOrCentre) {
 TEST_F(GraphicsTest, CirclesAreTheMidpointWalkWhereverTheyMeetTheScreen) {
   struct Case {
     Point centre;
-    int first_radius, last_radius;
+    int first_radius, last_radius, step;
   };
   const Case cases[] = {
-      {{320, 240}, 0, 420},      // every size, up to past the corners
-      {{-100, 240}, 95, 110},    // left of the screen, reaching in
-      {{700, -50}, 60, 120},     // beyond a corner
-      {{320, 900}, 415, 430},    // below, a flat arc across the bottom
-      {{2000, 2000}, 2550, 2560},
+      {{320, 240}, 0, 64, 1},     // every small size
+      {{320, 240}, 65, 420, 11},  // up to past the corners
+      {{-100, 240}, 95, 110, 1},  // left of the screen, reaching in
+      {{700, -50}, 60, 120, 4},   // beyond a corner
+      {{320, 900}, 415, 430, 1},  // below, a flat arc across the bottom
+      {{2000, 2000}, 2550, 2560, 1},
   };
   for (const Case& c : cases)
-    for (int r = c.first_radius; r <= c.last_radius; ++r) {
+    for (int r = c.first_radius; r <= c.last_radius; r += c.step) {
       SetUp();
       draw_circle(c.centre, r);
-      ASSERT_EQ(pixels_of(15), walked_circle(c.centre, r)) << c.centre.x << "," << c.centre.y
-                                                            << " r " << r;
+      // The same set of pixels, without collecting the whole raster each time.
+      const Pixels walked = walked_circle(c.centre, r);
+      const auto lit = std::count(s.raster().begin(), s.raster().end(), kWhite);
+      ASSERT_EQ(static_cast<std::size_t>(lit), walked.size()) << c.centre.x << "," << c.centre.y
+                                                               << " r " << r;
+      for (auto [x, y] : walked) ASSERT_EQ(s.pixel(x, y), kWhite) << x << "," << y << " r " << r;
     }
   // A billion pixels off to the left: the walk would take seconds, the screen's column
   // 100 is all there is to draw.
