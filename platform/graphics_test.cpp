@@ -218,6 +218,11 @@ TEST_F(GraphicsTest, CirclesAreTheMidpointWalkWhereverTheyMeetTheScreen) {
       {{700, -50}, 60, 120, 4},   // beyond a corner
       {{320, 900}, 415, 430, 1},  // below, a flat arc across the bottom
       {{2000, 2000}, 2550, 2560, 1},
+      // Far off, where only one of the mirrored runs reaches the screen.
+      {{-100, 2000}, 1800, 1803, 1},
+      {{700, 2000}, 1800, 1803, 1},
+      {{2000, -100}, 1800, 1803, 1},
+      {{2000, 580}, 1800, 1803, 1},
   };
   for (const Case& c : cases)
     for (int r = c.first_radius; r <= c.last_radius; r += c.step) {
