@@ -39,7 +39,11 @@ mkdir -p "$build"
 rm -f "$stamp"
 # CMAKEFLAGS is split as the shell would, so quoted values keep their spaces.
 eval "set -- $flags $extra"
-{ cmake -S "$source" -B "$build" "$@" 2>&1; echo $? >"$build/.configure-status"; } | tee "$log"
+{
+  status=0
+  cmake -S "$source" -B "$build" "$@" 2>&1 || status=$?
+  echo "$status" >"$build/.configure-status"
+} | tee "$log"
 status=$(cat "$build/.configure-status")
 rm -f "$build/.configure-status"
 if [ "$status" -eq 0 ]; then
@@ -47,27 +51,29 @@ if [ "$status" -eq 0 ]; then
   exit 0
 fi
 
-# CMake's words for a missing package, and the Debian packages that bring it.
+# CMake's words for a missing package (an extended regular expression), and the Debian
+# packages that bring it.
 missing=""
-while IFS='|' read -r pattern packages; do
+while IFS=';' read -r pattern packages; do
   [ -n "$pattern" ] && grep -qE "$pattern" "$log" && missing="$missing $packages"
 done <<'TABLE'
-No CMAKE_CXX_COMPILER could be found|g++
-Could NOT find PkgConfig|pkg-config
-Could NOT find ZLIB|zlib1g-dev
-Could NOT find GTest|libgtest-dev libgmock-dev
-provided by "GTest"|libgtest-dev libgmock-dev
-provided by "benchmark"|libbenchmark-dev
-No package '(vterm|libvterm)' found|libvterm-dev
-No package '(sdl2|SDL2)' found|libsdl2-dev
-provided by "SDL2"|libsdl2-dev
+No CMAKE_CXX_COMPILER could be found;g++
+Could NOT find PkgConfig;pkg-config
+Could NOT find ZLIB;zlib1g-dev
+Could NOT find GTest;libgtest-dev libgmock-dev
+provided by "GTest";libgtest-dev libgmock-dev
+provided by "benchmark";libbenchmark-dev
+ackage '(vterm|libvterm)'.* found;libvterm-dev
+ackage '(sdl2|SDL2)'.* found;libsdl2-dev
+provided by "SDL2";libsdl2-dev
 TABLE
 echo >&2
 if [ -n "$missing" ]; then
-  echo "lumenohm: configuring failed: CMake did not find$missing (Debian packages)." >&2
+  echo "lumenohm: configuring failed: what CMake did not find comes with the Debian" \
+       "package(s)$missing." >&2
 else
   echo "lumenohm: configuring failed (CMake's output is in $log)." >&2
 fi
-echo "lumenohm: \`make deps\` installs all that the build and the tests need;" \
-     "\`make run\` what the program alone needs." >&2
+echo "lumenohm: \`make deps\` installs all that the build and the tests need" \
+     "(\`make run\` only what the program needs)." >&2
 exit 1
