@@ -19,6 +19,8 @@ bench() {  # name, binary, args...
   echo
 }
 
+# The set-up section is written by scripts/setup_times.sh: keep it.
+setup_section=$(sed -n '/^## Set-up from a fresh clone$/,$p' docs/performance.md 2>/dev/null || true)
 {
   echo "# Performance"
   echo
@@ -51,4 +53,5 @@ bench() {  # name, binary, args...
   echo
   echo "Binary size: $(stat -c %s "$build/lumenohm") bytes (lumenohm, Release, not stripped)."
 } > docs/performance.md
+[ -z "$setup_section" ] || printf '\n%s\n' "$setup_section" >> docs/performance.md
 echo "wrote docs/performance.md"
