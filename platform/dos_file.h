@@ -1,7 +1,8 @@
 #pragma once
 // DOS file names on the host: drive C: is the program's data directory, found relative to
 // the executable (<exe dir>/../share/lumenohm when installed with the usual bindir and
-// datadir, <exe dir>/share/lumenohm in the build tree). "C:\LUMOHM\1RESARY.DAT" -> <data dir>/LUMOHM/1RESARY.DAT.
+// datadir, <exe dir>/share/lumenohm in the build tree).
+// "C:\LUMOHM\1RESARY.DAT" -> <data dir>/LUMOHM/1RESARY.DAT.
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -20,7 +20,7 @@ bench() {  # name, binary, args...
 }
 
 # The set-up section is written by scripts/setup_times.sh: keep it.
-setup_section=$(sed -n '/^## Set-up from a fresh clone$/,$p' docs/performance.md 2>/dev/null || true)
+setup_section=$(sed -n '/^## Set-up from a fresh clone$/,$p' docs/performance.md || true)
 {
   echo "# Performance"
   echo

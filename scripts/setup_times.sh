@@ -14,16 +14,19 @@ prepare="rm -rf '$clone' && git clone -q '$PWD' '$clone'"
 
 # Without a terminal the program ends at once, saying it needs one: make run fails then.
 hyperfine --ignore-failure --runs "$runs" --style basic --export-markdown "$scratch/run.md" \
-  --prepare "$prepare" -n "make run" "cd '$clone' && taskset -c 0,1 make run </dev/null >/dev/null 2>&1"
+  --prepare "$prepare" -n "make run" \
+  "cd '$clone' && taskset -c 0,1 make run </dev/null >/dev/null 2>&1"
 tests_built=$(find "$clone/build" -type f -executable -name '*test*' | wc -l)
 hyperfine --runs "$runs" --style basic --export-markdown "$scratch/test.md" \
-  --prepare "$prepare" -n "make test" "cd '$clone' && taskset -c 0,1 make test </dev/null >/dev/null 2>&1"
+  --prepare "$prepare" -n "make test" \
+  "cd '$clone' && taskset -c 0,1 make test </dev/null >/dev/null 2>&1"
 
 section="$scratch/section.md"
 {
   echo "## Set-up from a fresh clone"
   echo
-  echo "Written by \`scripts/setup_times.sh $runs\` on $(date -u +%F) (commit $(git rev-parse --short HEAD)):"
+  echo "Written by \`scripts/setup_times.sh $runs\` on $(date -u +%F)" \
+       "(commit $(git rev-parse --short HEAD)):"
   echo "each command in a fresh clone, pinned to two cores with \`taskset -c 0,1\`, the packages"
   echo "already installed. \`make run\` builds the program and its tables only ($tests_built test"
   echo "executables built) and ends at the program's \"must be a terminal\"; \`make test\` builds"
