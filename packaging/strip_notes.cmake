@@ -1,5 +1,8 @@
 # Run by cpack in the staged tree before packing: strip leaves the compilers' .comment and
 # .note sections in the executables, which a Debian package drops as dh_strip does.
+if(NOT CPACK_LUMENOHM_OBJCOPY)
+  return()  # no objcopy: lintian only mentions the sections
+endif()
 set(staged "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${CPACK_PACKAGING_INSTALL_PREFIX}")
 file(GLOB executables "${staged}/bin/*")
 foreach(executable IN LISTS executables)
