@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string_view>
+#include <tuple>
 #include <vterm.h>
 
 #include "platform/cp437.h"
 #include "platform/palette.h"
+#include "platform/terminal/control_sequences.h"
 #include "platform/terminal/testing/vterm_screen.h"
+#include "tests/support/title_golden.h"
 
 namespace lumenohm {
 namespace {
@@ -19,6 +23,24 @@ std::string utf8(char32_t c) {
   std::string s;
   append_utf8(s, c);
   return s;
+}
+
+// One update's bytes without the synchronized-output brackets, which must be there, once.
+std::string unwrapped(std::string_view out) {
+  const bool wrapped = out.starts_with(kSyncBegin) && out.ends_with(kSyncEnd);
+  EXPECT_TRUE(wrapped) << "not one synchronized update: " << ::testing::PrintToString(out);
+  if (!wrapped) return std::string(out);
+  out.remove_prefix(kSyncBegin.size());
+  out.remove_suffix(kSyncEnd.size());
+  EXPECT_EQ(out.find(kSyncBegin), std::string_view::npos);
+  EXPECT_EQ(out.find(kSyncEnd), std::string_view::npos);
+  return std::string(out);
+}
+
+bool seven_bit_clean(std::string_view out) {
+  for (char c : out)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
 }
 
 // The colour a terminal cell must have for PC colour pc in the given mode.
@@ -38,12 +60,36 @@ void expect_colour(const testing::VtColour& got, int pc, ColourMode mode, const 
   }
 }
 
-void expect_shows(const VtScreen& vt, const Frame& f, ColourMode mode) {
+// What libvterm shows for the bytes 0x60-0x7E of DEC Special Graphics (its ≤ and ≥ are the
+// slanted forms).
+constexpr const char* kDecGraphics[] = {
+    "◆", "▒", "␉", "␌", "␍", "␊", "°", "±", "␤", "␋", "┘", "┐", "┌", "└", "┼", "⎺",
+    "⎻", "─", "⎼", "⎽", "├", "┤", "┴", "┬", "│", "⩽", "⩾", "π", "≠", "£", "·"};
+
+// The frame cell as a terminal must show it: its character and colours, or in a 7-bit
+// charset the stand-in (a solid one as a blank in swapped colours).
+struct Shown {
+  std::string text;
+  int fg;
+  int bg;
+};
+
+Shown shown(const FrameCell& cell, Charset charset) {
+  if (charset == Charset::kUtf8) return {utf8(cell.ch), cell.fg, cell.bg};
+  const SevenBitGlyph g = seven_bit_glyph(cell.ch);
+  const std::string text =
+      g.line_drawing && g.ch >= 0x60 ? kDecGraphics[g.ch - 0x60] : std::string(1, g.ch);
+  if (g.inverse) return {text, cell.bg, cell.fg};
+  return {text, cell.fg, cell.bg};
+}
+
+void expect_shows(const VtScreen& vt, const Frame& f, ColourMode mode,
+                  Charset charset = Charset::kUtf8) {
   for (int r = 1; r <= f.rows; ++r) {
     for (int k = 1; k <= f.columns; ++k) {
       const VtCell c = vt.cell(r, k);
-      const FrameCell& want = f.at(r, k);
-      ASSERT_EQ(c.text.empty() ? " " : c.text, utf8(want.ch)) << r << "," << k;
+      const Shown want = shown(f.at(r, k), charset);
+      ASSERT_EQ(c.text.empty() ? " " : c.text, want.text) << r << "," << k;
       expect_colour(c.fg, want.fg, mode, "fg", r, k);
       expect_colour(c.bg, want.bg, mode, "bg", r, k);
       if (::testing::Test::HasFatalFailure()) return;
@@ -69,17 +115,28 @@ Frame patterned_frame(int rows) {
   return f;
 }
 
-class FrameRendererModes : public ::testing::TestWithParam<ColourMode> {};
+class FrameRendererModes : public ::testing::TestWithParam<std::tuple<ColourMode, Charset>> {
+ protected:
+  ColourMode mode() const { return std::get<0>(GetParam()); }
+  Charset charset() const { return std::get<1>(GetParam()); }
+  // Checks the update's bytes (7-bit where they must be) and feeds them to the terminal.
+  void feed(VtScreen& vt, const std::string& out) const {
+    if (charset() == Charset::kSevenBit) {
+      EXPECT_TRUE(seven_bit_clean(out));
+    }
+    vt.feed(out);
+  }
+};
 
 TEST_P(FrameRendererModes, FullFrameShowsEveryCellInItsColours) {
   const Frame f = patterned_frame(kTextRows);
   VtScreen vt(kTextRows, kColumns);
   vt.feed("\x1b[?7l");
-  FrameRenderer renderer(GetParam());
+  FrameRenderer renderer(mode(), charset());
   std::string out;
   renderer.render(f, out);
-  vt.feed(out);
-  expect_shows(vt, f, GetParam());
+  feed(vt, out);
+  expect_shows(vt, f, mode(), charset());
 }
 
 TEST_P(FrameRendererModes, RandomEditsStayInStep) {
@@ -89,7 +146,7 @@ TEST_P(FrameRendererModes, RandomEditsStayInStep) {
   Frame f = patterned_frame(kGraphicsRows);
   VtScreen vt(kGraphicsRows, kColumns);
   vt.feed("\x1b[?7l");
-  FrameRenderer renderer(GetParam());
+  FrameRenderer renderer(mode(), charset());
   for (int step = 0; step < 200; ++step) {
     const int edits = random(4) == 0 ? 300 : random(6);
     for (int e = 0; e < edits; ++e) {
@@ -103,24 +160,31 @@ TEST_P(FrameRendererModes, RandomEditsStayInStep) {
     f.cursor_shape = random(2) ? CursorShape::kBlock : CursorShape::kUnderline;
     std::string out;
     renderer.render(f, out);
-    vt.feed(out);
+    feed(vt, out);
     SCOPED_TRACE(step);
-    expect_shows(vt, f, GetParam());
+    expect_shows(vt, f, mode(), charset());
     if (HasFailure()) return;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameRenderer, FrameRendererModes,
-                         ::testing::Values(ColourMode::kTrueColour, ColourMode::kXterm256,
-                                           ColourMode::kAnsi16),
-                         [](const ::testing::TestParamInfo<ColourMode>& p) {
-                           switch (p.param) {
-                             case ColourMode::kTrueColour: return "truecolour";
-                             case ColourMode::kXterm256: return "xterm256";
-                             case ColourMode::kAnsi16: return "ansi16";
-                           }
-                           return "unknown";
-                         });
+std::string mode_name(ColourMode mode) {
+  switch (mode) {
+    case ColourMode::kTrueColour: return "truecolour";
+    case ColourMode::kXterm256: return "xterm256";
+    case ColourMode::kAnsi16: return "ansi16";
+  }
+  return "unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameRenderer, FrameRendererModes,
+    ::testing::Combine(::testing::Values(ColourMode::kTrueColour, ColourMode::kXterm256,
+                                         ColourMode::kAnsi16),
+                       ::testing::Values(Charset::kUtf8, Charset::kSevenBit)),
+    [](const ::testing::TestParamInfo<std::tuple<ColourMode, Charset>>& p) {
+      return mode_name(std::get<0>(p.param)) +
+             (std::get<1>(p.param) == Charset::kUtf8 ? "_utf8" : "_sevenbit");
+    });
 
 TEST(FrameRenderer, UnchangedFrameCostsNothing) {
   FrameRenderer renderer(ColourMode::kTrueColour);
@@ -146,7 +210,7 @@ TEST(FrameRenderer, CharacterTypedAtTheCursorIsOneByte) {
   f.cursor_column = 56;
   out.clear();
   renderer.render(f, out);
-  EXPECT_EQ(out, "7");
+  EXPECT_EQ(unwrapped(out), "7");
 }
 
 TEST(FrameRenderer, SmallChangesUseShortMoves) {
@@ -169,7 +233,7 @@ TEST(FrameRenderer, SmallChangesUseShortMoves) {
     for (auto [r, k] : c.cells) f.at(r, k).ch = U'x';
     out.clear();
     renderer.render(f, out);
-    EXPECT_EQ(out, c.bytes);
+    EXPECT_EQ(unwrapped(out), c.bytes);
   }
 }
 
@@ -183,7 +247,7 @@ TEST(FrameRenderer, MovesBackFromWhereTheLastChangeLeftIt) {
   f.at(3, 7).ch = U'y';  // the terminal's cursor is at (3, 11) now
   out.clear();
   renderer.render(f, out);
-  EXPECT_EQ(out, "\x1b[4Dy");
+  EXPECT_EQ(unwrapped(out), "\x1b[4Dy");
 }
 
 TEST(FrameRenderer, ControlCharactersNeverReachTheTerminal) {

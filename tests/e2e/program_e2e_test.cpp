@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ModeCase{"truecolor", {"TERM=xterm-256color", "COLORTERM=truecolor"},
                                ColourMode::kTrueColour},
                       ModeCase{"xterm256", {"TERM=xterm-256color"}, ColourMode::kXterm256},
-                      ModeCase{"ansi16", {"TERM=xterm"}, ColourMode::kAnsi16}),
+                      ModeCase{"ansi16", {"TERM=linux"}, ColourMode::kAnsi16}),
     [](const ::testing::TestParamInfo<ModeCase>& p) { return p.param.name; });
 
 TEST(Program, TypedEntryEchoesThenEnterLeavesTheTitle) {
