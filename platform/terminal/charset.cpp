@@ -59,7 +59,8 @@ SevenBitGlyph block_element(char32_t c) {
   switch (c) {
     case 0x2581: case 0x2582: return line(kScanLine9);  // ▁ ▂: a line along the bottom
     case 0x2594: return line(kScanLine1);               // ▔: along the top
-    case 0x258F: case 0x2595: return line(kVertical);   // ▏ ▕: a thin upright
+    // ▏ ▕ ▌ ▐: an upright; the halves too, which in a drawing are mostly its lines.
+    case 0x258C: case 0x258F: case 0x2590: case 0x2595: return line(kVertical);
     case 0x2591: case 0x2592: case 0x2593: return line(kShade);
     default: break;
   }
@@ -84,6 +85,10 @@ SevenBitGlyph sextant(char32_t c) {
   }
   int lit = 0;
   for (unsigned bits = pattern; bits != 0; bits &= bits - 1) ++lit;
+  // Two sub-blocks of one column: part of an upright line.
+  constexpr unsigned kLeft = 0x15, kRight = 0x2A;
+  if (lit == 2 && ((pattern & kLeft) == pattern || (pattern & kRight) == pattern))
+    return line(kVertical);
   return lit <= 2 ? kBlank : lit >= 4 ? kSolid : line(kShade);
 }
 

@@ -398,9 +398,9 @@ TEST(FrameRenderer, SevenBitStandIns) {
       // Double and heavy lines as single ones; shades as the one shade.
       {U'╔', "┌"}, {U'╬', "┼"}, {U'╡', "┤"}, {U'═', "─"}, {U'║', "│"}, {U'━', "─"},
       {U'░', "▒"}, {U'▓', "▒"},
-      // Blocks by how much of the cell they fill.
-      {U'█', " ", true}, {U'▀', "▒"}, {U'▐', "▒"}, {U'▖', " "}, {U'▟', " ", true},
-      {U'▁', "⎽"}, {U'▔', "⎺"}, {U'\U0001FB00', " "}, {U'\U0001FB02', "⎺"},
+      // Blocks: uprights and edge lines as lines, the rest by how much of the cell they fill.
+      {U'█', " ", true}, {U'▀', "▒"}, {U'▐', "│"}, {U'▖', " "}, {U'▟', " ", true},
+      {U'▁', "⎽"}, {U'▔', "⎺"}, {U'\U0001FB00', " "}, {U'\U0001FB02', "⎺"}, {U'\U0001FB13', "│"},
       {U'\U0001FB0B', "─"}, {U'\U0001FB2D', "⎽"}, {U'\U0001FB3B', " ", true},
       // Letters and signs as the nearest ASCII.
       {U'Ω', "O"}, {U'µ', "u"}, {U'é', "e"}, {U'Ä', "A"}, {U'→', ">"}, {U'▲', "^"},

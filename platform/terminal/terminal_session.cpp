@@ -286,7 +286,7 @@ int run_on_terminal(void (*program)()) {
   if (graphics.form == GraphicsForm::kKitty) set_image_erase(kitty_erase());
   TerminalDevice device(kIn, kOut, g_session.wake_read,
                         colour_mode_from_env(std::getenv("COLORTERM"), std::getenv("TERM")),
-                        graphics);
+                        graphics, locale_charset());
   device.take_input(probe.leftover);
   attach_device(device);
   try {
