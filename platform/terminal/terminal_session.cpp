@@ -68,6 +68,7 @@ void restore_terminal() noexcept {
   if (g_session.image_erase_size > 0)
     write_all(kOut, g_session.image_erase, static_cast<std::size_t>(g_session.image_erase_size));
   write_literal(kRestoreSequence);
+  write_literal(kFrameRendererReset);
   ::tcsetattr(kIn, TCSANOW, &g_session.saved);
 }
 
