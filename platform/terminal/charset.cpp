@@ -71,7 +71,7 @@ SevenBitGlyph block_element(char32_t c) {
 }
 
 // Sextants, U+1FB00-1FB3B: 2x3 sub-blocks. A lit row alone is a scan line or the middle
-// line; anything else goes by how many sub-blocks are lit.
+// line, two of one column an upright; else blank for one or two lit, the shade for more.
 SevenBitGlyph sextant(char32_t c) {
   // The range leaves out the patterns older blocks have: empty, the left and right halves.
   unsigned pattern = static_cast<unsigned>(c - 0x1FB00) + 1;
@@ -89,7 +89,9 @@ SevenBitGlyph sextant(char32_t c) {
   constexpr unsigned kLeft = 0x15, kRight = 0x2A;
   if (lit == 2 && ((pattern & kLeft) == pattern || (pattern & kRight) == pattern))
     return line(kVertical);
-  return lit <= 2 ? kBlank : lit >= 4 ? kSolid : line(kShade);
+  // The sextant form lights a sub-block for any pixel in it, so a thin stroke lights several:
+  // a shade, not a solid block, keeps a drawing's strokes from swelling.
+  return lit <= 2 ? kBlank : line(kShade);
 }
 
 struct Mapping {
@@ -139,6 +141,10 @@ constexpr Mapping kSymbols[] = {
     {0x2194, ascii('-')}, {0x2195, ascii('|')}, {0x21A8, ascii('|')},
     {0x25BA, ascii('>')}, {0x25B6, ascii('>')}, {0x25C4, ascii('<')}, {0x25C0, ascii('<')},
     {0x25B2, ascii('^')}, {0x25BC, ascii('v')},
+    // Triangles and circles of the cell forms.
+    {0x25E2, ascii('/')}, {0x25E3, ascii('\\')}, {0x25E4, ascii('/')}, {0x25E5, ascii('\\')},
+    {0x25F8, ascii('/')}, {0x25F9, ascii('\\')}, {0x25FA, ascii('\\')}, {0x25FF, ascii('/')},
+    {0x25CF, ascii('o')}, {0x25EF, ascii('O')},
     // The remaining picture characters of codes 1-31.
     {0x263A, ascii('o')}, {0x263B, ascii('o')}, {0x2665, ascii('v')}, {0x2663, ascii('*')},
     {0x2660, ascii('*')}, {0x25D8, line(kShade)}, {0x25CB, ascii('o')}, {0x25D9, line(kShade)},

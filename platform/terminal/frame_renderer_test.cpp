@@ -401,7 +401,7 @@ TEST(FrameRenderer, SevenBitStandIns) {
       // Blocks: uprights and edge lines as lines, the rest by how much of the cell they fill.
       {U'█', " ", true}, {U'▀', "▒"}, {U'▐', "│"}, {U'▖', " "}, {U'▟', " ", true},
       {U'▁', "⎽"}, {U'▔', "⎺"}, {U'\U0001FB00', " "}, {U'\U0001FB02', "⎺"}, {U'\U0001FB13', "│"},
-      {U'\U0001FB0B', "─"}, {U'\U0001FB2D', "⎽"}, {U'\U0001FB3B', " ", true},
+      {U'\U0001FB0B', "─"}, {U'\U0001FB2D', "⎽"}, {U'\U0001FB3B', "▒"},
       // Letters and signs as the nearest ASCII.
       {U'Ω', "O"}, {U'µ', "u"}, {U'é', "e"}, {U'Ä', "A"}, {U'→', ">"}, {U'▲', "^"},
       {U'╱', "/"}, {U'\U0001F600', "?"}, {U'A', "A"}, {U'~', "~"}, {U'q', "q"},
