@@ -8,6 +8,12 @@
 
 namespace lumenohm {
 
+// A plain array for the signal handlers, spelled out: keep it the two sequences it undoes.
+static_assert(std::string_view(kFrameRendererReset).substr(0, kAsciiCharset.size()) ==
+                  kAsciiCharset &&
+              std::string_view(kFrameRendererReset).substr(kAsciiCharset.size()) ==
+                  kCursorColourReset);
+
 namespace {
 
 // Controls (C0, DEL, C1), surrogates and non-characters past Unicode never reach the
