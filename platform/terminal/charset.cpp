@@ -140,11 +140,13 @@ constexpr Mapping kSymbols[] = {
     {0x2190, ascii('<')}, {0x2192, ascii('>')}, {0x2191, ascii('^')}, {0x2193, ascii('v')},
     {0x2194, ascii('-')}, {0x2195, ascii('|')}, {0x21A8, ascii('|')},
     {0x25BA, ascii('>')}, {0x25B6, ascii('>')}, {0x25C4, ascii('<')}, {0x25C0, ascii('<')},
-    {0x25B2, ascii('^')}, {0x25BC, ascii('v')},
+    {0x25B2, ascii('^')}, {0x25BC, ascii('v')}, {0x25B4, ascii('^')}, {0x25B8, ascii('>')},
+    {0x25BE, ascii('v')}, {0x25C2, ascii('<')}, {0x2196, ascii('\\')}, {0x2197, ascii('/')},
+    {0x2198, ascii('\\')}, {0x2199, ascii('/')},
     // Triangles and circles of the cell forms.
     {0x25E2, ascii('/')}, {0x25E3, ascii('\\')}, {0x25E4, ascii('/')}, {0x25E5, ascii('\\')},
     {0x25F8, ascii('/')}, {0x25F9, ascii('\\')}, {0x25FA, ascii('\\')}, {0x25FF, ascii('/')},
-    {0x25CF, ascii('o')}, {0x25EF, ascii('O')},
+    {0x25CF, ascii('o')}, {0x25E6, ascii('o')}, {0x25EF, ascii('O')},
     // The remaining picture characters of codes 1-31.
     {0x263A, ascii('o')}, {0x263B, ascii('o')}, {0x2665, ascii('v')}, {0x2663, ascii('*')},
     {0x2660, ascii('*')}, {0x25D8, line(kShade)}, {0x25CB, ascii('o')}, {0x25D9, line(kShade)},

@@ -403,7 +403,7 @@ TEST(FrameRenderer, SevenBitStandIns) {
       {U'▁', "⎽"}, {U'▔', "⎺"}, {U'\U0001FB00', " "}, {U'\U0001FB02', "⎺"}, {U'\U0001FB13', "│"},
       {U'\U0001FB0B', "─"}, {U'\U0001FB2D', "⎽"}, {U'\U0001FB3B', "▒"},
       // Letters and signs as the nearest ASCII.
-      {U'Ω', "O"}, {U'µ', "u"}, {U'é', "e"}, {U'Ä', "A"}, {U'→', ">"}, {U'▲', "^"},
+      {U'Ω', "O"}, {U'µ', "u"}, {U'é', "e"}, {U'Ä', "A"}, {U'→', ">"}, {U'▲', "^"}, {U'↗', "/"}, {U'◢', "/"},
       {U'╱', "/"}, {U'\U0001F600', "?"}, {U'A', "A"}, {U'~', "~"}, {U'q', "q"},
   };
   Frame f(kTextRows, kColumns);
