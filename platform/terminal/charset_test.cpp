@@ -43,10 +43,8 @@ TEST(Charset, FollowsTheEnvironment) {
     setenv("LC_ALL", "C.UTF-8", 1);
     EXPECT_EQ(locale_charset(), Charset::kUtf8);
   }
-  if (saved)
-    setenv("LC_ALL", restore.c_str(), 1);
-  else
-    unsetenv("LC_ALL");
+  if (saved) setenv("LC_ALL", restore.c_str(), 1);
+  else unsetenv("LC_ALL");
   std::setlocale(LC_CTYPE, "C");
 }
 

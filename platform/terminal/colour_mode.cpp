@@ -75,8 +75,8 @@ bool contains(std::string_view haystack, std::string_view needle) {
 }
 
 // Terminal types whose terminfo entries promise 256 colours without saying so in the name.
-constexpr std::string_view kTerms256[] = {"xterm-kitty", "alacritty", "foot", "foot-extra",
-                                          "wezterm", "contour"};
+constexpr std::string_view kTerms256[] = {"xterm-kitty", "alacritty", "foot",
+                                          "foot-extra",  "wezterm",   "contour"};
 
 bool promises_256(std::string_view term) {
   if (contains(term, "256color") || contains(term, "256colour")) return true;

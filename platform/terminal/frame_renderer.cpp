@@ -89,10 +89,8 @@ FrameRenderer::Glyph FrameRenderer::glyph(const FrameCell& cell) const {
 
 void FrameRenderer::append_glyph(const Glyph& g, std::string& out) {
   set_line_drawing(g.line_drawing, out);
-  if (charset_ == Charset::kUtf8)
-    append_utf8(out, g.ch);
-  else
-    out += static_cast<char>(g.ch);
+  if (charset_ == Charset::kUtf8) append_utf8(out, g.ch);
+  else out += static_cast<char>(g.ch);
 }
 
 void FrameRenderer::set_colours(int fg, int bg, std::string& out) {
@@ -227,10 +225,8 @@ void FrameRenderer::render(const Frame& frame, std::string& out) {
   if (frame.cursor_shown) show_cursor(frame, out);
   last_ = frame;
   valid_ = true;
-  if (out.size() == body)
-    out.resize(start);
-  else
-    out += kSyncEnd;
+  if (out.size() == body) out.resize(start);
+  else out += kSyncEnd;
 }
 
 void FrameRenderer::append_text(std::string_view text, std::string& out) const {
@@ -241,10 +237,8 @@ void FrameRenderer::append_text(std::string_view text, std::string& out) const {
   // Each UTF-8 sequence becomes one '?': its bytes would be read as Latin-1 or C1 controls.
   for (char c : text) {
     const auto b = static_cast<unsigned char>(c);
-    if (b < 0x80)
-      out += c;
-    else if (b >= 0xC0)
-      out += '?';
+    if (b < 0x80) out += c;
+    else if (b >= 0xC0) out += '?';
   }
 }
 

@@ -1,13 +1,13 @@
 #include "platform/terminal/frame_renderer.h"
 
 #include <gtest/gtest.h>
+#include <vterm.h>
 
 #include <algorithm>
 #include <random>
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <vterm.h>
 
 #include "platform/cp437.h"
 #include "platform/palette.h"
@@ -64,9 +64,9 @@ void expect_colour(const testing::VtColour& got, int pc, ColourMode mode, const 
 
 // What libvterm shows for the bytes 0x60-0x7E of DEC Special Graphics (its ≤ and ≥ are the
 // slanted forms).
-constexpr const char* kDecGraphics[] = {
-    "◆", "▒", "␉", "␌", "␍", "␊", "°", "±", "␤", "␋", "┘", "┐", "┌", "└", "┼", "⎺",
-    "⎻", "─", "⎼", "⎽", "├", "┤", "┴", "┬", "│", "⩽", "⩾", "π", "≠", "£", "·"};
+constexpr const char* kDecGraphics[] = {"◆", "▒", "␉", "␌", "␍", "␊", "°", "±", "␤", "␋", "┘",
+                                        "┐", "┌", "└", "┼", "⎺", "⎻", "─", "⎼", "⎽", "├", "┤",
+                                        "┴", "┬", "│", "⩽", "⩾", "π", "≠", "£", "·"};
 
 // The frame cell as a terminal must show it: its character and colours, or in a 7-bit
 // charset the stand-in (a solid one as a blank in swapped colours).
@@ -178,15 +178,15 @@ std::string mode_name(ColourMode mode) {
   return "unknown";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FrameRenderer, FrameRendererModes,
-    ::testing::Combine(::testing::Values(ColourMode::kTrueColour, ColourMode::kXterm256,
-                                         ColourMode::kAnsi16),
-                       ::testing::Values(Charset::kUtf8, Charset::kSevenBit)),
-    [](const ::testing::TestParamInfo<std::tuple<ColourMode, Charset>>& p) {
-      return mode_name(std::get<0>(p.param)) +
-             (std::get<1>(p.param) == Charset::kUtf8 ? "_utf8" : "_sevenbit");
-    });
+INSTANTIATE_TEST_SUITE_P(FrameRenderer, FrameRendererModes,
+                         ::testing::Combine(::testing::Values(ColourMode::kTrueColour,
+                                                              ColourMode::kXterm256,
+                                                              ColourMode::kAnsi16),
+                                            ::testing::Values(Charset::kUtf8, Charset::kSevenBit)),
+                         [](const ::testing::TestParamInfo<std::tuple<ColourMode, Charset>>& p) {
+                           return mode_name(std::get<0>(p.param)) +
+                                  (std::get<1>(p.param) == Charset::kUtf8 ? "_utf8" : "_sevenbit");
+                         });
 
 TEST(FrameRenderer, UnchangedFrameCostsNothing) {
   FrameRenderer renderer(ColourMode::kTrueColour);
@@ -312,7 +312,6 @@ TEST(FrameRenderer, NoticeIsWrappedToTheTerminal) {
   expect_shows(big, f, ColourMode::kTrueColour);
 }
 
-
 std::u32string decode_utf8(std::string_view s) {
   std::u32string out;
   for (std::size_t i = 0; i < s.size();) {
@@ -333,8 +332,8 @@ Frame title_frame() {
     const std::u32string row = decode_utf8(testing::kTitleText[r - 1]);
     for (int k = 1; k <= kColumns; ++k) {
       const auto [fg, bg] = testing::kTitleLegend.at(testing::kTitleColours[r - 1][k - 1]);
-      f.at(r, k) = FrameCell{row[k - 1], static_cast<std::uint8_t>(fg),
-                             static_cast<std::uint8_t>(bg)};
+      f.at(r, k) =
+          FrameCell{row[k - 1], static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
     }
   }
   f.cursor_shown = true;
@@ -389,23 +388,71 @@ TEST(FrameRenderer, SevenBitStandIns) {
     const char* shows;
     bool swapped = false;  // drawn as a blank in the cell's foreground colour
   };
+  // clang-format off: a table, four to six cases a row
   const Case cases[] = {
       // The line characters the cell form draws with, as DEC Special Graphics has them.
-      {U'─', "─"}, {U'│', "│"}, {U'┌', "┌"}, {U'┐', "┐"}, {U'└', "└"}, {U'┘', "┘"},
-      {U'├', "├"}, {U'┤', "┤"}, {U'┬', "┬"}, {U'┴', "┴"}, {U'┼', "┼"}, {U'▒', "▒"},
-      {U'⎺', "⎺"}, {U'⎻', "⎻"}, {U'⎼', "⎼"}, {U'⎽', "⎽"}, {U'·', "·"}, {U'◆', "◆"},
-      {U'°', "°"}, {U'±', "±"}, {U'π', "π"}, {U'≠', "≠"}, {U'£', "£"},
+      {U'─', "─"},
+      {U'│', "│"},
+      {U'┌', "┌"},
+      {U'┐', "┐"},
+      {U'└', "└"},
+      {U'┘', "┘"},
+      {U'├', "├"},
+      {U'┤', "┤"},
+      {U'┬', "┬"},
+      {U'┴', "┴"},
+      {U'┼', "┼"},
+      {U'▒', "▒"},
+      {U'⎺', "⎺"},
+      {U'⎻', "⎻"},
+      {U'⎼', "⎼"},
+      {U'⎽', "⎽"},
+      {U'·', "·"},
+      {U'◆', "◆"},
+      {U'°', "°"},
+      {U'±', "±"},
+      {U'π', "π"},
+      {U'≠', "≠"},
+      {U'£', "£"},
       // Double and heavy lines as single ones; shades as the one shade.
-      {U'╔', "┌"}, {U'╬', "┼"}, {U'╡', "┤"}, {U'═', "─"}, {U'║', "│"}, {U'━', "─"},
-      {U'░', "▒"}, {U'▓', "▒"},
+      {U'╔', "┌"},
+      {U'╬', "┼"},
+      {U'╡', "┤"},
+      {U'═', "─"},
+      {U'║', "│"},
+      {U'━', "─"},
+      {U'░', "▒"},
+      {U'▓', "▒"},
       // Blocks: uprights and edge lines as lines, the rest by how much of the cell they fill.
-      {U'█', " ", true}, {U'▀', "▒"}, {U'▐', "│"}, {U'▖', " "}, {U'▟', " ", true},
-      {U'▁', "⎽"}, {U'▔', "⎺"}, {U'\U0001FB00', " "}, {U'\U0001FB02', "⎺"}, {U'\U0001FB13', "│"},
-      {U'\U0001FB0B', "─"}, {U'\U0001FB2D', "⎽"}, {U'\U0001FB3B', "▒"},
+      {U'█', " ", true},
+      {U'▀', "▒"},
+      {U'▐', "│"},
+      {U'▖', " "},
+      {U'▟', " ", true},
+      {U'▁', "⎽"},
+      {U'▔', "⎺"},
+      {U'\U0001FB00', " "},
+      {U'\U0001FB02', "⎺"},
+      {U'\U0001FB13', "│"},
+      {U'\U0001FB0B', "─"},
+      {U'\U0001FB2D', "⎽"},
+      {U'\U0001FB3B', "▒"},
       // Letters and signs as the nearest ASCII.
-      {U'Ω', "O"}, {U'µ', "u"}, {U'é', "e"}, {U'Ä', "A"}, {U'→', ">"}, {U'▲', "^"}, {U'↗', "/"}, {U'◢', "/"},
-      {U'╱', "/"}, {U'\U0001F600', "?"}, {U'A', "A"}, {U'~', "~"}, {U'q', "q"},
+      {U'Ω', "O"},
+      {U'µ', "u"},
+      {U'é', "e"},
+      {U'Ä', "A"},
+      {U'→', ">"},
+      {U'▲', "^"},
+      {U'↗', "/"},
+      {U'◢', "/"},
+      {U'╱', "/"},
+      {U'\U0001F600', "?"},
+      {U'A', "A"},
+      {U'~', "~"},
+      {U'q', "q"},
   };
+  // clang-format on
   Frame f(kTextRows, kColumns);
   // Every other cell a letter, so the character set switches back and forth.
   for (std::size_t i = 0; i < std::size(cases); ++i) {
