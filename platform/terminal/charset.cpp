@@ -3,6 +3,7 @@
 #include <langinfo.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <string_view>
 
 namespace lumenohm {
@@ -143,8 +144,22 @@ Charset charset_from_codeset(std::string_view codeset) {
   return rest == "8" ? Charset::kUtf8 : Charset::kSevenBit;
 }
 
+Charset charset_from_locale_name(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return Charset::kSevenBit;
+  std::string_view codeset = name.substr(dot + 1);
+  return charset_from_codeset(codeset.substr(0, codeset.find('@')));
+}
+
 Charset locale_charset() {
-  if (std::setlocale(LC_CTYPE, "") == nullptr) return Charset::kSevenBit;
+  if (std::setlocale(LC_CTYPE, "") == nullptr) {
+    // The first of these that is set names the locale, as setlocale reads them.
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+      const char* name = std::getenv(variable);
+      if (name && *name) return charset_from_locale_name(name);
+    }
+    return Charset::kSevenBit;
+  }
   const char* codeset = nl_langinfo(CODESET);
   return charset_from_codeset(codeset ? codeset : "");
 }

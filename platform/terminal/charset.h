@@ -28,8 +28,13 @@ struct SevenBitGlyph {
 // c is printable (no control).
 SevenBitGlyph seven_bit_glyph(char32_t c);
 
+// A locale's name ("en_US.UTF-8", "de_DE.utf8@euro", "C") to the bytes we may send, by the
+// codeset it names; a name without one is the old 8-bit default of its language.
+Charset charset_from_locale_name(std::string_view name);
+
 // The user's locale, from LC_ALL / LC_CTYPE / LANG. Sets the process's LC_CTYPE from the
-// environment as a side effect (it is "C" until a program asks).
+// environment as a side effect (it is "C" until a program asks). A locale the system does not
+// have goes by its name: the terminal still expects what the name says.
 Charset locale_charset();
 
 }  // namespace lumenohm
