@@ -2,6 +2,8 @@
 # Installs the Debian/Ubuntu packages the build and the tests need, if any are missing.
 set -eu
 packages="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev zlib1g-dev tmux"
+# The real-terminal tests: a virtual X display, the terminals, typing and screenshots.
+packages="$packages xvfb xterm alacritty libgl1-mesa-dri xdotool x11-utils x11-apps imagemagick fonts-dejavu-core xfonts-base"
 [ "${LUMENOHM_FUZZ_DEPS:-}" = 1 ] && packages="$packages clang libclang-rt-dev"
 missing=""
 for p in $packages; do
