@@ -9,24 +9,39 @@ min=0.85
 
 # cols rows: the window in cells; border: pixels around the text area; form: what the
 # program is expected to choose there (cells: the 80x30 grid at the top left; image: found
-# by its frame).
+# by its frame). The command ends where the program's path goes.
+locale=C.UTF-8 tmux_socket=""
 case $setup in
   xterm-sixel-10x20)  # 2x would be 1280x960, beyond xterm's 1000x1000 sixel limit
     cols=128 rows=48 border=2 form=image
-    set -- xterm -ti vt340 -fn 10x20 -geometry 128x48 ;;
+    set -- xterm -ti vt340 -fn 10x20 -geometry 128x48 -e ;;
   xterm-sixel-6x13)
     cols=100 rows=40 border=2 form=image
-    set -- xterm -ti vt340 -fn 6x13 -geometry 100x40 ;;
+    set -- xterm -ti vt340 -fn 6x13 -geometry 100x40 -e ;;
   xterm-dejavu)
     cols=90 rows=34 border=2 form=cells
-    set -- xterm -fa 'DejaVu Sans Mono' -fs 12 -geometry 90x34 ;;
+    set -- xterm -fa 'DejaVu Sans Mono' -fs 12 -geometry 90x34 -e ;;
   xterm-fixed)
     cols=80 rows=30 border=2 form=cells
-    set -- xterm -geometry 80x30 ;;
+    set -- xterm -geometry 80x30 -e ;;
   alacritty)
     cols=80 rows=30 border=0 form=cells
     set -- env LIBGL_ALWAYS_SOFTWARE=1 alacritty -o window.dimensions.columns=80 \
-      -o window.dimensions.lines=30 ;;
+      -o window.dimensions.lines=30 -e ;;
+  # Tried by hand, not in the suite:
+  xterm-lang-c)  # a locale without UTF-8
+    cols=80 rows=30 border=2 form=cells locale=C
+    set -- xterm -geometry 80x30 -e ;;
+  xterm-tmux)  # one row more for tmux's status line
+    cols=80 rows=31 border=2 form=cells tmux_socket=$out/tmux.sock
+    set -- xterm -geometry 80x31 -e tmux -S "$tmux_socket" -f /dev/null new-session ;;
+  mlterm)
+    cols=100 rows=40 border=2 form=image
+    set -- mlterm --sbmod=none -g 100x40 -e ;;
+  kitty)
+    cols=100 rows=40 border=0 form=image
+    set -- env LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o initial_window_width=100c \
+      -o initial_window_height=40c ;;
   *) echo "unknown set-up $setup" >&2; exit 2 ;;
 esac
 
@@ -35,8 +50,9 @@ if ! command -v Xvfb >/dev/null 2>&1; then
   echo "SKIPPED: install the test packages: sh scripts/install-deps.sh" >&2
   exit 77
 fi
-for tool in "$1" xdotool xwininfo import; do
-  [ "$tool" = env ] && tool=alacritty
+terminal=$1
+[ "$1" = env ] && terminal=$3
+for tool in "$terminal" xdotool xwininfo import; do
   command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
 
@@ -46,6 +62,7 @@ done
 rm -rf "$out" && mkdir -p "$out" || exit 1
 xvfb_pid="" term_pid=""
 cleanup() {
+  [ -n "$tmux_socket" ] && tmux -S "$tmux_socket" kill-server 2>/dev/null
   [ -n "$term_pid" ] && kill "$term_pid" 2>/dev/null && wait "$term_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
 }
@@ -78,9 +95,10 @@ xvfb_pid=$!
 wait_for 10 test -s "$out/display" || fail "Xvfb gave no display"
 DISPLAY=:$(cat "$out/display")
 export DISPLAY
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
+LANG=$locale LC_ALL=$locale
+export LANG LC_ALL
 
-"$@" -e "$program" >"$out/terminal.log" 2>&1 &
+"$@" "$program" >"$out/terminal.log" 2>&1 &
 term_pid=$!
 window() {
   kill -0 "$term_pid" 2>/dev/null || fail "the terminal exited"

@@ -4,6 +4,7 @@
 //   realterm_screen png SHOT.ppm OUT   the screenshot as an RGB PNG
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,7 +25,19 @@ bool grey(Colour c) {
 
 const char* state(const Image& shot) {
   double n_cyan = 0, n_blue = 0, n_grey = 0;
-  for (const Colour& c : shot.pixels) n_cyan += cyan(c), n_blue += blue(c), n_grey += grey(c);
+  int x0 = shot.width, x1 = -1, y0 = shot.height, y1 = -1;  // where the cyan is
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const Colour c = shot.at(x, y);
+      n_blue += blue(c);
+      if (cyan(c)) {
+        ++n_cyan;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+    }
+  // Grey only among the cyan: a terminal's own scroll bar or background is no form.
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) n_grey += grey(shot.at(x, y));
   const double total = double(shot.pixels.size());
   // The title has no grey; the form's panel, even with only its first field, has plenty.
   if (n_cyan > 0.10 * total) return n_grey > 0.03 * n_cyan ? "form" : "title";
