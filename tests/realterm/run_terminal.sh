@@ -26,8 +26,8 @@ case $setup in
     set -- xterm -geometry 80x30 -e ;;
   alacritty)
     cols=80 rows=30 border=0 form=cells
-    set -- env LIBGL_ALWAYS_SOFTWARE=1 alacritty -o window.dimensions.columns=80 \
-      -o window.dimensions.lines=30 -e ;;
+    set -- env LIBGL_ALWAYS_SOFTWARE=1 alacritty --config-file /dev/null \
+      -o window.dimensions.columns=80 -o window.dimensions.lines=30 -e ;;
   # Tried by hand, not in the suite:
   xterm-lang-c)  # a locale without UTF-8
     cols=80 rows=30 border=2 form=cells locale=C
@@ -77,16 +77,13 @@ fail() {
   exit 1
 }
 
-# Polls `condition` every 0.1 s for at most $1 seconds.
+# Polls `condition` every 0.1 s until it holds or $1 seconds have passed.
 wait_for() {
-  limit=$(( $1 * 10 )); shift
-  i=0
-  while [ $i -lt $limit ]; do
-    "$@" && return 0
+  deadline=$(( $(date +%s) + $1 )); shift
+  until "$@"; do
+    [ "$(date +%s)" -lt $deadline ] || return 1
     sleep 0.1
-    i=$((i + 1))
   done
-  return 1
 }
 
 # The X server picks a free display and tells it on the descriptor.
@@ -106,14 +103,14 @@ window() {
   [ -n "$wid" ]
 }
 wait_for 20 window || fail "no terminal window within 20 s"
-xdotool windowfocus --sync "$wid" 2>/dev/null
+timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || fail "the terminal window takes no focus"
 
 # The window's size before the program may change it tells the font's cell size.
 size() { xwininfo -id "$wid" | sed -n "s/^  $1: *//p"; }
 cell_w=$(( ($(size Width) - 2 * border) / cols ))
 cell_h=$(( ($(size Height) - 2 * border) / rows ))
 
-shot() { import -window "$wid" -depth 8 "ppm:$out/shot.ppm" 2>>"$out/terminal.log"; }
+shot() { timeout 10 import -window "$wid" -depth 8 "ppm:$out/shot.ppm" 2>>"$out/terminal.log"; }
 showing() { shot && [ "$("$helper" state "$out/shot.ppm")" = "$1" ]; }
 # The same picture twice in a row: an image has finished arriving.
 settled() {
@@ -122,10 +119,10 @@ settled() {
 }
 
 wait_for 30 showing title || fail "no title screen within 30 s (see $out/shot.ppm)"
-xdotool key Return
+timeout 10 xdotool key Return
 wait_for 15 showing form || fail "no entry form within 15 s (see $out/shot.ppm)"
 # Empty drop, 12 V, empty current, tolerance 5.
-xdotool key Return 1 2 Return Return 5 Return
+timeout 10 xdotool key Return 1 2 Return Return 5 Return
 got_result=yes
 wait_for 30 settled || got_result=no
 
@@ -138,7 +135,7 @@ if [ "$form" = cells ]; then
 else
   where=--find
 fi
-echo "$setup: cells of ${cell_w}x${cell_h} px, $form form expected"
+echo "$setup: cells of ${cell_w}x${cell_h} px, $form form expected, blue $("$helper" blue "$out/shot.ppm")"
 # shellcheck disable=SC2086  # $where is two words on purpose
 "$line_score" $where --min "$min" --save "$out/scored.ppm" "$picture" "$out/shot.ppm" \
   >"$out/score.txt"

@@ -1,13 +1,17 @@
 // Small helpers for the real-terminal tests:
 //   realterm_screen state SHOT.ppm     which screen a screenshot shows: title, form, result or
 //                                      other (by the share of the screens' own colours)
+//   realterm_screen blue SHOT.ppm      the most common blue, as R,G,B: the PC's 0,0,170 where
+//                                      the terminal takes 24-bit colour, else its own
 //   realterm_screen png SHOT.ppm OUT   the screenshot as an RGB PNG
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "tests/support/line_score.h"
 
@@ -43,6 +47,17 @@ const char* state(const Image& shot) {
   if (n_cyan > 0.10 * total) return n_grey > 0.03 * n_cyan ? "form" : "title";
   if (n_blue > 0.20 * total && n_cyan < 0.01 * total) return "result";
   return "other";
+}
+
+std::string most_common_blue(const Image& shot) {
+  std::map<std::tuple<int, int, int>, long> counts;
+  for (const Colour& c : shot.pixels)
+    if (blue(c)) ++counts[{c.r, c.g, c.b}];
+  if (counts.empty()) return "none";
+  const auto best = std::max_element(counts.begin(), counts.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  const auto [r, g, b] = best->first;
+  return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
 }
 
 void put_u32(std::string& s, std::uint32_t v) {
@@ -88,8 +103,9 @@ bool write_png(const Image& image, const char* path) {
 
 int main(int argc, char** argv) {
   const std::string verb = argc > 1 ? argv[1] : "";
-  if (!((verb == "state" && argc == 3) || (verb == "png" && argc == 4))) {
-    std::fprintf(stderr, "usage: realterm_screen state SHOT.ppm | png SHOT.ppm OUT.png\n");
+  if (!(((verb == "state" || verb == "blue") && argc == 3) || (verb == "png" && argc == 4))) {
+    std::fprintf(stderr,
+                 "usage: realterm_screen state SHOT.ppm | blue SHOT.ppm | png SHOT.ppm OUT.png\n");
     return 2;
   }
   const Image shot = read_image(argv[2]);
@@ -99,6 +115,10 @@ int main(int argc, char** argv) {
   }
   if (verb == "state") {
     std::puts(state(shot));
+    return 0;
+  }
+  if (verb == "blue") {
+    std::puts(most_common_blue(shot).c_str());
     return 0;
   }
   return write_png(shot, argv[3]) ? 0 : 1;
