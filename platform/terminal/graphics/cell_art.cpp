@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <unordered_map>
 #include <cstdlib>
 
 #include "platform/cp437.h"
@@ -45,12 +46,17 @@ struct Window {
   }
 };
 
-// How many pixels of `a` are not in `b`.
-int count_outside(const Window& a, const Window& b) {
-  int n = 0;
-  for (int i = 0; i < kWords; ++i) n += std::popcount(a.w[i] & ~b.w[i]);
-  return n;
+// Set bits, without the library call that std::popcount becomes on CPUs the build may not
+// assume have the instruction; this is the matcher's inner loop.
+constexpr int bits(std::uint64_t v) {
+  v = v - ((v >> 1) & 0x5555555555555555u);
+  v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((v * 0x0101010101010101u) >> 56);
 }
+
+// The words of a window that hold the cell itself.
+constexpr int kFirstCellWord = kMargin / 4, kEndCellWord = kWords - kMargin / 4;
 
 Window window_of(CellMask m) {
   Window r;
@@ -241,34 +247,33 @@ std::vector<Shape> seven_bit() {
   return s;
 }
 
-// Running sums of a cell's pixels row by row and column by column: the difference of two
-// of them is how far pixels must move to turn one picture into the other along that axis,
+// Running sums of a cell's pixels row by row, then column by column: the difference of two
+// of them is how far pixels must move to turn one picture into the other along each axis,
 // which tells a horizontal line from a vertical tick that crosses it.
+constexpr int kProfileLength = kCellHeight + kCellWidth;
 struct Profile {
-  std::array<int, kCellHeight> rows{};
-  std::array<int, kCellWidth> columns{};
+  std::array<int, kProfileLength> sums{};
+  int pixels = 0;
 };
 
 Profile profile(CellMask m) {
   Profile p;
   for (int y = 0; y < kCellHeight; ++y)
     for (int x = 0; x < kCellWidth; ++x)
-      if (m.at(x, y)) ++p.rows[y], ++p.columns[x];
-  for (int y = 1; y < kCellHeight; ++y) p.rows[y] += p.rows[y - 1];
-  for (int x = 1; x < kCellWidth; ++x) p.columns[x] += p.columns[x - 1];
+      if (m.at(x, y)) ++p.sums[y], ++p.sums[kCellHeight + x], ++p.pixels;
+  for (int y = 1; y < kCellHeight; ++y) p.sums[y] += p.sums[y - 1];
+  for (int x = 1; x < kCellWidth; ++x) p.sums[kCellHeight + x] += p.sums[kCellHeight + x - 1];
   return p;
 }
 
-// How far, on average, a pixel of `a` must move along each axis to land where `b`'s pixels
-// are, counting shape and place but not how many pixels there are. Times 16, as an integer.
+// How far the pixels of `a` must move in all to take the shape and place of `b`'s, whatever
+// their number: the sum over both axes of |A/|a| - B/|b||, times |a|.
 int moved(const Profile& a, const Profile& b) {
-  const int ma = a.rows.back(), mb = b.rows.back();
-  if (ma == 0 || mb == 0) return ma == mb ? 0 : 16 * (kCellWidth + kCellHeight) / 2;
-  long n = 0;
-  for (int y = 0; y < kCellHeight; ++y) n += std::abs(long{a.rows[y]} * mb - long{b.rows[y]} * ma);
-  for (int x = 0; x < kCellWidth; ++x)
-    n += std::abs(long{a.columns[x]} * mb - long{b.columns[x]} * ma);
-  return static_cast<int>(n * 16 / (long{ma} * mb));
+  if (a.pixels == 0 || b.pixels == 0)
+    return a.pixels == b.pixels ? 0 : a.pixels * (kCellWidth + kCellHeight) / 2;
+  int n = 0;
+  for (int i = 0; i < kProfileLength; ++i) n += std::abs(a.sums[i] * b.pixels - b.sums[i] * a.pixels);
+  return n / b.pixels;
 }
 
 // A candidate as drawn in fg on bg, or with the colours swapped (its inverse).
@@ -397,36 +402,66 @@ class Matcher {
       }
     }
     const Window lit = window_of(colours.near_fg);
+    // Cells alike in all this choose alike: the frame's edges are long runs of one cell.
+    Key key{};
+    for (int w = 0; w < kWords; ++w) key[w] = picture.w[w], key[kWords + w] = around.w[w];
+    key[2 * kWords] = colours.near_fg.top;
+    key[2 * kWords + 1] = colours.near_fg.bottom;
+    key[2 * kWords + 2] = std::uint64_t{colours.fg} << 8 | colours.bg;
+    if (const auto seen = chosen_.find(key); seen != chosen_.end()) return take(i, *seen->second);
+
     const Rings picture_rings = rings(picture);
-    const Rings around_rings = rings(around);
+    const Rings around_rings = with_neighbours ? rings(around) : Rings{};
     const Profile lit_profile = profile(colours.near_fg);
-    const int lit_count = lit_profile.rows.back();
 
     const Candidate* best = nullptr;
     int best_cost = 0;
     for (const Candidate& c : candidates_) {
       // Each lit pixel costs by how far the nearest drawn pixel lies, and each drawn pixel by
       // how far the nearest line of the picture lies: a line drawn 1 px off is nearly right,
-      // a block drawn over a 1-px line is wrong by its width.
-      int cost = kMovedWeight * lit_count * moved(lit_profile, c.profile) / 16;
-      for (int k = 0; k < kReach; ++k)
-        cost += kWeights.missed[k] * count_outside(lit, c.rings[k] | around_rings[k]) +
-                kWeights.stray[k] * count_outside(c.drawn, picture_rings[k]);
+      // a block drawn over a 1-px line is wrong by its width. A candidate is dropped as soon
+      // as it costs more than the best so far.
+      int cost = 0;
+      for (int k = 0; k < kReach && (!best || cost < best_cost); ++k) {
+        int missed = 0, stray = 0;  // both lie within the cell
+        for (int w = kFirstCellWord; w < kEndCellWord; ++w) {
+          missed += bits(lit.w[w] & ~(c.rings[k].w[w] | around_rings[k].w[w]));
+          stray += bits(c.drawn.w[w] & ~picture_rings[k].w[w]);
+        }
+        cost += kWeights.missed[k] * missed + kWeights.stray[k] * stray;
+      }
+      if (best && cost >= best_cost) continue;
+      cost += kMovedWeight * moved(lit_profile, c.profile);
       if (!best || cost < best_cost) {
         best = &c;
         best_cost = cost;
       }
     }
-    cells_[i] = best->swapped ? ArtCell{best->ch, colours.bg, colours.fg}
-                              : ArtCell{best->ch, colours.fg, colours.bg};
-    masks_[i] = best->swapped ? ~best->mask : best->mask;
+    chosen_.emplace(key, best);
+    take(i, *best);
   }
+
+  void take(std::size_t i, const Candidate& c) {
+    const CellColours& colours = colours_[i];
+    cells_[i] = c.swapped ? ArtCell{c.ch, colours.bg, colours.fg} : ArtCell{c.ch, colours.fg, colours.bg};
+    masks_[i] = c.swapped ? ~c.mask : c.mask;
+  }
+
+  using Key = std::array<std::uint64_t, 2 * kWords + 3>;
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      std::uint64_t h = 0xcbf29ce484222325u;
+      for (std::uint64_t v : k) h = (h ^ v) * 0x100000001b3u;
+      return static_cast<std::size_t>(h);
+    }
+  };
 
   const Screen& screen_;
   const std::vector<Candidate>& candidates_;
   std::vector<ArtCell> cells_;
   std::vector<CellMask> masks_;  // the pixels each cell draws in its fg
   std::vector<CellColours> colours_;
+  std::unordered_map<Key, const Candidate*, KeyHash> chosen_;
 };
 
 }  // namespace
@@ -438,6 +473,13 @@ std::optional<CellMask> art_coverage(char32_t ch) {
     for (const Candidate& c : candidate_set(set))
       if (c.ch == ch && !c.swapped) return c.mask;
   return std::nullopt;
+}
+
+std::u32string art_characters(CellGlyphs glyphs) {
+  std::u32string out;
+  for (const Candidate& c : candidate_set(glyphs))
+    if (!c.swapped) out += c.ch;
+  return out;
 }
 
 CellColours cell_colours(const Screen& screen, int row, int column) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/screen.h"
@@ -52,6 +53,9 @@ struct CellColours {
   CellMask near_fg;
 };
 CellColours cell_colours(const Screen& screen, int row, int column);
+
+// The characters `glyphs` allows for pixel cells, space included.
+std::u32string art_characters(CellGlyphs glyphs);
 
 // kColumns * kGraphicsRows cells, row by row. A printed cell keeps its character and colour on
 // black; every other cell is drawn in its cell_colours, as the character of `glyphs` that
