@@ -1,6 +1,6 @@
 // What the terminal back end costs: bytes for the whole title screen, bytes for one typed
 // character, the time from starting the real program to its first complete frame, and the
-// result screen in each of its three forms.
+// result screen in each of its three forms, and the result's cell frame in each character set.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -12,9 +12,11 @@
 
 #include "app/entry_form.h"
 #include "app/program.h"
+#include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/terminal/frame.h"
 #include "platform/terminal/frame_renderer.h"
+#include "platform/terminal/graphics/sextant.h"
 #include "tests/e2e/pty_terminal.h"
 #include "tests/support/scripted_device.h"
 
@@ -129,6 +131,55 @@ void BM_FormScreenBytes(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_FormScreenBytes)->ArgName("whole")->Arg(0)->Arg(1);
+
+// The result screen as the cell form shows it: the first screen after the typical calculation
+// that waits at the Y/N prompt.
+const Screen& result_screen() {
+  static const Screen result = [] {
+    Screen s;
+    reset_machine();
+    set_data_directory(LUMENOHM_BUILD_DATA_DIR);  // the tables the build wrote
+    testing::ScriptedDevice device;
+    device.enter().enter("12").enter().enter("5");
+    device.on_present = [&](const Screen& screen) {
+      if (screen.mode() == kGraphicsMode) s = screen;
+    };
+    attach_device(device);
+    try {
+      run_cycle();
+    } catch (const testing::ScriptExhausted&) {
+    }
+    return s;
+  }();
+  return result;
+}
+
+// Bytes and time of the result screen's frame in the cell form, from the screen model to the
+// bytes for a blank terminal. Arg: 0 the sextant-only form, then CellGlyphs 0 blocks,
+// 1 sextants, 2 seven-bit, each as art cells.
+void BM_ResultCellFrame(benchmark::State& state) {
+  const int form = static_cast<int>(state.range(0));
+  const Screen& screen = result_screen();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    Frame frame;
+    if (form == 0) {
+      frame = frame_from_screen(screen, PictureCells::kBlank);
+      const std::vector<SextantCell> cells = sextant_cells(screen);
+      for (std::size_t i = 0; i < cells.size(); ++i)
+        frame.cells[i] = FrameCell{cells[i].ch, cells[i].fg, cells[i].bg};
+    } else {
+      frame = frame_from_screen(screen, PictureCells::kCharacters, static_cast<CellGlyphs>(form - 1));
+    }
+    FrameRenderer renderer(ColourMode::kTrueColour);
+    std::string out;
+    renderer.render(frame, out);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ResultCellFrame)->ArgName("form")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // The real binary on a pseudo-terminal: until the title screen stands complete with its
 // cursor, and what one typed character costs there.
