@@ -37,15 +37,16 @@ Colour palette(int index) {
   return {c.r, c.g, c.b};
 }
 
-// The cells as a terminal draws them; `unknown` counts characters without a coverage model.
-Image draw(const std::vector<RgbCell>& cells, int& unknown) {
+// The cells as a terminal draws them; `unknown` counts pixel cells whose character has no
+// coverage model (printed cells are put back by keep_text).
+Image draw(const Screen& screen, const std::vector<RgbCell>& cells, int& unknown) {
   Image out(kWidth, kHeight);
   unknown = 0;
   for (int row = 0; row < kGraphicsRows; ++row)
     for (int col = 0; col < kColumns; ++col) {
       const RgbCell& c = cells[static_cast<std::size_t>(row * kColumns + col)];
       const auto mask = art_coverage(c.ch);
-      if (!mask) ++unknown;
+      if (!mask && !screen.cell(row + 1, col + 1).glyph) ++unknown;
       for (int y = 0; y < kCellHeight; ++y)
         for (int x = 0; x < kCellWidth; ++x)
           out.at(col * kCellWidth + x, row * kCellHeight + y) =
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
   };
   for (const Form& f : forms) {
     int unknown = 0;
-    Image drawn = draw(f.cells(), unknown);
+    Image drawn = draw(circuit, f.cells(), unknown);
     keep_text(circuit, drawn);
     const double ms = median_ms(repetitions, [&] { f.cells(); });
     std::printf("%s: %.2f ms a frame (median of %d)%s\n%s\n", f.name, ms, repetitions,

@@ -4,6 +4,9 @@ set -eu
 packages="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev zlib1g-dev tmux"
 # The real-terminal tests: a virtual X display, the terminals, typing and screenshots.
 packages="$packages xvfb xterm alacritty libgl1-mesa-dri xdotool x11-utils x11-apps imagemagick fonts-dejavu-core xfonts-base"
+# Measuring the cell form against libchafa (bench/chafa_cells) and redrawing its font table
+# (tools/make_cell_font_masks.py).
+packages="$packages libchafa-dev python3-pil"
 [ "${LUMENOHM_FUZZ_DEPS:-}" = 1 ] && packages="$packages clang libclang-rt-dev"
 missing=""
 for p in $packages; do
