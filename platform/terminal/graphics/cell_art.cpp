@@ -79,6 +79,9 @@ constexpr Weights kWeights{{4, 4, 6, 2}, {2, 1, 2, 1}};
 // Each lit pixel also pays for how far it must move to the candidate's shape, so a line is
 // not drawn as a tick that crosses it.
 constexpr int kMovedWeight = 1;
+// The 7-bit set has no line off the cell's centre, so shape counts more there: else a line
+// along a cell's edge is drawn as whatever character happens to reach it (a chain of "<").
+constexpr int kSevenBitMovedWeight = 3;
 using Rings = std::array<Window, kReach>;  // a mask grown by 0, 1, 2, ... pixels
 
 // Every pixel within k pixels (straight-line distance) of one of `m`'s, for each k.
@@ -347,6 +350,7 @@ class Matcher {
  public:
   Matcher(const Screen& screen, CellGlyphs glyphs)
       : screen_(screen), candidates_(candidate_set(glyphs)),
+        moved_weight_(glyphs == CellGlyphs::kSevenBit ? kSevenBitMovedWeight : kMovedWeight),
         cells_(static_cast<std::size_t>(kColumns) * kGraphicsRows),
         masks_(cells_.size()), colours_(cells_.size()) {}
 
@@ -431,7 +435,7 @@ class Matcher {
         cost += kWeights.missed[k] * missed + kWeights.stray[k] * stray;
       }
       if (best && cost >= best_cost) continue;
-      cost += kMovedWeight * moved(lit_profile, c.profile);
+      cost += moved_weight_ * moved(lit_profile, c.profile);
       if (!best || cost < best_cost) {
         best = &c;
         best_cost = cost;
@@ -458,6 +462,7 @@ class Matcher {
 
   const Screen& screen_;
   const std::vector<Candidate>& candidates_;
+  int moved_weight_;
   std::vector<ArtCell> cells_;
   std::vector<CellMask> masks_;  // the pixels each cell draws in its fg
   std::vector<CellColours> colours_;
