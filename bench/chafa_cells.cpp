@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/cycle_state.h"
-#include "platform/machine.h"
 #include "platform/palette.h"
 #include "platform/terminal/graphics/cell_art.h"
-#include "present/circuit_diagram.h"
+#include "tests/support/circuit_picture.h"
 #include "tests/support/line_score.h"
 
 namespace lumenohm {
@@ -118,10 +116,7 @@ double median_ms(int repetitions, const std::function<void()>& run) {
 int main(int argc, char** argv) {
   using namespace lumenohm;
   const int repetitions = argc > 1 ? std::atoi(argv[1]) : 21;
-  reset_machine();
-  cycle_state() = CycleState{};
-  draw_circuit_diagram();
-  const Screen circuit = screen();
+  const Screen circuit = testing::circuit_screen();
   const Image picture = testing::from_palette(kWidth, kHeight, circuit.raster());
   std::vector<std::uint8_t> rgba;
   for (const testing::Colour& c : picture.pixels) rgba.insert(rgba.end(), {c.r, c.g, c.b, 255});

@@ -6,11 +6,9 @@
 #include <iostream>
 #include <string>
 
-#include "app/cycle_state.h"
-#include "platform/machine.h"
 #include "platform/terminal/graphics/cell_art.h"
 #include "platform/terminal/graphics/sextant.h"
-#include "present/circuit_diagram.h"
+#include "tests/support/circuit_picture.h"
 #include "tests/support/line_score.h"
 #include "tests/support/screen_dump.h"
 
@@ -18,12 +16,7 @@ namespace lumenohm {
 namespace {
 
 const Screen& circuit() {
-  static const Screen s = [] {
-    reset_machine();
-    cycle_state() = CycleState{};
-    draw_circuit_diagram();
-    return screen();
-  }();
+  static const Screen s = testing::circuit_screen();
   return s;
 }
 

@@ -17,7 +17,7 @@
 #include "platform/terminal/frame.h"
 #include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/graphics/sextant.h"
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/pty_terminal.h"
 #include "tests/support/scripted_device.h"
 
 namespace lumenohm {
@@ -39,7 +39,7 @@ const TitleScreens& title_screens() {
       if (device.presents() == 1) s.before = screen;
       if (device.presents() == 2) s.after = screen;
     };
-    attach_device(device);
+    DeviceAttachment attached(device);
     show_title_screen();
     return s;
   }();
@@ -100,7 +100,7 @@ const FormScreens& form_screens() {
       if (device.presents() == 1) s.first = screen;
       s.filled = screen;
     };
-    attach_device(device);
+    DeviceAttachment attached(device);
     try {
       enter_parameters();
     } catch (const testing::ScriptExhausted&) {
@@ -144,7 +144,7 @@ const Screen& result_screen() {
     device.on_present = [&](const Screen& screen) {
       if (screen.mode() == kGraphicsMode) s = screen;
     };
-    attach_device(device);
+    DeviceAttachment attached(device);
     try {
       run_cycle();
     } catch (const testing::ScriptExhausted&) {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/terminal/graphics/test_picture.h"
+#include "tests/support/circuit_picture.h"
 
 namespace lumenohm {
 namespace {
@@ -134,10 +134,10 @@ TEST(ArtCells, SextantsOnlyWhereAllowed) {
 // as a stand-in.
 TEST(ArtCells, SevenBitUsesAsciiAndTheDecLineCharacters) {
   constexpr std::u32string_view kDec = U"─│┌┐└┘├┤┬┴┼▒⎺⎻⎼⎽·◆";
-  Screen s;
-  test_picture::draw(s);
-  test_picture::line(s, 400, 300, 460, 340, 14);  // a shallow diagonal in another colour
-  test_picture::fill(s, 500, 100, 520, 130, 12);
+  Screen s = testing::circuit_screen();
+  for (int x = 400; x <= 460; ++x) s.set_pixel(x, 300 + (x - 400) * 2 / 3, 14);  // a shallow diagonal
+  for (int y = 100; y <= 130; ++y)
+    for (int x = 500; x <= 520; ++x) s.set_pixel(x, y, 12);
   const auto cells = art_cells(s, CellGlyphs::kSevenBit);
   int drawn = 0;
   for (const ArtCell& c : cells) {
@@ -150,8 +150,7 @@ TEST(ArtCells, SevenBitUsesAsciiAndTheDecLineCharacters) {
 
 TEST(ArtCells, PrintedCellsStayText) {
   for (CellGlyphs glyphs : {CellGlyphs::kBlocks, CellGlyphs::kSextants, CellGlyphs::kSevenBit}) {
-    Screen s;
-    test_picture::draw(s);  // prints R, V and I in white over the picture
+    Screen s = testing::circuit_screen();  // with R, V and I printed in white
     s.set_colors(14, 0);
     s.put_char(kRow, kCol, 'A');
     s.put_char(30, 80, 234);  // the last cell, the ohm sign
