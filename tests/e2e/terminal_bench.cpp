@@ -84,6 +84,15 @@ void BM_TypedCharacterBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_TypedCharacterBytes);
 
+// Runs part of the program on `device` until its keys run out.
+void run_until_keys_run_out(testing::ScriptedDevice& device, void (*part)()) {
+  DeviceAttachment attached(device);
+  try {
+    part();
+  } catch (const testing::ScriptExhausted&) {
+  }
+}
+
 // The entry form as it first waits for the LED drop, and as it stands filled in.
 struct FormScreens {
   Screen first;
@@ -100,11 +109,7 @@ const FormScreens& form_screens() {
       if (device.presents() == 1) s.first = screen;
       s.filled = screen;
     };
-    DeviceAttachment attached(device);
-    try {
-      enter_parameters();
-    } catch (const testing::ScriptExhausted&) {
-    }
+    run_until_keys_run_out(device, enter_parameters);
     return s;
   }();
   return screens;
@@ -144,11 +149,7 @@ const Screen& result_screen() {
     device.on_present = [&](const Screen& screen) {
       if (screen.mode() == kGraphicsMode) s = screen;
     };
-    DeviceAttachment attached(device);
-    try {
-      run_cycle();
-    } catch (const testing::ScriptExhausted&) {
-    }
+    run_until_keys_run_out(device, run_cycle);
     return s;
   }();
   return result;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <unordered_map>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "platform/cp437.h"
 #include "platform/glyphs.h"
@@ -16,7 +16,6 @@ namespace {
 // ---- masks ----
 
 constexpr CellMask operator|(CellMask a, CellMask b) { return {a.top | b.top, a.bottom | b.bottom}; }
-constexpr CellMask operator&(CellMask a, CellMask b) { return {a.top & b.top, a.bottom & b.bottom}; }
 constexpr CellMask operator~(CellMask a) { return {~a.top, ~a.bottom}; }
 
 CellMask rect(int x0, int y0, int x1, int y1) {  // inclusive
@@ -38,11 +37,6 @@ struct Window {
   std::array<std::uint64_t, kWords> w{};
   void set(int x, int y) {  // window coordinates
     w[y / 4] |= std::uint64_t{1} << ((y % 4) * 16 + (15 - x));
-  }
-  Window operator|(const Window& o) const {
-    Window r;
-    for (int i = 0; i < kWords; ++i) r.w[i] = w[i] | o.w[i];
-    return r;
   }
 };
 
@@ -66,10 +60,10 @@ Window window_of(CellMask m) {
   return r;
 }
 
-// The cost of a pixel by how far it lies from its match, in rings of 0, 1, 2 and 3 pixels
-// (a pixel pays the weight of every ring it lies outside). A lit pixel left undrawn costs
-// more than a drawn pixel off the line: the eye forgives a line drawn a little thick or a
-// pixel off, not a line gone; and past 2 pixels a pixel is simply in the wrong place.
+// The cost of a pixel by how far it lies from its match: it pays the weight of every ring
+// (within 0, 1, 2, 3 px) it lies outside. A lit pixel left undrawn costs more than a drawn
+// pixel off the line, since the eye forgives a line drawn a little thick or a pixel off, not a
+// line gone; and the step past 2 px is the steepest, where a pixel stops reading as in place.
 constexpr int kReach = 4;
 struct Weights {
   std::array<int, kReach> missed;  // a lit pixel, from the drawn ones
