@@ -67,7 +67,8 @@ void keep_text(const Screen& screen, Image& image) {
     }
 }
 
-std::vector<RgbCell> chafa_cells(const std::vector<std::uint8_t>& rgba, const std::u32string& chars) {
+std::vector<RgbCell> chafa_cells(const std::vector<std::uint8_t>& rgba,
+                                 const std::u32string& chars) {
   ChafaSymbolMap* map = chafa_symbol_map_new();
   for (char32_t c : chars) chafa_symbol_map_add_by_range(map, c, c);
   ChafaCanvasConfig* config = chafa_canvas_config_new();
@@ -78,14 +79,15 @@ std::vector<RgbCell> chafa_cells(const std::vector<std::uint8_t>& rgba, const st
   chafa_canvas_config_set_work_factor(config, 1.0f);  // its most thorough search
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
   ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), kWidth,
-                               kHeight, kWidth * 4);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), kWidth, kHeight,
+                               kWidth * 4);
   std::vector<RgbCell> out;
   for (int y = 0; y < kGraphicsRows; ++y)
     for (int x = 0; x < kColumns; ++x) {
       gint fg = 0, bg = 0;
       chafa_canvas_get_colors_at(canvas, x, y, &fg, &bg);
-      out.push_back({static_cast<char32_t>(chafa_canvas_get_char_at(canvas, x, y)), rgb(fg), rgb(bg)});
+      out.push_back(
+          {static_cast<char32_t>(chafa_canvas_get_char_at(canvas, x, y)), rgb(fg), rgb(bg)});
     }
   chafa_canvas_unref(canvas);
   chafa_canvas_config_unref(config);
@@ -95,7 +97,8 @@ std::vector<RgbCell> chafa_cells(const std::vector<std::uint8_t>& rgba, const st
 
 std::vector<RgbCell> own_cells(const Screen& screen, CellGlyphs glyphs) {
   std::vector<RgbCell> out;
-  for (const ArtCell& c : art_cells(screen, glyphs)) out.push_back({c.ch, palette(c.fg), palette(c.bg)});
+  for (const ArtCell& c : art_cells(screen, glyphs))
+    out.push_back({c.ch, palette(c.fg), palette(c.bg)});
   return out;
 }
 
@@ -104,7 +107,8 @@ double median_ms(int repetitions, const std::function<void()>& run) {
   for (int i = 0; i < repetitions; ++i) {
     const auto start = std::chrono::steady_clock::now();
     run();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
   }
   std::sort(ms.begin(), ms.end());
   return ms[ms.size() / 2];
@@ -130,7 +134,8 @@ int main(int argc, char** argv) {
        [&] { return chafa_cells(rgba, art_characters(CellGlyphs::kBlocks)); }},
       {"chafa, the same plus sextants",
        [&] { return chafa_cells(rgba, art_characters(CellGlyphs::kSextants)); }},
-      {"own, block elements, box drawing and shapes", [&] { return own_cells(circuit, CellGlyphs::kBlocks); }},
+      {"own, block elements, box drawing and shapes",
+       [&] { return own_cells(circuit, CellGlyphs::kBlocks); }},
       {"own, the same plus sextants", [&] { return own_cells(circuit, CellGlyphs::kSextants); }},
   };
   for (const Form& f : forms) {

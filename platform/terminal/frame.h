@@ -29,7 +29,8 @@ struct Frame {
 
   Frame() = default;
   Frame(int row_count, int column_count)
-      : rows(row_count), columns(column_count),
+      : rows(row_count),
+        columns(column_count),
         cells(static_cast<std::size_t>(row_count) * column_count) {}
   // 1-based row and column.
   FrameCell& at(int row, int column) { return cells[(row - 1) * columns + (column - 1)]; }

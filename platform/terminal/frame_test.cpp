@@ -41,7 +41,8 @@ TEST(FrameFromScreen, GraphicsModeCellsArePrintedTextOrCharacterArt) {
   const FrameCell r = f.at(3, 5);
   EXPECT_NE(r.ch, U'R');
   EXPECT_NE(r.ch, U' ');
-  EXPECT_TRUE((r.fg == 14 && r.bg == 0) || (r.fg == 0 && r.bg == 14)) << int(r.fg) << " " << int(r.bg);
+  EXPECT_TRUE((r.fg == 14 && r.bg == 0) || (r.fg == 0 && r.bg == 14))
+      << int(r.fg) << " " << int(r.bg);
 
   // The character set is the caller's: a non-UTF-8 terminal gets no block element.
   const Frame seven_bit = frame_from_screen(s, PictureCells::kCharacters, CellGlyphs::kSevenBit);

@@ -23,8 +23,9 @@ const Screen& circuit() {
 std::vector<testing::RegionScore> scores(const std::vector<ArtCell>& cells, const char* name) {
   const std::vector<std::uint8_t> drawn = art_picture(circuit(), cells);
   testing::write_png(kWidth, kHeight, drawn, std::string(name) + ".png");  // to look at
-  const auto result = testing::score_circuit(testing::from_palette(kWidth, kHeight, circuit().raster()),
-                                             testing::from_palette(kWidth, kHeight, drawn));
+  const auto result =
+      testing::score_circuit(testing::from_palette(kWidth, kHeight, circuit().raster()),
+                             testing::from_palette(kWidth, kHeight, drawn));
   std::cout << name << ":\n" << testing::format_scores(result);
   return result;
 }

@@ -15,7 +15,9 @@ namespace {
 
 // ---- masks ----
 
-constexpr CellMask operator|(CellMask a, CellMask b) { return {a.top | b.top, a.bottom | b.bottom}; }
+constexpr CellMask operator|(CellMask a, CellMask b) {
+  return {a.top | b.top, a.bottom | b.bottom};
+}
 constexpr CellMask operator~(CellMask a) { return {~a.top, ~a.bottom}; }
 
 CellMask rect(int x0, int y0, int x1, int y1) {  // inclusive
@@ -150,14 +152,21 @@ struct BoxChar {
   unsigned arms;
 };
 constexpr BoxChar kBoxChars[] = {
-    {U'\u2500', U'\u2501', kLeft | kRight}, {U'\u2502', U'\u2503', kUp | kDown},
-    {U'\u250C', U'\u250F', kRight | kDown}, {U'\u2510', U'\u2513', kLeft | kDown},
-    {U'\u2514', U'\u2517', kRight | kUp},   {U'\u2518', U'\u251B', kLeft | kUp},
-    {U'\u251C', U'\u2523', kUp | kDown | kRight}, {U'\u2524', U'\u252B', kUp | kDown | kLeft},
-    {U'\u252C', U'\u2533', kLeft | kRight | kDown}, {U'\u2534', U'\u253B', kLeft | kRight | kUp},
+    {U'\u2500', U'\u2501', kLeft | kRight},
+    {U'\u2502', U'\u2503', kUp | kDown},
+    {U'\u250C', U'\u250F', kRight | kDown},
+    {U'\u2510', U'\u2513', kLeft | kDown},
+    {U'\u2514', U'\u2517', kRight | kUp},
+    {U'\u2518', U'\u251B', kLeft | kUp},
+    {U'\u251C', U'\u2523', kUp | kDown | kRight},
+    {U'\u2524', U'\u252B', kUp | kDown | kLeft},
+    {U'\u252C', U'\u2533', kLeft | kRight | kDown},
+    {U'\u2534', U'\u253B', kLeft | kRight | kUp},
     {U'\u253C', U'\u254B', kLeft | kRight | kUp | kDown},
-    {U'\u2574', U'\u2578', kLeft}, {U'\u2575', U'\u2579', kUp},
-    {U'\u2576', U'\u257A', kRight}, {U'\u2577', U'\u257B', kDown},
+    {U'\u2574', U'\u2578', kLeft},
+    {U'\u2575', U'\u2579', kUp},
+    {U'\u2576', U'\u257A', kRight},
+    {U'\u2577', U'\u257B', kDown},
 };
 
 // The light lines, the ones DEC Special Graphics has too.
@@ -269,7 +278,8 @@ int moved(const Profile& a, const Profile& b) {
   if (a.pixels == 0 || b.pixels == 0)
     return a.pixels == b.pixels ? 0 : a.pixels * (kCellWidth + kCellHeight) / 2;
   int n = 0;
-  for (int i = 0; i < kProfileLength; ++i) n += std::abs(a.sums[i] * b.pixels - b.sums[i] * a.pixels);
+  for (int i = 0; i < kProfileLength; ++i)
+    n += std::abs(a.sums[i] * b.pixels - b.sums[i] * a.pixels);
   return n / b.pixels;
 }
 
@@ -343,10 +353,12 @@ int shown(const ArtCell& a, CellMask m, int x, int y) { return m.at(x, y) ? a.fg
 class Matcher {
  public:
   Matcher(const Screen& screen, CellGlyphs glyphs)
-      : screen_(screen), candidates_(candidate_set(glyphs)),
+      : screen_(screen),
+        candidates_(candidate_set(glyphs)),
         moved_weight_(glyphs == CellGlyphs::kSevenBit ? kSevenBitMovedWeight : kMovedWeight),
         cells_(static_cast<std::size_t>(kColumns) * kGraphicsRows),
-        masks_(cells_.size()), colours_(cells_.size()) {}
+        masks_(cells_.size()),
+        colours_(cells_.size()) {}
 
   std::vector<ArtCell> run() {
     std::vector<int> open;  // the cells of more than one colour
@@ -390,9 +402,10 @@ class Matcher {
         const int px = x0 + x;
         if (px < 0 || px >= kWidth) continue;
         const int c = screen_.pixel(px, py) & 15;
-        if (c != colours.bg && distance(c, colours.fg) <= distance(c, colours.bg)) picture.set(x, y);
-        const bool inside = x >= kMargin && x < kMargin + kCellWidth && y >= kMargin &&
-                            y < kMargin + kCellHeight;
+        if (c != colours.bg && distance(c, colours.fg) <= distance(c, colours.bg))
+          picture.set(x, y);
+        const bool inside =
+            x >= kMargin && x < kMargin + kCellWidth && y >= kMargin && y < kMargin + kCellHeight;
         if (inside || !with_neighbours) continue;
         const std::size_t n = index(py / kCellHeight + 1, px / kCellWidth + 1);
         if (shown(cells_[n], masks_[n], px % kCellWidth, py % kCellHeight) != colours.bg)
@@ -441,7 +454,8 @@ class Matcher {
 
   void take(std::size_t i, const Candidate& c) {
     const CellColours& colours = colours_[i];
-    cells_[i] = c.swapped ? ArtCell{c.ch, colours.bg, colours.fg} : ArtCell{c.ch, colours.fg, colours.bg};
+    cells_[i] =
+        c.swapped ? ArtCell{c.ch, colours.bg, colours.fg} : ArtCell{c.ch, colours.fg, colours.bg};
     masks_[i] = c.swapped ? ~c.mask : c.mask;
   }
 

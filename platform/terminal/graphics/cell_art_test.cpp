@@ -39,29 +39,28 @@ void vline(Screen& s, int x, int colour = kWhite) {
 TEST(ArtCoverage, WhatTerminalsDraw) {
   struct Case {
     char32_t ch;
-    int lit;                    // pixels
+    int lit;                       // pixels
     int x_in, y_in, x_out, y_out;  // one pixel lit, one not
   };
   const Case cases[] = {
-      {U' ', 0, -1, -1, 0, 0},
-      {U'\u2580', 64, 7, 7, 0, 8},     // upper half
-      {U'\u2581', 16, 0, 14, 0, 13},   // lower eighth: 2 of 16 rows
-      {U'\u258F', 16, 0, 15, 1, 0},    // left eighth: 1 of 8 columns
-      {U'\u2595', 16, 7, 0, 6, 0},     // right eighth
-      {U'\u2594', 16, 7, 1, 7, 2},     // upper eighth
-      {U'\u2597', 32, 4, 8, 3, 8},     // lower right quadrant
-      {U'\u2500', 8, 0, 7, 0, 8},      // light lines are 1 px through the centre
-      {U'\u2502', 16, 3, 0, 4, 0},
-      {U'\u2503', 32, 4, 15, 5, 15},   // heavy ones 2 px
-      {U'\u250C', 13, 7, 7, 2, 7},     // a corner: right and down from the centre
-      {U'\u2571', 16, 7, 0, 0, 0},     // rising diagonal, corner to corner
-      {U'\U0001FB00', 20, 3, 4, 4, 4}, // sextant: top left sub-block, 4x5
-      {U'\u23BD', 8, 0, 14, 0, 15},    // scan line 9
+      {U' ', 0, -1, -1, 0, 0},         {U'\u2580', 64, 7, 7, 0, 8},  // upper half
+      {U'\u2581', 16, 0, 14, 0, 13},                                 // lower eighth: 2 of 16 rows
+      {U'\u258F', 16, 0, 15, 1, 0},                                  // left eighth: 1 of 8 columns
+      {U'\u2595', 16, 7, 0, 6, 0},                                   // right eighth
+      {U'\u2594', 16, 7, 1, 7, 2},                                   // upper eighth
+      {U'\u2597', 32, 4, 8, 3, 8},                                   // lower right quadrant
+      {U'\u2500', 8, 0, 7, 0, 8},  // light lines are 1 px through the centre
+      {U'\u2502', 16, 3, 0, 4, 0},     {U'\u2503', 32, 4, 15, 5, 15},  // heavy ones 2 px
+      {U'\u250C', 13, 7, 7, 2, 7},      // a corner: right and down from the centre
+      {U'\u2571', 16, 7, 0, 0, 0},      // rising diagonal, corner to corner
+      {U'\U0001FB00', 20, 3, 4, 4, 4},  // sextant: top left sub-block, 4x5
+      {U'\u23BD', 8, 0, 14, 0, 15},     // scan line 9
   };
   for (const Case& c : cases) {
     const auto m = art_coverage(c.ch);
     ASSERT_TRUE(m) << std::hex << static_cast<unsigned>(c.ch);
-    EXPECT_EQ(std::popcount(m->top) + std::popcount(m->bottom), c.lit) << std::hex << static_cast<unsigned>(c.ch);
+    EXPECT_EQ(std::popcount(m->top) + std::popcount(m->bottom), c.lit)
+        << std::hex << static_cast<unsigned>(c.ch);
     if (c.x_in >= 0) {
       EXPECT_TRUE(m->at(c.x_in, c.y_in)) << std::hex << static_cast<unsigned>(c.ch);
     }
@@ -135,7 +134,8 @@ TEST(ArtCells, SextantsOnlyWhereAllowed) {
 TEST(ArtCells, SevenBitUsesAsciiAndTheDecLineCharacters) {
   constexpr std::u32string_view kDec = U"─│┌┐└┘├┤┬┴┼▒⎺⎻⎼⎽·◆";
   Screen s = testing::circuit_screen();
-  for (int x = 400; x <= 460; ++x) s.set_pixel(x, 300 + (x - 400) * 2 / 3, 14);  // a shallow diagonal
+  for (int x = 400; x <= 460; ++x)
+    s.set_pixel(x, 300 + (x - 400) * 2 / 3, 14);  // a shallow diagonal
   for (int y = 100; y <= 130; ++y)
     for (int x = 500; x <= 520; ++x) s.set_pixel(x, y, 12);
   const auto cells = art_cells(s, CellGlyphs::kSevenBit);
@@ -155,14 +155,17 @@ TEST(ArtCells, PrintedCellsStayText) {
     s.put_char(kRow, kCol, 'A');
     s.put_char(30, 80, 234);  // the last cell, the ohm sign
     const auto cells = art_cells(s, glyphs);
-    auto at = [&](int row, int col) { return cells[static_cast<std::size_t>((row - 1) * kColumns + col - 1)]; };
+    auto at = [&](int row, int col) {
+      return cells[static_cast<std::size_t>((row - 1) * kColumns + col - 1)];
+    };
     EXPECT_EQ(at(kRow, kCol), (ArtCell{U'A', 14, 0}));
     EXPECT_EQ(at(30, 80), (ArtCell{U'\u03A9', 14, 0}));
     EXPECT_EQ(at(9, 42), (ArtCell{U'R', 15, 0}));
     EXPECT_EQ(at(4, 39), (ArtCell{U'V', 15, 0}));
 
     s.set_pixel(kX, kY, 14);  // drawn over: pixels again
-    EXPECT_NE(art_cells(s, glyphs)[static_cast<std::size_t>((kRow - 1) * kColumns + kCol - 1)].ch, U'A');
+    EXPECT_NE(art_cells(s, glyphs)[static_cast<std::size_t>((kRow - 1) * kColumns + kCol - 1)].ch,
+              U'A');
   }
 }
 

@@ -51,8 +51,7 @@ std::vector<SextantCell> sextant_cells(const Screen& screen) {
       const Cell& cell = screen.cell(row, column);
       if (cell.glyph)
         out.push_back({kCp437ToUnicode[cell.ch], static_cast<std::uint8_t>(cell.fg & 15), 0});
-      else
-        out.push_back(pixel_cell(screen, row, column));
+      else out.push_back(pixel_cell(screen, row, column));
     }
   }
   return out;
