@@ -45,7 +45,7 @@ TEST(CellFormScore, EveryShapeLegibleAndCloserThanSextantBlocks) {
   };
   const Case cases[] = {
       {"cells_blocks", CellGlyphs::kBlocks, 0.85, 0.70, true},
-      {"cells_sextants", CellGlyphs::kSextants, 0.85, 0.78, true},
+      {"cells_sextants", CellGlyphs::kSextants, 0.85, 0.80, true},
       {"cells_seven_bit", CellGlyphs::kSevenBit, 0.85, 0.60, false},
   };
   const auto before = scores(sextant_cells(circuit()), "cells_sextants_only");

@@ -71,7 +71,7 @@ struct Weights {
   std::array<int, kReach> missed;  // a lit pixel, from the drawn ones
   std::array<int, kReach> stray;   // a drawn pixel, from the picture's lines
 };
-constexpr Weights kWeights{{4, 4, 6, 2}, {2, 1, 2, 1}};
+constexpr Weights kWeights{{4, 4, 8, 2}, {2, 1, 3, 1}};
 // Each lit pixel also pays for how far it must move to the candidate's shape, so a line is
 // not drawn as a tick that crosses it.
 constexpr int kMovedWeight = 1;
