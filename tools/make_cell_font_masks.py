@@ -19,8 +19,9 @@ SCALE = 4  # supersampling, then a pixel is lit when at least half of it is cove
 # The font size whose advance is 8 px (DejaVu Sans Mono's advance is 0.602 em).
 EM = 13.25
 
-# Shapes and arrows both DejaVu Sans Mono and Noto Sans Mono carry, and printable ASCII.
-SHAPES = "▲▶▼◀▴▸▾◂◢◣◤◥●○◦•·∙◆■▪□≡←↑→↓↖↗↘↙"
+# The geometric shapes and arrows the cell form may use (all in DejaVu Sans Mono), and
+# printable ASCII.
+SHAPES = "▲▶▼◀▴▸▾◂◢◣◤◥●○◦·◆≡←↑→↓↖↗↘↙"
 ASCII = "".join(chr(c) for c in range(0x21, 0x7F))
 
 
