@@ -133,19 +133,23 @@ TEST(ArtCells, SextantsOnlyWhereAllowed) {
 // as a stand-in.
 TEST(ArtCells, SevenBitUsesAsciiAndTheDecLineCharacters) {
   constexpr std::u32string_view kDec = U"─│┌┐└┘├┤┬┴┼▒⎺⎻⎼⎽·◆";
-  Screen s = testing::circuit_screen();
-  for (int x = 400; x <= 460; ++x)
-    s.set_pixel(x, 300 + (x - 400) * 2 / 3, 14);  // a shallow diagonal
-  for (int y = 100; y <= 130; ++y)
-    for (int x = 500; x <= 520; ++x) s.set_pixel(x, y, 12);
-  const auto cells = art_cells(s, CellGlyphs::kSevenBit);
+  for (char32_t c : art_characters(CellGlyphs::kSevenBit))
+    EXPECT_TRUE((c >= 0x20 && c < 0x7F) || kDec.find(c) != kDec.npos)
+        << "U+" << std::hex << static_cast<unsigned>(c);
+  // And with them the picture's lines are drawn, not left blank.
   int drawn = 0;
-  for (const ArtCell& c : cells) {
-    EXPECT_TRUE((c.ch >= 0x20 && c.ch < 0x7F) || kDec.find(c.ch) != kDec.npos)
-        << "U+" << std::hex << static_cast<unsigned>(c.ch);
-    if (c.ch != U' ') ++drawn;
-  }
-  EXPECT_GT(drawn, 50);  // the picture's lines are drawn, not left blank
+  for (const ArtCell& c : art_cells(testing::circuit_screen(), CellGlyphs::kSevenBit))
+    drawn += c.ch != U' ';
+  EXPECT_GT(drawn, 50);
+}
+
+// The default set holds what common monospace fonts have: block elements, box drawing and a
+// few shapes, no sextants.
+TEST(ArtCells, BlocksAreBlockElementsBoxDrawingAndShapes) {
+  constexpr std::u32string_view kShapes = U"▲▶▼◀▴▸▾◂◢◣◤◥●○◦·◆≡←↑→↓↖↗↘↙";
+  for (char32_t c : art_characters(CellGlyphs::kBlocks))
+    EXPECT_TRUE(c == U' ' || (c >= 0x2500 && c <= 0x259F) || kShapes.find(c) != kShapes.npos)
+        << "U+" << std::hex << static_cast<unsigned>(c);
 }
 
 TEST(ArtCells, PrintedCellsStayText) {
