@@ -77,8 +77,8 @@ void TerminalDevice::present(const Screen& screen) {
       if (notice_shown_) renderer_.invalidate();
       notice_shown_ = false;
       if (!image) remove_image(out);
-      const Frame frame =
-          frame_from_screen(screen, image ? PictureCells::kBlank : PictureCells::kSextants);
+      const Frame frame = frame_from_screen(
+          screen, image ? PictureCells::kBlank : PictureCells::kCharacters, graphics_.glyphs);
       // A full redraw clears the terminal, and a sixel image with it.
       if (renderer_.redraws_all(frame)) image_raster_.clear();
       renderer_.render(frame, out);

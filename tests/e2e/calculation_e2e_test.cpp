@@ -142,28 +142,26 @@ TEST_F(Calculation, ResultAsCellsShowsThePictureInBlocks) {
   struct Picture {
     const char* what;
     int row, column;
-    const char* text;  // nullptr: any block character
+    const char* text;
     int fg, bg;
   };
   const Picture cells[] = {
       {"inside the blue field", 20, 60, " ", -1, 1},
-      {"the outer frame, top", 2, 40, "\U0001FB02", 15, 1},
-      {"the outer frame, left", 15, 1, "\u258C", 15, 1},
-      {"the outer frame, right", 15, 80, "\u2590", 15, 1},
-      {"the outer frame, bottom", 29, 40, "\U0001FB2D", 15, 1},
+      // The top line, two rows under the black strip, in the white upper rows of a lower
+      // three-quarters block drawn blue on white.
+      {"the outer frame, top", 2, 40, "\u2586", 1, 15},
+      {"the outer frame, left", 15, 1, "\u258E", 15, 1},
+      {"the outer frame, right", 15, 80, "\u258A", 1, 15},
+      {"the outer frame, bottom", 29, 40, "\u2581", 15, 1},
       {"inside the result box", 7, 6, " ", -1, 0},
-      {"the result box's divider", 7, 8, "\u2590", 15, 0},
-      {"the wire below the LED", 16, 39, "\u2590", 15, 1},
-      {"the ground symbol", 18, 39, nullptr, 15, 1},
+      {"the result box's divider", 7, 8, "\u2503", 15, 0},
+      {"the wire below the LED", 16, 39, "\u258A", 1, 15},
+      {"the ground symbol", 18, 39, "\u2261", 15, 1},
       {"below the frame", 30, 40, " ", -1, 0},
   };
   for (const Picture& p : cells) {
     const VtCell cell = vt.cell(p.row, p.column);
-    if (p.text) {
-      EXPECT_EQ(cell.text.empty() ? " " : cell.text, p.text) << p.what;
-    } else {
-      EXPECT_GE(cell.text.size(), 3u) << p.what << ": " << cell.text;  // not ASCII
-    }
+    EXPECT_EQ(cell.text.empty() ? " " : cell.text, p.text) << p.what;
     if (p.fg >= 0) {
       EXPECT_TRUE(has_colour(cell.fg, p.fg)) << p.what;
     }
