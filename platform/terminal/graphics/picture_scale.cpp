@@ -1,0 +1,167 @@
+#include "platform/terminal/graphics/picture_scale.h"
+
+#include <algorithm>
+#include <array>
+
+namespace lumenohm {
+namespace {
+
+// Ties go to the lower index, so the result does not depend on pixel order.
+int commonest(const std::array<int, 16>& count, int except = -1) {
+  int best = -1;
+  for (int c = 0; c < 16; ++c)
+    if (c != except && count[c] > 0 && (best < 0 || count[c] > count[best])) best = c;
+  return best;
+}
+
+// The commonest colour of each 8x16 cell of the image, row by row: what a pixel is measured
+// against to tell a line from the ground it is drawn on.
+struct CellGround {
+  int columns = 0;
+  std::vector<std::uint8_t> colour;
+
+  explicit CellGround(RasterView image)
+      : columns((image.width + kCellWidth - 1) / kCellWidth) {
+    const int rows = (image.height + kCellHeight - 1) / kCellHeight;
+    colour.resize(static_cast<std::size_t>(columns) * rows);
+    for (int r = 0; r < rows; ++r) {
+      for (int k = 0; k < columns; ++k) {
+        std::array<int, 16> count{};
+        for (int y = r * kCellHeight; y < std::min((r + 1) * kCellHeight, image.height); ++y)
+          for (int x = k * kCellWidth; x < std::min((k + 1) * kCellWidth, image.width); ++x)
+            ++count[image.at(x, y)];
+        colour[static_cast<std::size_t>(r) * columns + k] =
+            static_cast<std::uint8_t>(commonest(count));
+      }
+    }
+  }
+  int at(int x, int y) const {
+    return colour[static_cast<std::size_t>(y / kCellHeight) * columns + x / kCellWidth];
+  }
+};
+
+// Where source pixel i of n starts on an axis of m target pixels.
+int span_start(int i, int n, int m) {
+  return static_cast<int>(static_cast<long long>(i) * m / n);
+}
+
+// The source pixels [first, last) that target pixel t of m stands for on an axis of n.
+// Enlarging, that is the one pixel whose span holds t.
+void source_block(int t, int n, int m, int& first, int& last) {
+  if (m <= n) {
+    first = span_start(t, m, n);
+    last = span_start(t + 1, m, n);
+  } else {
+    first = static_cast<int>(static_cast<long long>(t) * n / m);
+    while (first + 1 < n && span_start(first + 1, n, m) <= t) ++first;
+    last = first + 1;
+  }
+}
+
+std::vector<std::uint8_t> shrink(RasterView image, int width, int height) {
+  const CellGround ground(image);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
+  std::vector<int> x_first(width), x_last(width);
+  for (int x = 0; x < width; ++x) source_block(x, image.width, width, x_first[x], x_last[x]);
+  for (int y = 0; y < height; ++y) {
+    int y0 = 0, y1 = 0;
+    source_block(y, image.height, height, y0, y1);
+    for (int x = 0; x < width; ++x) {
+      const int bg = ground.at(x_first[x], y0);
+      std::array<int, 16> count{};
+      for (int yy = y0; yy < y1; ++yy)
+        for (int xx = x_first[x]; xx < x_last[x]; ++xx) ++count[image.at(xx, yy)];
+      const int other = commonest(count, bg);
+      out[static_cast<std::size_t>(y) * width + x] =
+          static_cast<std::uint8_t>(other < 0 ? bg : other);
+    }
+  }
+  return out;
+}
+
+// A strided line of pixels and, beside each, whether it stands out from its cell.
+struct Line {
+  std::uint8_t* colour;
+  std::uint8_t* line;
+  std::ptrdiff_t stride;
+  std::uint8_t& c(int i) const { return colour[i * stride]; }
+  std::uint8_t& f(int i) const { return line[i * stride]; }
+};
+
+// n pixels onto m >= n. Runs of one colour are laid on their spans; a run that stands out
+// gets floor(run * m / n) pixels and hands what is left of its span to a neighbouring run of
+// ground (the next one first), so equal strokes come out equal.
+void enlarge_line(Line in, int n, Line out, int m) {
+  const auto paint = [&](int from, int to, int source) {
+    for (int t = from; t < to; ++t) {
+      out.c(t) = in.c(source);
+      out.f(t) = in.f(source);
+    }
+  };
+  for (int i = 0; i < n;) {
+    int e = i + 1;
+    while (e < n && in.c(e) == in.c(i) && in.f(e) == in.f(i)) ++e;
+    const int from = span_start(i, n, m);
+    const int to = span_start(e, n, m);
+    const int keep = static_cast<int>(static_cast<long long>(e - i) * m / n);
+    if (in.f(i) && e < n && !in.f(e)) {
+      paint(from, from + keep, i);
+      paint(from + keep, to, e);
+    } else if (in.f(i) && i > 0 && !in.f(i - 1)) {
+      paint(from, to - keep, i - 1);
+      paint(to - keep, to, i);
+    } else {
+      paint(from, to, i);
+    }
+    i = e;
+  }
+}
+
+std::vector<std::uint8_t> enlarge(RasterView image, int width, int height) {
+  const CellGround ground(image);
+  const int w0 = image.width, h0 = image.height;
+  std::vector<std::uint8_t> src(static_cast<std::size_t>(w0) * h0);
+  std::vector<std::uint8_t> src_line(src.size());
+  for (int y = 0; y < h0; ++y) {
+    for (int x = 0; x < w0; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * w0 + x;
+      src[i] = image.at(x, y);
+      src_line[i] = src[i] != ground.at(x, y);
+    }
+  }
+  // Across first, then down what that gave.
+  std::vector<std::uint8_t> mid(static_cast<std::size_t>(width) * h0);
+  std::vector<std::uint8_t> mid_line(mid.size());
+  for (int y = 0; y < h0; ++y) {
+    const std::size_t a = static_cast<std::size_t>(y) * w0, b = static_cast<std::size_t>(y) * width;
+    enlarge_line({&src[a], &src_line[a], 1}, w0, {&mid[b], &mid_line[b], 1}, width);
+  }
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
+  std::vector<std::uint8_t> out_line(out.size());
+  for (int x = 0; x < width; ++x)
+    enlarge_line({&mid[x], &mid_line[x], width}, h0, {&out[x], &out_line[x], width}, height);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> scale_picture(RasterView image, int width, int height) {
+  if (width == image.width && height == image.height) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) out[static_cast<std::size_t>(y) * width + x] = image.at(x, y);
+    return out;
+  }
+  if (width >= image.width && height >= image.height) return enlarge(image, width, height);
+  return shrink(image, width, height);
+}
+
+std::vector<std::uint8_t> on_canvas(RasterView image, int canvas_width, int canvas_height) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(canvas_width) * canvas_height, 0);
+  for (int y = 0; y < std::min(image.height, canvas_height); ++y)
+    for (int x = 0; x < std::min(image.width, canvas_width); ++x)
+      out[static_cast<std::size_t>(y) * canvas_width + x] = image.at(x, y);
+  return out;
+}
+
+}  // namespace lumenohm

@@ -1,0 +1,27 @@
+#pragma once
+// The graphics screen's picture at another size, for the image forms. Pure.
+#include <cstdint>
+#include <vector>
+
+#include "platform/terminal/graphics/raster_view.h"
+
+namespace lumenohm {
+
+// `image` resampled to width x height (both > 0), row-major palette indices. Each axis maps
+// the source onto the target by whole-pixel spans, the same for every row and column, so
+// straight lines stay straight.
+// - Shrinking: every target pixel stands for a block of source pixels and shows the commonest
+//   of its colours that differ from the commonest colour of the 8x16 cell around the block
+//   (else that colour), so a one-pixel line is kept wherever it falls.
+// - Enlarging: a run of n pixels that stands out from its cell that way becomes
+//   floor(n * factor) pixels wherever it lies, so strokes of one width stay of one width at
+//   a fractional factor (nearest-neighbour would make them 1 or 2 px at random); the
+//   background around them takes up the remainder. At a whole factor this is plain
+//   repetition.
+std::vector<std::uint8_t> scale_picture(RasterView image, int width, int height);
+
+// `image` at the top left of a canvas_width x canvas_height image of colour 0 (black), cut
+// where the canvas is smaller.
+std::vector<std::uint8_t> on_canvas(RasterView image, int canvas_width, int canvas_height);
+
+}  // namespace lumenohm

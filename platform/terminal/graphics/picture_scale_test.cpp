@@ -1,0 +1,163 @@
+#include "platform/terminal/graphics/picture_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace lumenohm {
+namespace {
+
+constexpr std::uint8_t kBlue = 1;
+constexpr std::uint8_t kWhite = 15;
+
+struct Image {
+  int width, height;
+  std::vector<std::uint8_t> px;
+  Image(int w, int h, std::uint8_t fill)
+      : width(w), height(h), px(static_cast<std::size_t>(w) * h, fill) {}
+  std::uint8_t& at(int x, int y) { return px[static_cast<std::size_t>(y) * width + x]; }
+  RasterView view() const { return {px, width, height}; }
+};
+
+// Strokes `width` px wide, across rows [y0, y1) at each x, and down columns [x0, x1) at each y.
+void vertical_strokes(Image& im, const std::vector<int>& xs, int width, int y0, int y1) {
+  for (int x : xs)
+    for (int y = y0; y < y1; ++y)
+      for (int k = 0; k < width; ++k) im.at(x + k, y) = kWhite;
+}
+void horizontal_strokes(Image& im, const std::vector<int>& ys, int width, int x0, int x1) {
+  for (int y : ys)
+    for (int x = x0; x < x1; ++x)
+      for (int k = 0; k < width; ++k) im.at(x, y + k) = kWhite;
+}
+
+std::vector<int> every(int first, int step, int count) {
+  std::vector<int> out;
+  for (int i = 0; i < count; ++i) out.push_back(first + step * i);
+  return out;
+}
+
+// The white runs (start, length) along row `index` (across) or column `index` (down) of a
+// result, from `begin` on.
+using Runs = std::vector<std::pair<int, int>>;
+Runs white_runs(const std::vector<std::uint8_t>& px, int width, int height, int index,
+                bool across, int begin = 0) {
+  Runs runs;
+  const int n = across ? width : height;
+  const auto at = [&](int i) {
+    return across ? px[static_cast<std::size_t>(index) * width + i]
+                  : px[static_cast<std::size_t>(i) * width + index];
+  };
+  for (int i = begin; i < n;) {
+    if (at(i) != kWhite) {
+      ++i;
+      continue;
+    }
+    int e = i;
+    while (e < n && at(e) == kWhite) ++e;
+    runs.emplace_back(i, e - i);
+    i = e;
+  }
+  return runs;
+}
+
+// Target lines whose source span lies wholly within [from, to) of n source lines, onto m.
+std::vector<int> lines_inside(int from, int to, int n, int m) {
+  std::vector<int> out;
+  for (int t = 0; t < m; ++t) {
+    const long long lo = static_cast<long long>(t) * n / m;
+    const long long hi = (static_cast<long long>(t + 1) * n + m - 1) / m;
+    if (lo >= from && hi <= to) out.push_back(t);
+  }
+  return out;
+}
+
+TEST(ScalePicture, WholeFactorsRepeatPixelsAndTheSameSizeCopies) {
+  std::mt19937 rng(3);
+  Image im(24, 32, 0);
+  for (auto& p : im.px) p = static_cast<std::uint8_t>(rng() % 16);
+  for (int k = 1; k <= 3; ++k) {
+    const std::vector<std::uint8_t> out = scale_picture(im.view(), 24 * k, 32 * k);
+    ASSERT_EQ(out.size(), im.px.size() * k * k);
+    int wrong = 0;
+    for (int y = 0; y < 32 * k; ++y)
+      for (int x = 0; x < 24 * k; ++x)
+        wrong += out[static_cast<std::size_t>(y) * 24 * k + x] != im.at(x / k, y / k);
+    EXPECT_EQ(wrong, 0) << k << "x";
+  }
+}
+
+TEST(ScalePicture, ShrinkingKeepsEveryOnePixelLineOnePixelWide) {
+  // Lines 7 px apart: plain sampling at any of these sizes drops some of them.
+  Image im(kWidth, kHeight, kBlue);
+  const std::vector<int> xs = every(5, 7, 60), ys = every(260, 7, 25);
+  vertical_strokes(im, xs, 1, 40, 200);
+  horizontal_strokes(im, ys, 1, 100, 500);
+  const std::pair<int, int> sizes[] = {{616, 462}, {600, 450}, {512, 384},
+                                       {320, 240}, {213, 160}};
+  for (const auto& [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const std::vector<std::uint8_t> out = scale_picture(im.view(), w, h);
+    ASSERT_EQ(out.size(), static_cast<std::size_t>(w) * h);
+    for (int y : lines_inside(40, 200, kHeight, h)) {
+      const Runs runs = white_runs(out, w, h, y, true);
+      ASSERT_EQ(runs.size(), xs.size()) << "row " << y;
+      for (const auto& r : runs) EXPECT_EQ(r.second, 1) << "row " << y << " at " << r.first;
+    }
+    for (int x : lines_inside(110, 490, kWidth, w)) {
+      const Runs runs = white_runs(out, w, h, x, false, 230 * h / kHeight);
+      ASSERT_EQ(runs.size(), ys.size()) << "column " << x;
+      for (const auto& r : runs) EXPECT_EQ(r.second, 1) << "column " << x << " at " << r.first;
+    }
+  }
+}
+
+TEST(ScalePicture, EnlargingGivesStrokesOfOneWidthOneWidth) {
+  // 1-px and 2-px strokes 11 px apart; nearest-neighbour at 1.25x or 1.5625x would make
+  // some of each one pixel wider than the others.
+  Image im(kWidth, kHeight, kBlue);
+  const std::vector<int> thin_x = every(5, 11, 25), thick_x = every(300, 11, 25);
+  const std::vector<int> thin_y = every(250, 11, 10), thick_y = every(370, 11, 9);
+  vertical_strokes(im, thin_x, 1, 40, 200);
+  vertical_strokes(im, thick_x, 2, 40, 200);
+  horizontal_strokes(im, thin_y, 1, 100, 500);
+  horizontal_strokes(im, thick_y, 2, 100, 500);
+  const std::pair<int, int> sizes[] = {{800, 600}, {1000, 750}, {1060, 795}, {1280, 960},
+                                       {1500, 1125}};
+  for (const auto& [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const std::vector<std::uint8_t> out = scale_picture(im.view(), w, h);
+    ASSERT_EQ(out.size(), static_cast<std::size_t>(w) * h);
+    const int thin = w / kWidth, thick = 2 * w / kWidth;  // floor of 1 and 2 times the factor
+    const auto expect_strokes = [&](const Runs& runs, std::size_t n_thin, std::size_t n_thick,
+                                    const char* what, int index) {
+      ASSERT_EQ(runs.size(), n_thin + n_thick) << what << " " << index;
+      for (std::size_t i = 0; i < runs.size(); ++i)
+        EXPECT_EQ(runs[i].second, i < n_thin ? thin : thick)
+            << what << " " << index << " stroke " << i << " at " << runs[i].first;
+    };
+    const std::vector<int> rows = lines_inside(50, 190, kHeight, h);  // clear of the ends
+    const Runs first_row = white_runs(out, w, h, rows.front(), true);
+    for (int y : rows) {
+      const Runs runs = white_runs(out, w, h, y, true);
+      expect_strokes(runs, thin_x.size(), thick_x.size(), "row", y);
+      EXPECT_EQ(runs, first_row) << "vertical strokes stay straight, row " << y;
+    }
+    for (int x : lines_inside(110, 490, kWidth, w))
+      expect_strokes(white_runs(out, w, h, x, false, 230 * h / kHeight), thin_y.size(), thick_y.size(), "column",
+                     x);
+  }
+}
+
+TEST(OnCanvas, PicturePutTopLeftOnBlackAndCutToTheCanvas) {
+  const std::vector<std::uint8_t> px{1, 2, 3, 4, 5, 6};
+  const RasterView v{px, 3, 2};
+  EXPECT_EQ(on_canvas(v, 4, 3),
+            (std::vector<std::uint8_t>{1, 2, 3, 0, 4, 5, 6, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(on_canvas(v, 2, 1), (std::vector<std::uint8_t>{1, 2}));
+}
+
+}  // namespace
+}  // namespace lumenohm
