@@ -14,30 +14,27 @@ int commonest(const std::array<int, 16>& count, int except = -1) {
   return best;
 }
 
-// The commonest colour of each 8x16 cell of the image, row by row: what a pixel is measured
+// Each 8x16 cell's count of every colour, and its commonest colour: what a pixel is measured
 // against to tell a line from the ground it is drawn on.
 struct CellGround {
   int columns = 0;
+  std::vector<std::array<int, 16>> count;
   std::vector<std::uint8_t> colour;
 
   explicit CellGround(RasterView image)
       : columns((image.width + kCellWidth - 1) / kCellWidth) {
     const int rows = (image.height + kCellHeight - 1) / kCellHeight;
-    colour.resize(static_cast<std::size_t>(columns) * rows);
-    for (int r = 0; r < rows; ++r) {
-      for (int k = 0; k < columns; ++k) {
-        std::array<int, 16> count{};
-        for (int y = r * kCellHeight; y < std::min((r + 1) * kCellHeight, image.height); ++y)
-          for (int x = k * kCellWidth; x < std::min((k + 1) * kCellWidth, image.width); ++x)
-            ++count[image.at(x, y)];
-        colour[static_cast<std::size_t>(r) * columns + k] =
-            static_cast<std::uint8_t>(commonest(count));
-      }
-    }
+    count.resize(static_cast<std::size_t>(columns) * rows);
+    colour.resize(count.size());
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) ++count[index(x, y)][image.at(x, y)];
+    for (std::size_t i = 0; i < count.size(); ++i)
+      colour[i] = static_cast<std::uint8_t>(commonest(count[i]));
   }
-  int at(int x, int y) const {
-    return colour[static_cast<std::size_t>(y / kCellHeight) * columns + x / kCellWidth];
+  std::size_t index(int x, int y) const {
+    return static_cast<std::size_t>(y / kCellHeight) * columns + x / kCellWidth;
   }
+  int at(int x, int y) const { return colour[index(x, y)]; }
 };
 
 // Where source pixel i of n starts on an axis of m target pixels.
@@ -67,13 +64,19 @@ std::vector<std::uint8_t> shrink(RasterView image, int width, int height) {
     int y0 = 0, y1 = 0;
     source_block(y, image.height, height, y0, y1);
     for (int x = 0; x < width; ++x) {
-      const int bg = ground.at(x_first[x], y0);
-      std::array<int, 16> count{};
+      const std::size_t cell = ground.index(x_first[x], y0);
+      const int bg = ground.colour[cell];
+      std::array<bool, 16> present{};
       for (int yy = y0; yy < y1; ++yy)
-        for (int xx = x_first[x]; xx < x_last[x]; ++xx) ++count[image.at(xx, yy)];
-      const int other = commonest(count, bg);
+        for (int xx = x_first[x]; xx < x_last[x]; ++xx) present[image.at(xx, yy)] = true;
+      // Of the colours that stand out, the rarest in the cell: a line is rare where it runs,
+      // and the field beside it loses no more than an edge pixel.
+      int pick = -1;
+      for (int c = 0; c < 16; ++c)
+        if (c != bg && present[c] && (pick < 0 || ground.count[cell][c] < ground.count[cell][pick]))
+          pick = c;
       out[static_cast<std::size_t>(y) * width + x] =
-          static_cast<std::uint8_t>(other < 0 ? bg : other);
+          static_cast<std::uint8_t>(pick < 0 ? bg : pick);
     }
   }
   return out;

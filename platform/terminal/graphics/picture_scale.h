@@ -10,9 +10,10 @@ namespace lumenohm {
 // `image` resampled to width x height (both > 0), row-major palette indices. Each axis maps
 // the source onto the target by whole-pixel spans, the same for every row and column, so
 // straight lines stay straight.
-// - Shrinking: every target pixel stands for a block of source pixels and shows the commonest
-//   of its colours that differ from the commonest colour of the 8x16 cell around the block
-//   (else that colour), so a one-pixel line is kept wherever it falls.
+// - Shrinking: every target pixel stands for a block of source pixels and shows, of its
+//   colours that differ from the commonest colour of the 8x16 cell around the block, the
+//   rarest in that cell (else the cell's colour), so a one-pixel line is kept wherever it
+//   falls, also where it runs between two other colours.
 // - Enlarging: a run of n pixels that stands out from its cell that way becomes
 //   floor(n * factor) pixels wherever it lies, so strokes of one width stay of one width at
 //   a fractional factor (nearest-neighbour would make them 1 or 2 px at random); the

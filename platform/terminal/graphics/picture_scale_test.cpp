@@ -114,6 +114,22 @@ TEST(ScalePicture, ShrinkingKeepsEveryOnePixelLineOnePixelWide) {
   }
 }
 
+TEST(ScalePicture, ShrinkingKeepsALineBetweenTwoOtherColours) {
+  // A panel's white bottom edge with black above it (the cell's commonest colour) and the
+  // blue field below: where a block holds the line and the field, the line must win.
+  Image im(kWidth, kHeight, kBlue);
+  for (int y = 100; y < 140; ++y)
+    for (int x = 40; x < 300; ++x) im.at(x, y) = 0;
+  horizontal_strokes(im, {140}, 1, 40, 300);
+  const std::pair<int, int> sizes[] = {{616, 462}, {600, 450}, {512, 384}, {320, 240}};
+  for (const auto& [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const std::vector<std::uint8_t> out = scale_picture(im.view(), w, h);
+    for (int x : lines_inside(50, 290, kWidth, w))
+      EXPECT_EQ(white_runs(out, w, h, x, false).size(), 1u) << "column " << x;
+  }
+}
+
 TEST(ScalePicture, EnlargingGivesStrokesOfOneWidthOneWidth) {
   // 1-px and 2-px strokes 11 px apart; nearest-neighbour at 1.25x or 1.5625x would make
   // some of each one pixel wider than the others.
