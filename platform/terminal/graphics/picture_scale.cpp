@@ -91,32 +91,44 @@ struct Line {
   std::uint8_t& f(int i) const { return line[i * stride]; }
 };
 
-// n pixels onto m >= n. Runs of one colour are laid on their spans; a run that stands out
-// gets floor(run * m / n) pixels and hands what is left of its span to a neighbouring run of
-// ground (the next one first), so equal strokes come out equal.
+// n pixels onto m >= n. Runs of one colour are laid on their spans. A run of k pixels that
+// stands out is made ceil(k * m / n) long wherever it lies, which is its span or one more:
+// the pixel more comes from a neighbouring run of ground (the next one first) that keeps at
+// least one pixel of its own. So equal strokes come out equal, a diagonal's steps still
+// touch, and a gap between two strokes never closes.
 void enlarge_line(Line in, int n, Line out, int m) {
-  const auto paint = [&](int from, int to, int source) {
-    for (int t = from; t < to; ++t) {
-      out.c(t) = in.c(source);
-      out.f(t) = in.f(source);
-    }
+  struct Run {
+    int first, last;  // source pixels [first, last)
+    int from, to;     // target pixels [from, to)
   };
+  std::vector<Run> runs;
   for (int i = 0; i < n;) {
     int e = i + 1;
     while (e < n && in.c(e) == in.c(i) && in.f(e) == in.f(i)) ++e;
-    const int from = span_start(i, n, m);
-    const int to = span_start(e, n, m);
-    const int keep = static_cast<int>(static_cast<long long>(e - i) * m / n);
-    if (in.f(i) && e < n && !in.f(e)) {
-      paint(from, from + keep, i);
-      paint(from + keep, to, e);
-    } else if (in.f(i) && i > 0 && !in.f(i - 1)) {
-      paint(from, to - keep, i - 1);
-      paint(to - keep, to, i);
-    } else {
-      paint(from, to, i);
-    }
+    runs.push_back({i, e, span_start(i, n, m), span_start(e, n, m)});
     i = e;
+  }
+  const auto stands_out = [&](const Run& r) { return in.f(r.first) != 0; };
+  // Ground may lend a pixel while it keeps one.
+  const auto can_lend = [&](const Run& r) { return !stands_out(r) && r.to - r.from >= 2; };
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    Run& r = runs[k];
+    if (!stands_out(r)) continue;
+    const long long want = (static_cast<long long>(r.last - r.first) * m + n - 1) / n;
+    if (r.to - r.from >= want) continue;
+    if (k + 1 < runs.size() && can_lend(runs[k + 1])) {
+      ++r.to;
+      ++runs[k + 1].from;
+    } else if (k > 0 && can_lend(runs[k - 1])) {
+      --r.from;
+      --runs[k - 1].to;
+    }
+  }
+  for (const Run& r : runs) {
+    for (int t = r.from; t < r.to; ++t) {
+      out.c(t) = in.c(r.first);
+      out.f(t) = in.f(r.first);
+    }
   }
 }
 

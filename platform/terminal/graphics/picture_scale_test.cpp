@@ -146,7 +146,8 @@ TEST(ScalePicture, EnlargingGivesStrokesOfOneWidthOneWidth) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     const std::vector<std::uint8_t> out = scale_picture(im.view(), w, h);
     ASSERT_EQ(out.size(), static_cast<std::size_t>(w) * h);
-    const int thin = w / kWidth, thick = 2 * w / kWidth;  // floor of 1 and 2 times the factor
+    // The ceiling of 1 and 2 times the factor.
+    const int thin = (w + kWidth - 1) / kWidth, thick = (2 * w + kWidth - 1) / kWidth;
     const auto expect_strokes = [&](const Runs& runs, std::size_t n_thin, std::size_t n_thick,
                                     const char* what, int index) {
       ASSERT_EQ(runs.size(), n_thin + n_thick) << what << " " << index;
@@ -164,6 +165,53 @@ TEST(ScalePicture, EnlargingGivesStrokesOfOneWidthOneWidth) {
     for (int x : lines_inside(110, 490, kWidth, w))
       expect_strokes(white_runs(out, w, h, x, false, 230 * h / kHeight), thin_y.size(), thick_y.size(), "column",
                      x);
+  }
+}
+
+// 8-connected regions of white: a line broken into dots counts once per dot.
+int white_regions(std::vector<std::uint8_t> px, int width, int height) {
+  int regions = 0;
+  std::vector<std::pair<int, int>> todo;
+  for (int y0 = 0; y0 < height; ++y0) {
+    for (int x0 = 0; x0 < width; ++x0) {
+      if (px[static_cast<std::size_t>(y0) * width + x0] != kWhite) continue;
+      ++regions;
+      todo.assign(1, {x0, y0});
+      px[static_cast<std::size_t>(y0) * width + x0] = 0;
+      while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+            std::uint8_t& p = px[static_cast<std::size_t>(ny) * width + nx];
+            if (p != kWhite) continue;
+            p = 0;
+            todo.emplace_back(nx, ny);
+          }
+      }
+    }
+  }
+  return regions;
+}
+
+TEST(ScalePicture, EnlargingKeepsDiagonalsJoinedAndNarrowGapsOpen) {
+  // A steep and a shallow diagonal, one pixel wide, and a comb of 1-px strokes 1 px apart
+  // (as in the letter m): thinning strokes to keep them even would break the diagonals into
+  // dots, widening them carelessly would close the comb.
+  Image im(kWidth, kHeight, kBlue);
+  for (int i = 0; i <= 100; ++i) im.at(100 + i, 40 + i) = kWhite;
+  for (int i = 0; i <= 150; ++i) im.at(300 + i, 40 + i / 3) = kWhite;
+  const std::vector<int> comb = every(300, 2, 12);
+  vertical_strokes(im, comb, 1, 300, 340);
+  const std::pair<int, int> sizes[] = {{800, 600}, {1000, 750}, {1060, 795}, {1500, 1125}};
+  for (const auto& [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const std::vector<std::uint8_t> out = scale_picture(im.view(), w, h);
+    EXPECT_EQ(white_regions(out, w, h), static_cast<int>(2 + comb.size()));
+    for (int y : lines_inside(302, 338, kHeight, h))
+      EXPECT_EQ(white_runs(out, w, h, y, true).size(), comb.size()) << "row " << y;
   }
 }
 
