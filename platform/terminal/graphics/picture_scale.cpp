@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace lumenohm {
 namespace {
@@ -66,15 +67,17 @@ std::vector<std::uint8_t> shrink(RasterView image, int width, int height) {
     for (int x = 0; x < width; ++x) {
       const std::size_t cell = ground.index(x_first[x], y0);
       const int bg = ground.colour[cell];
-      std::array<bool, 16> present{};
+      unsigned present = 0;  // one bit per colour
       for (int yy = y0; yy < y1; ++yy)
-        for (int xx = x_first[x]; xx < x_last[x]; ++xx) present[image.at(xx, yy)] = true;
+        for (int xx = x_first[x]; xx < x_last[x]; ++xx) present |= 1u << image.at(xx, yy);
+      present &= ~(1u << bg);
       // Of the colours that stand out, the rarest in the cell: a line is rare where it runs,
       // and the field beside it loses no more than an edge pixel.
       int pick = -1;
-      for (int c = 0; c < 16; ++c)
-        if (c != bg && present[c] && (pick < 0 || ground.count[cell][c] < ground.count[cell][pick]))
-          pick = c;
+      for (; present != 0; present &= present - 1) {
+        const int c = std::countr_zero(present);
+        if (pick < 0 || ground.count[cell][c] < ground.count[cell][pick]) pick = c;
+      }
       out[static_cast<std::size_t>(y) * width + x] =
           static_cast<std::uint8_t>(pick < 0 ? bg : pick);
     }
@@ -96,12 +99,13 @@ struct Line {
 // the pixel more comes from a neighbouring run of ground (the next one first) that keeps at
 // least one pixel of its own. So equal strokes come out equal, a diagonal's steps still
 // touch, and a gap between two strokes never closes.
-void enlarge_line(Line in, int n, Line out, int m) {
-  struct Run {
-    int first, last;  // source pixels [first, last)
-    int from, to;     // target pixels [from, to)
-  };
-  std::vector<Run> runs;
+struct Run {
+  int first, last;  // source pixels [first, last)
+  int from, to;     // target pixels [from, to)
+};
+
+void enlarge_line(Line in, int n, Line out, int m, std::vector<Run>& runs) {
+  runs.clear();
   for (int i = 0; i < n;) {
     int e = i + 1;
     while (e < n && in.c(e) == in.c(i) && in.f(e) == in.f(i)) ++e;
@@ -145,16 +149,18 @@ std::vector<std::uint8_t> enlarge(RasterView image, int width, int height) {
     }
   }
   // Across first, then down what that gave.
+  std::vector<Run> runs;
   std::vector<std::uint8_t> mid(static_cast<std::size_t>(width) * h0);
   std::vector<std::uint8_t> mid_line(mid.size());
   for (int y = 0; y < h0; ++y) {
     const std::size_t a = static_cast<std::size_t>(y) * w0, b = static_cast<std::size_t>(y) * width;
-    enlarge_line({&src[a], &src_line[a], 1}, w0, {&mid[b], &mid_line[b], 1}, width);
+    enlarge_line({&src[a], &src_line[a], 1}, w0, {&mid[b], &mid_line[b], 1}, width, runs);
   }
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
   std::vector<std::uint8_t> out_line(out.size());
   for (int x = 0; x < width; ++x)
-    enlarge_line({&mid[x], &mid_line[x], width}, h0, {&out[x], &out_line[x], width}, height);
+    enlarge_line({&mid[x], &mid_line[x], width}, h0, {&out[x], &out_line[x], width}, height,
+                 runs);
   return out;
 }
 
