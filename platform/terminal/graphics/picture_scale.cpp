@@ -167,10 +167,16 @@ std::vector<std::uint8_t> enlarge(RasterView image, int width, int height) {
 }  // namespace
 
 std::vector<std::uint8_t> scale_picture(RasterView image, int width, int height) {
-  if (width == image.width && height == image.height) {
+  if (image.width <= 0 || image.height <= 0)
+    return std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height, 0);
+  if (width % image.width == 0 && height % image.height == 0) {
+    // A whole factor: the runs come out as plain repetition, so repeat, at a fraction of
+    // the cost.
     std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
+    const int kx = width / image.width, ky = height / image.height;
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) out[static_cast<std::size_t>(y) * width + x] = image.at(x, y);
+      for (int x = 0; x < width; ++x)
+        out[static_cast<std::size_t>(y) * width + x] = image.at(x / kx, y / ky);
     return out;
   }
   if (width >= image.width && height >= image.height) return enlarge(image, width, height);
