@@ -174,9 +174,16 @@ std::vector<std::uint8_t> scale_picture(RasterView image, int width, int height)
     // the cost.
     std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
     const int kx = width / image.width, ky = height / image.height;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        out[static_cast<std::size_t>(y) * width + x] = image.at(x / kx, y / ky);
+    std::uint8_t* o = out.data();
+    for (int y = 0; y < height; ++y) {
+      const std::uint8_t* row = &image.pixels[static_cast<std::size_t>(y / ky) * image.width];
+      if (kx == 1) {
+        for (int x = 0; x < image.width; ++x) *o++ = static_cast<std::uint8_t>(row[x] & 15);
+      } else {
+        for (int x = 0; x < image.width; ++x)
+          for (int k = 0; k < kx; ++k) *o++ = static_cast<std::uint8_t>(row[x] & 15);
+      }
+    }
     return out;
   }
   if (width >= image.width && height >= image.height) return enlarge(image, width, height);
