@@ -85,26 +85,30 @@ std::vector<std::uint8_t> shrink(RasterView image, int width, int height) {
   return out;
 }
 
-// A strided line of pixels and, beside each, whether it stands out from its cell.
+// A strided line of pixels and, beside each, whether it stands out from its 8x16 cell.
 struct Line {
   std::uint8_t* colour;
-  std::uint8_t* line;
+  std::uint8_t* stands_out;
   std::ptrdiff_t stride;
   std::uint8_t& c(int i) const { return colour[i * stride]; }
-  std::uint8_t& f(int i) const { return line[i * stride]; }
+  std::uint8_t& f(int i) const { return stands_out[i * stride]; }
 };
 
-// n pixels onto m >= n. Runs of one colour are laid on their spans. A run of k pixels that
-// stands out is made ceil(k * m / n) long wherever it lies, which is its span or one more:
-// the pixel more comes from a neighbouring run of ground (the next one first) that keeps at
-// least one pixel of its own. So equal strokes come out equal, a diagonal's steps still
-// touch, and a gap between two strokes never closes.
 struct Run {
   int first, last;  // source pixels [first, last)
   int from, to;     // target pixels [from, to)
 };
 
-void enlarge_line(Line in, int n, Line out, int m, std::vector<Run>& runs) {
+// n pixels onto m >= n. Runs of one colour are laid on their spans. A run of k pixels that
+// stands out from its cell is made ceil(k * m / n) long wherever it lies, which is its span
+// or one more: the pixel more comes from a neighbouring run (the next one first) of a colour
+// commoner in the picture, which keeps at least one pixel of its own. So strokes of one
+// width come out of one width, a diagonal's steps still touch, and a gap between two
+// strokes never closes, while fields (a cell's own colour) keep straight edges. The lender
+// is judged by the whole picture, not the cell, so a line takes from the same side on both
+// sides of a cell boundary and does not step there.
+void enlarge_line(Line in, int n, Line out, int m, const std::array<int, 16>& count,
+                  std::vector<Run>& runs) {
   runs.clear();
   for (int i = 0; i < n;) {
     int e = i + 1;
@@ -112,18 +116,18 @@ void enlarge_line(Line in, int n, Line out, int m, std::vector<Run>& runs) {
     runs.push_back({i, e, span_start(i, n, m), span_start(e, n, m)});
     i = e;
   }
-  const auto stands_out = [&](const Run& r) { return in.f(r.first) != 0; };
-  // Ground may lend a pixel while it keeps one.
-  const auto can_lend = [&](const Run& r) { return !stands_out(r) && r.to - r.from >= 2; };
+  const auto can_lend = [&](const Run& lender, const Run& to) {
+    return count[in.c(lender.first)] > count[in.c(to.first)] && lender.to - lender.from >= 2;
+  };
   for (std::size_t k = 0; k < runs.size(); ++k) {
     Run& r = runs[k];
-    if (!stands_out(r)) continue;
+    if (!in.f(r.first)) continue;
     const long long want = (static_cast<long long>(r.last - r.first) * m + n - 1) / n;
     if (r.to - r.from >= want) continue;
-    if (k + 1 < runs.size() && can_lend(runs[k + 1])) {
+    if (k + 1 < runs.size() && can_lend(runs[k + 1], r)) {
       ++r.to;
       ++runs[k + 1].from;
-    } else if (k > 0 && can_lend(runs[k - 1])) {
+    } else if (k > 0 && can_lend(runs[k - 1], r)) {
       --r.from;
       --runs[k - 1].to;
     }
@@ -140,27 +144,30 @@ std::vector<std::uint8_t> enlarge(RasterView image, int width, int height) {
   const CellGround ground(image);
   const int w0 = image.width, h0 = image.height;
   std::vector<std::uint8_t> src(static_cast<std::size_t>(w0) * h0);
-  std::vector<std::uint8_t> src_line(src.size());
+  std::vector<std::uint8_t> src_out(src.size());
+  std::array<int, 16> count{};
   for (int y = 0; y < h0; ++y) {
     for (int x = 0; x < w0; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * w0 + x;
       src[i] = image.at(x, y);
-      src_line[i] = src[i] != ground.at(x, y);
+      src_out[i] = src[i] != ground.at(x, y);
+      ++count[src[i]];
     }
   }
   // Across first, then down what that gave.
   std::vector<Run> runs;
   std::vector<std::uint8_t> mid(static_cast<std::size_t>(width) * h0);
-  std::vector<std::uint8_t> mid_line(mid.size());
+  std::vector<std::uint8_t> mid_out(mid.size());
   for (int y = 0; y < h0; ++y) {
-    const std::size_t a = static_cast<std::size_t>(y) * w0, b = static_cast<std::size_t>(y) * width;
-    enlarge_line({&src[a], &src_line[a], 1}, w0, {&mid[b], &mid_line[b], 1}, width, runs);
+    const std::size_t a = static_cast<std::size_t>(y) * w0;
+    const std::size_t b = static_cast<std::size_t>(y) * width;
+    enlarge_line({&src[a], &src_out[a], 1}, w0, {&mid[b], &mid_out[b], 1}, width, count, runs);
   }
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
-  std::vector<std::uint8_t> out_line(out.size());
+  std::vector<std::uint8_t> out_out(out.size());
   for (int x = 0; x < width; ++x)
-    enlarge_line({&mid[x], &mid_line[x], width}, h0, {&out[x], &out_line[x], width}, height,
-                 runs);
+    enlarge_line({&mid[x], &mid_out[x], width}, h0, {&out[x], &out_out[x], width}, height,
+                 count, runs);
   return out;
 }
 

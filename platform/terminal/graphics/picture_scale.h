@@ -15,10 +15,10 @@ namespace lumenohm {
 //   rarest in that cell (else the cell's colour), so a one-pixel line is kept wherever it
 //   falls, also where it runs between two other colours.
 // - Enlarging: a run of n pixels that stands out from its cell that way becomes
-//   ceil(n * factor) pixels wherever it lies, taken from the ground beside it, so strokes of
-//   one width stay of one width at a fractional factor (nearest-neighbour makes them 1 or
-//   2 px by where they fall), diagonals stay joined and gaps stay open. At a whole factor
-//   this is plain repetition.
+//   ceil(n * factor) pixels wherever it lies, taken from a neighbour of a colour commoner in
+//   the picture, so strokes of one width stay of one width at a fractional factor
+//   (nearest-neighbour makes them 1 or 2 px by where they fall), diagonals stay joined, gaps
+//   stay open and fields keep straight edges. At a whole factor this is plain repetition.
 std::vector<std::uint8_t> scale_picture(RasterView image, int width, int height);
 
 // `image` at the top left of a canvas_width x canvas_height image of colour 0 (black), cut

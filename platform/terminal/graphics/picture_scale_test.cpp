@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -212,6 +213,49 @@ TEST(ScalePicture, EnlargingKeepsDiagonalsJoinedAndNarrowGapsOpen) {
     EXPECT_EQ(white_regions(out, w, h), static_cast<int>(2 + comb.size()));
     for (int y : lines_inside(302, 338, kHeight, h))
       EXPECT_EQ(white_runs(out, w, h, y, true).size(), comb.size()) << "row " << y;
+  }
+}
+
+TEST(ScalePicture, EnlargingKeepsFieldEdgesStraightAndLinesEvenAcrossCells) {
+  // A black label cell with a ragged white mark in it, on the blue field: the label's
+  // edges must not follow the mark. And a white frame around a black panel, its edges
+  // crossing cells whose commonest colour is black in some and blue in others.
+  Image im(kWidth, kHeight, kBlue);
+  for (int y = 32; y < 48; ++y)
+    for (int x = 40; x < 48; ++x) im.at(x, y) = 0;
+  for (int y = 34; y < 46; ++y) im.at(41 + (y % 5), y) = kWhite;
+  for (int y = 101; y < 181; ++y)
+    for (int x = 101; x < 301; ++x) im.at(x, y) = 0;
+  horizontal_strokes(im, {100, 181}, 1, 100, 302);
+  vertical_strokes(im, {100, 301}, 1, 100, 182);
+  const std::pair<int, int> sizes[] = {{800, 600}, {1000, 750}, {1060, 795}};
+  for (const auto& [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const std::vector<std::uint8_t> out = scale_picture(im.view(), w, h);
+    const auto px = [&](int x, int y) { return out[static_cast<std::size_t>(y) * w + x]; };
+    std::set<std::pair<int, int>> label_edges;
+    for (int y : lines_inside(32, 48, kHeight, h)) {
+      int left = 0, right = w - 1;
+      while (px(left, y) == kBlue) ++left;
+      while (right > left && px(right, y) == kBlue) --right;
+      label_edges.insert({left, right});
+    }
+    EXPECT_EQ(label_edges.size(), 1u) << "the label's sides step";
+    const int thin = (w + kWidth - 1) / kWidth;
+    for (int x : lines_inside(103, 299, kWidth, w)) {
+      int top = 0, bottom = 0;
+      for (int y = 0; y < 140 * h / kHeight; ++y) top += px(x, y) == kWhite;
+      for (int y = 140 * h / kHeight; y < h; ++y) bottom += px(x, y) == kWhite;
+      EXPECT_EQ(top, thin) << "top edge, column " << x;
+      EXPECT_EQ(bottom, thin) << "bottom edge, column " << x;
+    }
+    for (int y : lines_inside(103, 179, kHeight, h)) {
+      int left = 0, right = 0;
+      for (int x = 60 * w / kWidth; x < 200 * w / kWidth; ++x) left += px(x, y) == kWhite;
+      for (int x = 200 * w / kWidth; x < w; ++x) right += px(x, y) == kWhite;
+      EXPECT_EQ(left, thin) << "left edge, row " << y;
+      EXPECT_EQ(right, thin) << "right edge, row " << y;
+    }
   }
 }
 
