@@ -342,35 +342,37 @@ TEST_F(DeviceOnPty, KittyEraseFreesExactlyWhatWasShown) {
   restart({GraphicsForm::kKitty, {10, 20}}, kGraphicsRows, kColumns);
   KittyStore terminal;
   Screen s;
+  // Each step as the terminal sees it: shown at once, or after the resize it waits on.
+  const auto present = [&] {
+    device_->present(s);
+    terminal.apply(drain());
+  };
+  const auto resized = [&](int rows, int columns) {
+    resize(rows, columns);
+    EXPECT_EQ(device_->read_key(0), std::nullopt);
+    terminal.apply(drain());
+  };
   const auto shows_one = [&](const char* step) {
     EXPECT_EQ(terminal.placements.size(), 1u) << step;
     EXPECT_EQ(terminal.data.size(), 1u) << step;
   };
   test_picture::draw(s);
-  device_->present(s);
-  terminal.apply(drain());
+  present();
   shows_one("shown");
   s.set_pixel(100, 100, 4);
-  device_->present(s);
-  terminal.apply(drain());
+  present();
   shows_one("picture changed");
-  resize(40, 120);
-  EXPECT_EQ(device_->read_key(0), std::nullopt);
-  terminal.apply(drain());
+  resized(40, 120);
   shows_one("resized");
 
   s.reset(kTextMode);
-  device_->present(s);
-  terminal.apply(drain());
+  present();
   EXPECT_TRUE(terminal.empty()) << "left behind at the text screen";
 
   test_picture::draw(s);
-  device_->present(s);
-  terminal.apply(drain());
+  present();
   shows_one("shown again");
-  resize(20, 60);
-  EXPECT_EQ(device_->read_key(0), std::nullopt);
-  terminal.apply(drain());
+  resized(20, 60);
   EXPECT_TRUE(terminal.empty()) << "left behind the size notice";
 }
 
