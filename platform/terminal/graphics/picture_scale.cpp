@@ -56,20 +56,125 @@ void source_block(int t, int n, int m, int& first, int& last) {
   }
 }
 
+// One row or column of cells, line by line: bit i of a mask says that pixel i of the cell
+// stands out from its cell; beside it, whether the block before the cell (already cut) and
+// the pixel after it do.
+struct CellLines {
+  std::vector<std::uint32_t> mask;
+  std::vector<std::uint8_t> before, after;
+};
+
+// What merging blocks g and g + 1 of a cell loses: most, the lines on which two strokes,
+// apart before, would touch or become one pixel; less, those on which one block stands out
+// and the other not, whose ground pixel goes. A block stands out where any of its pixels
+// does; `bounds` holds each block's first pixel and the cell's size at the end.
+int merge_loss(const CellLines& lines, const std::vector<int>& bounds, std::size_t g) {
+  const auto window = [&](std::size_t k) {
+    return ((1u << (bounds[k + 1] - bounds[k])) - 1) << bounds[k];
+  };
+  const std::size_t blocks = bounds.size() - 1;
+  const std::uint32_t a = window(g), b = window(g + 1);
+  const std::uint32_t before = g > 0 ? window(g - 1) : 0;
+  const std::uint32_t after = g + 2 < blocks ? window(g + 2) : 0;
+  int loss = 0;
+  for (std::size_t l = 0; l < lines.mask.size(); ++l) {
+    const std::uint32_t mask = lines.mask[l];
+    const bool p = g > 0 ? (mask & before) != 0 : lines.before[l] != 0;
+    const bool q = g + 2 < blocks ? (mask & after) != 0 : lines.after[l] != 0;
+    const bool u = mask & a, v = mask & b;
+    // Runs of strokes among these blocks, before and after the merge.
+    const int runs = (u && !p) + (v && !u) + (q && !v);
+    const int merged = ((u || v) && !p) + (q && !(u || v));
+    loss += 4 * (runs - merged) + (u != v);
+  }
+  return loss;
+}
+
+// Where each target pixel's block of source pixels starts along an axis of n source pixels
+// onto m <= n, and n at the end. Every 8- or 16-pixel cell gets its share of the target and
+// makes it by merging neighbouring blocks one pair at a time, the pair that loses least over
+// the whole row or column of cells first, nearest the cell's edges first among equals: a
+// glyph gives up the blank rows and columns around it before its strokes, two lines are
+// not made one while blank can go instead, and all cells of a row or column of cells are
+// cut alike, so lines stay straight. Even blocks below half size.
+std::vector<int> axis_blocks(RasterView image, const CellGround& ground, bool across, int m) {
+  const int n = across ? image.width : image.height;
+  const int lines = across ? image.height : image.width;
+  const int cell = across ? kCellWidth : kCellHeight;
+  std::vector<int> starts;
+  starts.reserve(static_cast<std::size_t>(m) + 1);
+  const auto even = [&] {
+    starts.clear();
+    for (int t = 0; t < m; ++t) {
+      int first = 0, last = 0;
+      source_block(t, n, m, first, last);
+      starts.push_back(first);
+    }
+    starts.push_back(n);
+    return starts;
+  };
+  // Under half size a cell has too few pixels left to choose which to give up, and even
+  // blocks keep lines that are close together apart better.
+  if (m > n || 2 * m < n) return even();
+  CellLines cells{std::vector<std::uint32_t>(static_cast<std::size_t>(lines)),
+                  std::vector<std::uint8_t>(static_cast<std::size_t>(lines), 0),
+                  std::vector<std::uint8_t>(static_cast<std::size_t>(lines), 0)};
+  const auto stands_out = [&](int i, int l) {
+    const int x = across ? i : l, y = across ? l : i;
+    return image.at(x, y) != ground.at(x, y);
+  };
+  std::vector<int> bounds;  // each block's first pixel within the cell, then its size
+  for (int s = 0; s < n; s += cell) {
+    const int e = std::min(n, s + cell);
+    const int share = span_start(e, n, m) - span_start(s, n, m);
+    if (share <= 0) return even();
+    for (int l = 0; l < lines; ++l) {
+      std::uint32_t mask = 0;
+      for (int i = s; i < e; ++i)
+        if (stands_out(i, l)) mask |= 1u << (i - s);
+      cells.mask[l] = mask;
+      cells.after[l] = e < n && stands_out(e, l);
+    }
+    bounds.clear();
+    for (int i = 0; i <= e - s; ++i) bounds.push_back(i);
+    while (static_cast<int>(bounds.size()) - 1 > share) {
+      std::size_t best = 0;
+      int best_loss = 0, best_edge = 0;
+      for (std::size_t g = 0; g + 2 < bounds.size(); ++g) {
+        const int loss = merge_loss(cells, bounds, g);
+        const int edge = std::min(bounds[g + 1], e - s - bounds[g + 1]);
+        if (g == 0 || loss < best_loss || (loss == best_loss && edge < best_edge)) {
+          best = g;
+          best_loss = loss;
+          best_edge = edge;
+        }
+      }
+      bounds.erase(bounds.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+    }
+    const std::uint32_t last = ((1u << (e - s - bounds[bounds.size() - 2])) - 1)
+                               << bounds[bounds.size() - 2];
+    for (int l = 0; l < lines; ++l) cells.before[l] = (cells.mask[l] & last) != 0;
+    bounds.pop_back();
+    for (const int g : bounds) starts.push_back(s + g);
+  }
+  starts.push_back(n);
+  return starts;
+}
+
 std::vector<std::uint8_t> shrink(RasterView image, int width, int height) {
   const CellGround ground(image);
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
-  std::vector<int> x_first(width), x_last(width);
-  for (int x = 0; x < width; ++x) source_block(x, image.width, width, x_first[x], x_last[x]);
+  const std::vector<int> xs = axis_blocks(image, ground, true, width);
+  const std::vector<int> ys = axis_blocks(image, ground, false, height);
   for (int y = 0; y < height; ++y) {
-    int y0 = 0, y1 = 0;
-    source_block(y, image.height, height, y0, y1);
+    const int y0 = ys[y], y1 = std::max(ys[y + 1], y0 + 1);
     for (int x = 0; x < width; ++x) {
-      const std::size_t cell = ground.index(x_first[x], y0);
+      const int x0 = xs[x], x1 = std::max(xs[x + 1], x0 + 1);
+      const std::size_t cell = ground.index(x0, y0);
       const int bg = ground.colour[cell];
       unsigned present = 0;  // one bit per colour
       for (int yy = y0; yy < y1; ++yy)
-        for (int xx = x_first[x]; xx < x_last[x]; ++xx) present |= 1u << image.at(xx, yy);
+        for (int xx = x0; xx < x1; ++xx) present |= 1u << image.at(xx, yy);
       present &= ~(1u << bg);
       // Of the colours that stand out, the rarest in the cell: a line is rare where it runs,
       // and the field beside it loses no more than an edge pixel.

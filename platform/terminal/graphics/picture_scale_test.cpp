@@ -102,7 +102,7 @@ TEST(ScalePicture, ShrinkingKeepsEveryOnePixelLineOnePixelWide) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     const std::vector<std::uint8_t> out = scale_picture(im.view(), w, h);
     ASSERT_EQ(out.size(), static_cast<std::size_t>(w) * h);
-    for (int y : lines_inside(40, 200, kHeight, h)) {
+    for (int y : lines_inside(56, 184, kHeight, h)) {  // a cell clear of the ends
       const Runs runs = white_runs(out, w, h, y, true);
       ASSERT_EQ(runs.size(), xs.size()) << "row " << y;
       for (const auto& r : runs) EXPECT_EQ(r.second, 1) << "row " << y << " at " << r.first;
@@ -128,6 +128,42 @@ TEST(ScalePicture, ShrinkingKeepsALineBetweenTwoOtherColours) {
     const std::vector<std::uint8_t> out = scale_picture(im.view(), w, h);
     for (int x : lines_inside(50, 290, kWidth, w))
       EXPECT_EQ(white_runs(out, w, h, x, false).size(), 1u) << "column " << x;
+  }
+}
+
+TEST(ScalePicture, ShrinkingALittleGivesUpTheBlankAroundGlyphsFirst) {
+  // A row of 20 text cells, each a 7x12 checkerboard (the finest a glyph can be) in the
+  // rows and columns a glyph of the 8x16 font uses, on black, in the blue field with a
+  // line beside: merging any two of its rows or columns would spoil it, and there is blank
+  // enough around each for a small shrink.
+  Image im(kWidth, kHeight, kBlue);
+  for (int k = 10; k < 30; ++k)
+    for (int y = 48; y < 64; ++y)
+      for (int x = 8 * k; x < 8 * k + 8; ++x) {
+        const int r = y - 50, c = x - 8 * k;
+        im.at(x, y) = r >= 0 && r < 12 && c < 7 && (r + c) % 2 == 0 ? 14 : 0;
+      }
+  vertical_strokes(im, {300}, 1, 0, kHeight);
+  const auto glyphs_intact = [](const std::vector<std::uint8_t>& px, int w, int h) {
+    int found = 0;
+    for (int y = 0; y + 12 <= h; ++y)
+      for (int x = 0; x + 7 <= w; ++x) {
+        bool match = true;
+        for (int r = 0; r < 12 && match; ++r)
+          for (int c = 0; c < 7 && match; ++c)
+            match = px[static_cast<std::size_t>(y + r) * w + x + c] ==
+                    ((r + c) % 2 == 0 ? 14 : 0);
+        found += match;
+      }
+    return found;
+  };
+  const std::pair<int, int> sizes[] = {{616, 462}, {600, 450}};
+  for (const auto& [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const std::vector<std::uint8_t> out = scale_picture(im.view(), w, h);
+    EXPECT_EQ(glyphs_intact(out, w, h), 20);
+    for (int y = 0; y < h; ++y)
+      ASSERT_EQ(white_runs(out, w, h, y, true).size(), 1u) << "the line, row " << y;
   }
 }
 
