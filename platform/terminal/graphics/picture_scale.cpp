@@ -8,10 +8,10 @@ namespace lumenohm {
 namespace {
 
 // Ties go to the lower index, so the result does not depend on pixel order.
-int commonest(const std::array<int, 16>& count, int except = -1) {
-  int best = -1;
-  for (int c = 0; c < 16; ++c)
-    if (c != except && count[c] > 0 && (best < 0 || count[c] > count[best])) best = c;
+int commonest(const std::array<int, 16>& count) {
+  int best = 0;
+  for (int c = 1; c < 16; ++c)
+    if (count[c] > count[best]) best = c;
   return best;
 }
 

@@ -7,13 +7,16 @@
 
 namespace lumenohm {
 
-// `image` resampled to width x height (both > 0), row-major palette indices. Each axis maps
-// the source onto the target by whole-pixel spans, the same for every row and column, so
-// straight lines stay straight.
+// `image` resampled to width x height (both > 0), row-major palette indices. Each axis is
+// cut into blocks of source pixels the same way for every row and column, so straight lines
+// stay straight.
 // - Shrinking: every target pixel stands for a block of source pixels and shows, of its
-//   colours that differ from the commonest colour of the 8x16 cell around the block, the
-//   rarest in that cell (else the cell's colour), so a one-pixel line is kept wherever it
-//   falls, also where it runs between two other colours.
+//   colours that differ from the commonest colour of the 8x16 cell around it, the rarest in
+//   that cell (else the cell's colour), so a one-pixel line is kept wherever it falls, also
+//   where it runs between two other colours. Down to half size each cell gets its share of
+//   the target by merging the pixels whose merging loses least over its row or column of
+//   cells, so glyphs give up their blank margins before their strokes and two lines do not
+//   run together while blank can go instead; below that the blocks are even.
 // - Enlarging: a run of n pixels that stands out from its cell that way becomes
 //   ceil(n * factor) pixels wherever it lies, taken from a neighbour of a colour commoner in
 //   the picture, so strokes of one width stay of one width at a fractional factor
