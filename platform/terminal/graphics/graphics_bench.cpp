@@ -28,10 +28,10 @@ const Screen& picture() {
 // What the device does for an image: scale the picture to the size chosen for the terminal,
 // then encode it. Sizes: 1x; 80x30 of 8x16 less a row (616x462); 100x40 of 6x13 (600x450);
 // 80x25 of 8x16 (512x384); 80x30 of 10x20 (kitty 800x600); a 2x window under the
-// 1000x1000 sixel limit (1000x750); 2x.
+// 1000x1000 sixel limit (1000x750); 2x; 4x, the most a very large terminal gets.
 void picture_sizes(benchmark::internal::Benchmark* b) {
   for (auto [w, h] : {std::pair{640, 480}, {616, 462}, {600, 450}, {512, 384}, {800, 600},
-                      {1000, 750}, {1280, 960}})
+                      {1000, 750}, {1280, 960}, {2560, 1920}})
     b->Args({w, h});
 }
 
