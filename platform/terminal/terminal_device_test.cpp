@@ -19,8 +19,8 @@
 
 #include "platform/program_exit.h"
 #include "platform/terminal/graphics/kitty.h"
-#include "platform/terminal/graphics/test_picture.h"
-#include "platform/terminal/testing/vterm_screen.h"
+#include "tests/support/circuit_picture.h"
+#include "tests/support/vterm_screen.h"
 #include "tests/support/bytes.h"
 #include "tests/support/kitty_commands.h"
 
@@ -136,7 +136,7 @@ TEST_F(DeviceOnPty, PresentSkipsAnUnchangedScreen) {
   EXPECT_EQ(drain(), "");
   s.put_char(1, 2, 'B');
   device_->present(s);
-  EXPECT_EQ(drain(), "\x1b[1;2HB");
+  EXPECT_EQ(drain(), "\x1b[?2026h\x1b[1;2HB\x1b[?2026l");  // one synchronized update
   EXPECT_GT(device_->bytes_written(), 2000u);
 }
 
@@ -228,7 +228,7 @@ TEST_F(DeviceOnPty, ImageSentWhenThePictureChangesAndGoneWithTheTextScreen) {
     device_->present(s);
     drain();
 
-    test_picture::draw(s);  // with three printed cells
+    s = testing::circuit_screen();  // with its printed labels
     device_->present(s);
     const std::string shown = drain();
     EXPECT_EQ(count_of(shown, c.image_start), 1u);
@@ -298,7 +298,7 @@ TEST_F(DeviceOnPty, ImageFitsTheTerminalAndItsLimitAndFollowsAResize) {
     SCOPED_TRACE(c.what);
     restart(c.graphics, kGraphicsRows, kColumns);
     Screen s;
-    test_picture::draw(s);
+    s = testing::circuit_screen();
     device_->present(s);
     EXPECT_EQ(image_size(drain(), c.graphics.form), c.before);
     resize(c.rows, c.columns);
@@ -356,7 +356,7 @@ TEST_F(DeviceOnPty, KittyEraseFreesExactlyWhatWasShown) {
     EXPECT_EQ(terminal.placements.size(), 1u) << step;
     EXPECT_EQ(terminal.data.size(), 1u) << step;
   };
-  test_picture::draw(s);
+  s = testing::circuit_screen();
   present();
   shows_one("shown");
   s.set_pixel(100, 100, 4);
@@ -369,7 +369,7 @@ TEST_F(DeviceOnPty, KittyEraseFreesExactlyWhatWasShown) {
   present();
   EXPECT_TRUE(terminal.empty()) << "left behind at the text screen";
 
-  test_picture::draw(s);
+  s = testing::circuit_screen();
   present();
   shows_one("shown again");
   resized(20, 60);
@@ -379,7 +379,7 @@ TEST_F(DeviceOnPty, KittyEraseFreesExactlyWhatWasShown) {
 TEST_F(DeviceOnPty, AnImageNeedsOnlyTheTextScreensSize) {
   restart({GraphicsForm::kKitty, {}}, kTextRows, kColumns);
   Screen s;
-  test_picture::draw(s);
+  s = testing::circuit_screen();
   device_->present(s);
   const std::string shown = drain();
   EXPECT_EQ(shown.find("needs a terminal"), std::string::npos);
