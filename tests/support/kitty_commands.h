@@ -27,8 +27,8 @@ inline std::vector<KittyCommand> kitty_commands(const std::string& stream,
   std::size_t pos = 0;
   for (;;) {
     const std::size_t start = stream.find("\x1b_G", pos);
-    if (between) between->append(stream, pos, start == std::string::npos ? std::string::npos
-                                                                         : start - pos);
+    if (between)
+      between->append(stream, pos, start == std::string::npos ? std::string::npos : start - pos);
     if (start == std::string::npos) break;
     const std::size_t end = stream.find("\x1b\\", start);
     if (end == std::string::npos) break;

@@ -22,8 +22,7 @@ struct CellGround {
   std::vector<std::array<int, 16>> count;
   std::vector<std::uint8_t> colour;
 
-  explicit CellGround(RasterView image)
-      : columns((image.width + kCellWidth - 1) / kCellWidth) {
+  explicit CellGround(RasterView image) : columns((image.width + kCellWidth - 1) / kCellWidth) {
     const int rows = (image.height + kCellHeight - 1) / kCellHeight;
     count.resize(static_cast<std::size_t>(columns) * rows);
     colour.resize(count.size());
@@ -39,9 +38,7 @@ struct CellGround {
 };
 
 // Where source pixel i of n starts on an axis of m target pixels.
-int span_start(int i, int n, int m) {
-  return static_cast<int>(static_cast<long long>(i) * m / n);
-}
+int span_start(int i, int n, int m) { return static_cast<int>(static_cast<long long>(i) * m / n); }
 
 // The source pixels [first, last) that target pixel t of m stands for on an axis of n.
 // Enlarging, that is the one pixel whose span holds t.
@@ -271,8 +268,8 @@ std::vector<std::uint8_t> enlarge(RasterView image, int width, int height) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height);
   std::vector<std::uint8_t> out_out(out.size());
   for (int x = 0; x < width; ++x)
-    enlarge_line({&mid[x], &mid_out[x], width}, h0, {&out[x], &out_out[x], width}, height,
-                 count, runs);
+    enlarge_line({&mid[x], &mid_out[x], width}, h0, {&out[x], &out_out[x], width}, height, count,
+                 runs);
   return out;
 }
 

@@ -43,8 +43,8 @@ std::vector<int> every(int first, int step, int count) {
 // The white runs (start, length) along row `index` (across) or column `index` (down) of a
 // result, from `begin` on.
 using Runs = std::vector<std::pair<int, int>>;
-Runs white_runs(const std::vector<std::uint8_t>& px, int width, int height, int index,
-                bool across, int begin = 0) {
+Runs white_runs(const std::vector<std::uint8_t>& px, int width, int height, int index, bool across,
+                int begin = 0) {
   Runs runs;
   const int n = across ? width : height;
   const auto at = [&](int i) {
@@ -96,8 +96,7 @@ TEST(ScalePicture, ShrinkingKeepsEveryOnePixelLineOnePixelWide) {
   const std::vector<int> xs = every(5, 7, 60), ys = every(260, 7, 25);
   vertical_strokes(im, xs, 1, 40, 200);
   horizontal_strokes(im, ys, 1, 100, 500);
-  const std::pair<int, int> sizes[] = {{616, 462}, {600, 450}, {512, 384},
-                                       {320, 240}, {213, 160}};
+  const std::pair<int, int> sizes[] = {{616, 462}, {600, 450}, {512, 384}, {320, 240}, {213, 160}};
   for (const auto& [w, h] : sizes) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     const std::vector<std::uint8_t> out = scale_picture(im.view(), w, h);
@@ -151,8 +150,7 @@ TEST(ScalePicture, ShrinkingALittleGivesUpTheBlankAroundGlyphsFirst) {
         bool match = true;
         for (int r = 0; r < 12 && match; ++r)
           for (int c = 0; c < 7 && match; ++c)
-            match = px[static_cast<std::size_t>(y + r) * w + x + c] ==
-                    ((r + c) % 2 == 0 ? 14 : 0);
+            match = px[static_cast<std::size_t>(y + r) * w + x + c] == ((r + c) % 2 == 0 ? 14 : 0);
         found += match;
       }
     return found;
@@ -177,8 +175,8 @@ TEST(ScalePicture, EnlargingGivesStrokesOfOneWidthOneWidth) {
   vertical_strokes(im, thick_x, 2, 40, 200);
   horizontal_strokes(im, thin_y, 1, 100, 500);
   horizontal_strokes(im, thick_y, 2, 100, 500);
-  const std::pair<int, int> sizes[] = {{800, 600}, {1000, 750}, {1060, 795}, {1280, 960},
-                                       {1500, 1125}};
+  const std::pair<int, int> sizes[] = {
+      {800, 600}, {1000, 750}, {1060, 795}, {1280, 960}, {1500, 1125}};
   for (const auto& [w, h] : sizes) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     const std::vector<std::uint8_t> out = scale_picture(im.view(), w, h);
@@ -200,8 +198,8 @@ TEST(ScalePicture, EnlargingGivesStrokesOfOneWidthOneWidth) {
       EXPECT_EQ(runs, first_row) << "vertical strokes stay straight, row " << y;
     }
     for (int x : lines_inside(110, 490, kWidth, w))
-      expect_strokes(white_runs(out, w, h, x, false, 230 * h / kHeight), thin_y.size(), thick_y.size(), "column",
-                     x);
+      expect_strokes(white_runs(out, w, h, x, false, 230 * h / kHeight), thin_y.size(),
+                     thick_y.size(), "column", x);
   }
 }
 
@@ -298,8 +296,7 @@ TEST(ScalePicture, EnlargingKeepsFieldEdgesStraightAndLinesEvenAcrossCells) {
 TEST(OnCanvas, PicturePutTopLeftOnBlackAndCutToTheCanvas) {
   const std::vector<std::uint8_t> px{1, 2, 3, 4, 5, 6};
   const RasterView v{px, 3, 2};
-  EXPECT_EQ(on_canvas(v, 4, 3),
-            (std::vector<std::uint8_t>{1, 2, 3, 0, 4, 5, 6, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(on_canvas(v, 4, 3), (std::vector<std::uint8_t>{1, 2, 3, 0, 4, 5, 6, 0, 0, 0, 0, 0}));
   EXPECT_EQ(on_canvas(v, 2, 1), (std::vector<std::uint8_t>{1, 2}));
 }
 
