@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -185,6 +186,24 @@ std::vector<Shape> box_drawing() {
     rising.set((15 - y) / 2, y);
     falling.set(y / 2, y);
   }
+  // Arcs: a quarter circle of radius 3 between the centre lines, then the two arms to the
+  // cell's edges. sx, sy: the side the arms leave by (1 right or down, -1 left or up).
+  auto arc = [](int sx, int sy, char32_t ch) {
+    CellMask m;
+    const int cx = 3 + 3 * sx, cy = 7 + 3 * sy;  // the circle's centre
+    for (int degrees = 0; degrees <= 90; degrees += 5) {
+      const double t = degrees * 3.14159265358979 / 180;
+      m.set(static_cast<int>(std::lround(cx - sx * 3 * std::cos(t))),
+            static_cast<int>(std::lround(cy - sy * 3 * std::sin(t))));
+    }
+    if (sx > 0) m.set(7, 7);
+    for (int y = sy > 0 ? 11 : 0; y < (sy > 0 ? kCellHeight : 4); ++y) m.set(3, y);
+    return Shape{ch, m};
+  };
+  s.push_back(arc(1, 1, U'\u256D'));
+  s.push_back(arc(-1, 1, U'\u256E'));
+  s.push_back(arc(-1, -1, U'\u256F'));
+  s.push_back(arc(1, -1, U'\u2570'));
   s.push_back({U'\u2571', rising});
   s.push_back({U'\u2572', falling});
   s.push_back({U'\u2573', rising | falling});
