@@ -251,7 +251,7 @@ void add_font(std::vector<Shape>& s, std::u32string_view chars) {
 
 // The font's shapes that stand for the picture's small marks: arrow heads, the LED's
 // triangle, the terminal's circle, the ground's bars.
-constexpr std::u32string_view kFontShapes = U"▲▶▼◀▴▸▾◂◢◣◤◥●○◦·◆≡←↑→↓↖↗↘↙";
+constexpr std::u32string_view kFontShapes = U"▲▶▼◀◢◣◤◥●○◆≡←↑→↓↖↗↘↙";
 // ASCII that can stand for a line or a mark; letters and digits would read as text.
 constexpr std::u32string_view kAsciiShapes = U"/\\|_-()<>^v+=[]";
 

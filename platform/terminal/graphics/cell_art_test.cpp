@@ -149,7 +149,7 @@ TEST(ArtCells, SevenBitUsesAsciiAndTheDecLineCharacters) {
 // The default set holds what common monospace fonts have: block elements, box drawing and a
 // few shapes, no sextants.
 TEST(ArtCells, BlocksAreBlockElementsBoxDrawingAndShapes) {
-  constexpr std::u32string_view kShapes = U"▲▶▼◀▴▸▾◂◢◣◤◥●○◦·◆≡←↑→↓↖↗↘↙";
+  constexpr std::u32string_view kShapes = U"▲▶▼◀◢◣◤◥●○◆≡←↑→↓↖↗↘↙";
   for (char32_t c : art_characters(CellGlyphs::kBlocks))
     EXPECT_TRUE(c == U' ' || (c >= 0x2500 && c <= 0x259F) || kShapes.find(c) != kShapes.npos)
         << "U+" << std::hex << static_cast<unsigned>(c);
