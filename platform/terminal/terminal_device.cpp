@@ -34,8 +34,9 @@ std::string size_notice(int need_rows, TerminalSize size) {
 }  // namespace
 
 TerminalDevice::TerminalDevice(int in_fd, int out_fd, int wake_fd, ColourMode mode,
-                               TerminalGraphics graphics)
-    : in_fd_(in_fd), out_fd_(out_fd), wake_fd_(wake_fd), renderer_(mode), graphics_(graphics),
+                               TerminalGraphics graphics, Charset charset)
+    : in_fd_(in_fd), out_fd_(out_fd), wake_fd_(wake_fd), renderer_(mode, charset),
+      graphics_(graphics),
       size_(query_terminal_size(out_fd)) {}
 
 void TerminalDevice::take_input(std::string_view bytes) {

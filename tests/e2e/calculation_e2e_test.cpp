@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -166,6 +167,29 @@ TEST_F(Calculation, ResultAsCellsShowsThePictureInBlocks) {
     }
     EXPECT_TRUE(has_colour(cell.bg, p.bg)) << p.what;
   }
+}
+
+// A terminal in a non-UTF-8 locale gets 7-bit bytes only, from the form to the end: frames
+// as DEC line drawing, the ohm sign as its ASCII stand-in.
+TEST_F(Calculation, SevenBitLocaleGetsSevenBitBytesOnly) {
+  SpawnOptions options;
+  options.env = {"TERM=xterm-256color", "COLORTERM=truecolor", "LC_ALL=C"};
+  start(options);
+  fill_form();
+  finish_form(true);
+  VtScreen& vt = term_->screen();
+  EXPECT_EQ(cells_text(vt, 7, 9, 6), " 560 O");
+  // The picture is drawn, in part, with the terminal's own line characters.
+  int lines = 0;
+  for (int r = 1; r <= 30; ++r)
+    for (int k = 1; k <= 80; ++k) lines += vt.cell(r, k).text.size() > 1;
+  EXPECT_GT(lines, 80);
+  term_->send("n");
+  ASSERT_TRUE(term_->wait_exit(kWaitMs));
+  const std::string& out = term_->output();
+  const auto high = std::find_if(out.begin(), out.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  EXPECT_EQ(high, out.end()) << "byte " << (high - out.begin()) << " of " << out.size();
 }
 
 TEST_F(Calculation, YesGivesAFreshFormOnAWhollyRedrawnScreen) {

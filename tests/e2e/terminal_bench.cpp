@@ -1,6 +1,7 @@
-// What the terminal back end costs: bytes for the whole title screen, bytes for one typed
-// character, the time from starting the real program to its first complete frame, and the
-// result screen in each of its three forms, and the result's cell frame in each character set.
+// What the terminal back end costs: bytes for the whole title screen (UTF-8 and 7-bit), bytes
+// for one typed character, the time from starting the real program to its first complete
+// frame, the result screen in each of its three forms, and the result's cell frame in each
+// character set.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -48,10 +49,11 @@ const TitleScreens& title_screens() {
 
 void BM_TitleScreenBytes(benchmark::State& state) {
   const auto mode = static_cast<ColourMode>(state.range(0));
+  const Charset charset = state.range(1) ? Charset::kSevenBit : Charset::kUtf8;
   const Frame frame = frame_from_screen(title_screens().before);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    FrameRenderer renderer(mode);
+    FrameRenderer renderer(mode, charset);
     std::string out;
     renderer.render(frame, out);
     bytes = out.size();
@@ -60,10 +62,11 @@ void BM_TitleScreenBytes(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_TitleScreenBytes)
-    ->ArgName("mode")
-    ->Arg(static_cast<int>(ColourMode::kTrueColour))
-    ->Arg(static_cast<int>(ColourMode::kXterm256))
-    ->Arg(static_cast<int>(ColourMode::kAnsi16));
+    ->ArgNames({"mode", "sevenbit"})
+    ->Args({static_cast<int>(ColourMode::kTrueColour), 0})
+    ->Args({static_cast<int>(ColourMode::kXterm256), 0})
+    ->Args({static_cast<int>(ColourMode::kAnsi16), 0})
+    ->Args({static_cast<int>(ColourMode::kTrueColour), 1});
 
 void BM_TypedCharacterBytes(benchmark::State& state) {
   const Frame before = frame_from_screen(title_screens().before);
