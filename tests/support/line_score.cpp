@@ -21,8 +21,8 @@ namespace {
 constexpr Segment kZigzag[] = {{310, 172, 315, 167}, {315, 167, 305, 157}, {305, 157, 315, 147},
                                {315, 147, 305, 137}, {305, 137, 315, 127}, {315, 127, 305, 117},
                                {305, 117, 310, 112}};
-constexpr Segment kLed[] = {{300, 222, 320, 222}, {310, 222, 300, 212}, {300, 212, 320, 212},
-                            {320, 212, 310, 222}};
+constexpr Segment kLed[] = {
+    {300, 222, 320, 222}, {310, 222, 300, 212}, {300, 212, 320, 212}, {320, 212, 310, 222}};
 constexpr Segment kArrows[] = {{330, 210, 340, 200}, {340, 200, 335, 200}, {340, 200, 340, 205},
                                {330, 225, 340, 215}, {340, 215, 335, 215}, {340, 215, 340, 220}};
 constexpr Segment kGround[] = {{300, 272, 320, 272}, {303, 277, 317, 277}, {306, 282, 314, 282}};
@@ -274,13 +274,13 @@ Score score(const LineMask& picture, const LineMask& drawn, const Region& shape,
 std::vector<RegionScore> score_circuit(const Image& picture, const Image& drawn) {
   const LineMask p = line_pixels(picture, 0), d = line_pixels(drawn, kDrawnContrast);
   std::vector<RegionScore> out;
-  for (const Region& r : kRegions)
-    out.push_back({r.name, score(p, d, r, 3), score(p, d, r, 2)});
+  for (const Region& r : kRegions) out.push_back({r.name, score(p, d, r, 3), score(p, d, r, 2)});
   return out;
 }
 
 std::string format_scores(const std::vector<RegionScore>& scores) {
-  std::string out = "shape       recall@3 precision@3 recall@2 precision@2  pixels(picture/drawn)\n";
+  std::string out =
+      "shape       recall@3 precision@3 recall@2 precision@2  pixels(picture/drawn)\n";
   char line[160];
   for (const RegionScore& s : scores) {
     std::snprintf(line, sizeof line, "%-11.*s %8.3f %11.3f %8.3f %11.3f  %d/%d\n",

@@ -67,7 +67,8 @@ TEST(LineScore, ShiftedLineCountsOnlyWithinTheDistance) {
     int shift;
     double within2, within3;
   };
-  for (const Case c : {Case{1, 1.0, 1.0}, Case{2, 1.0, 1.0}, Case{3, 0.0, 1.0}, Case{4, 0.0, 0.0}}) {
+  for (const Case c :
+       {Case{1, 1.0, 1.0}, Case{2, 1.0, 1.0}, Case{3, 0.0, 1.0}, Case{4, 0.0, 0.0}}) {
     Image a(64, 64, kBlue), b(64, 64, kBlue);
     for (int y = 10; y < 54; ++y) a.at(30, y) = b.at(30 + c.shift, y) = kWhite;
     const LineMask pa = line_pixels(a, 0), pb = line_pixels(b, kDrawnContrast);
