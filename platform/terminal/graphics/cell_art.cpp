@@ -66,13 +66,14 @@ Window window_of(CellMask m) {
 // The cost of a pixel by how far it lies from its match: it pays the weight of every ring
 // (within 0, 1, 2, 3 px) it lies outside. A lit pixel left undrawn costs more than a drawn
 // pixel off the line, since the eye forgives a line drawn a little thick or a pixel off, not a
-// line gone; and the step past 2 px is the steepest, where a pixel stops reading as in place.
+// line gone; and one more than 3 px from anything drawn is gone, which costs most: the end of
+// a short stroke, such as an arrow head's, must not go to save a few pixels drawn thick.
 constexpr int kReach = 4;
 struct Weights {
   std::array<int, kReach> missed;  // a lit pixel, from the drawn ones
   std::array<int, kReach> stray;   // a drawn pixel, from the picture's lines
 };
-constexpr Weights kWeights{{4, 4, 8, 2}, {2, 1, 3, 1}};
+constexpr Weights kWeights{{4, 4, 8, 32}, {2, 1, 3, 1}};
 // Each lit pixel also pays for how far it must move to the candidate's shape, so a line is
 // not drawn as a tick that crosses it.
 constexpr int kMovedWeight = 1;
