@@ -1,0 +1,82 @@
+#include "platform/window/window_session.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "platform/machine.h"
+#include "platform/program_exit.h"
+#include "platform/window/window_device.h"
+
+namespace lumenohm {
+
+namespace {
+
+bool set(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// Attached once the run is over, so nothing is left pointing at the run's device.
+class ClosedWindow : public Device {
+ public:
+  void present(const Screen&) override {}
+  std::optional<Key> read_key(int) override { return std::nullopt; }
+  void bell() override {}
+};
+
+// SDL for the run: initialised on construction, shut down on every way out.
+class SdlVideo {
+ public:
+  SdlVideo() {
+    // Ctrl+C in the starting terminal, or a kill, ends the program as it would any other.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A calculator is no game: let the screen saver and the compositor be.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "lumenohm");
+    ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+  }
+  ~SdlVideo() { SDL_Quit(); }
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool ok_ = false;
+};
+
+}  // namespace
+
+bool display_available() { return set("DISPLAY") || set("WAYLAND_DISPLAY"); }
+
+int run_in_window(void (*program)()) {
+  static ClosedWindow closed;
+  SdlVideo video;
+  if (!video.ok()) {
+    std::fprintf(stderr, "lumenohm: cannot open a window: %s\n", SDL_GetError());
+    return 2;
+  }
+  int status = 0;
+  try {
+    WindowDevice device;
+    attach_device(device);
+    try {
+      program();
+    } catch (...) {
+      attach_device(closed);
+      throw;
+    }
+    attach_device(closed);
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "lumenohm: %s\n", error.what());
+    status = 1;
+  }
+  return status;
+}
+
+}  // namespace lumenohm
