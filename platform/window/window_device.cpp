@@ -1,6 +1,7 @@
 #include "platform/window/window_device.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/program_exit.h"
@@ -15,6 +16,24 @@ constexpr int kSampleRate = 48000;
 
 [[noreturn]] void fail(const char* what) {
   throw FatalError(std::string(what) + ": " + SDL_GetError());
+}
+
+// OpenGL drawn by the CPU (llvmpipe and its kin, as on a virtual X server) costs several
+// times what SDL's software renderer does for the same frame: a blinking cursor would take
+// a few per cent of a CPU.
+bool gpu_is_emulated(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string gl = reinterpret_cast<const char*>(name);
+  for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (gl.find(cpu) != std::string::npos) return true;
+  return false;
 }
 
 }  // namespace
@@ -37,8 +56,17 @@ WindowDevice::WindowDevice(WindowOptions options) : options_(std::move(options))
   SDL_SetWindowMinimumSize(window_, kWidth, kGraphicsPictureHeight);
   // No vsync: presenting must never hold up the program.
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ && !options_.keep_emulated_gpu && gpu_is_emulated(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  if (!renderer_) {
+    // SDL's own blitter onto the window system's image, without a GL surface in between.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer_) fail("cannot draw in the window");
+  software_ = renderer_name() == "software";
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                kWidth, kGraphicsPictureHeight);
   if (!texture_) fail("cannot draw in the window");
@@ -62,6 +90,11 @@ std::uint64_t WindowDevice::now() const {
 bool WindowDevice::cursor_lit() const {
   return screen_ && screen_->cursor_shown() &&
          (now() - blink_start_ms_) / kCursorBlinkMs % 2 == 0;
+}
+
+std::string WindowDevice::renderer_name() const {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "";
 }
 
 PictureFit WindowDevice::fit() const {
@@ -88,28 +121,57 @@ void WindowDevice::redraw_if_needed() {
   if (!screen_) return;
   const FrameState state{screen_, screen_->revision(), cursor_lit(), fit()};
   if (drawn_ == state) return;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  const int height = picture_height(*screen_);
-  draw_picture(*screen_, state.cursor,
-               std::span(static_cast<std::uint32_t*>(pixels),
-                         static_cast<std::size_t>(pitch / 4) * height),
-               pitch / 4);
-  SDL_UnlockTexture(texture_);
-  draw_frame();
+  // The blink alone leaves the picture as it is: only the cursor is drawn again.
+  if (!texture_screen_ || texture_screen_ != screen_ || texture_revision_ != state.revision) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    const int height = picture_height(*screen_);
+    draw_picture(*screen_, false,
+                 std::span(static_cast<std::uint32_t*>(pixels),
+                           static_cast<std::size_t>(pitch / 4) * height),
+                 pitch / 4);
+    SDL_UnlockTexture(texture_);
+    texture_screen_ = screen_;
+    texture_revision_ = state.revision;
+  }
+  // SDL's software renderer keeps the last frame: a blink redraws the cursor's cell alone.
+  const bool blink_only = drawn_ && software_ && drawn_->screen == state.screen &&
+                          drawn_->revision == state.revision && drawn_->fit == state.fit;
+  if (blink_only) {
+    const std::optional<CursorBox> box = cursor_box(*screen_);
+    const PictureFit& f = state.fit;
+    const int top = box ? box->y - box->y % kCellHeight : 0;
+    const SDL_Rect cell{f.x + (box ? box->x : 0) * f.scale, f.y + top * f.scale,
+                        kCellWidth * f.scale, kCellHeight * f.scale};
+    SDL_RenderSetClipRect(renderer_, &cell);
+    draw_frame(state.cursor, false);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  } else {
+    draw_frame(state.cursor, true);
+  }
   SDL_RenderPresent(renderer_);
   drawn_ = state;
   ++frames_;
 }
 
-void WindowDevice::draw_frame() {
+void WindowDevice::draw_frame(bool cursor, bool clear) {
   const PictureFit f = fit();
   const SDL_Rect source{0, 0, kWidth, screen_ ? picture_height(*screen_) : kTextPictureHeight};
   const SDL_Rect target{f.x, f.y, f.width, f.height};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (screen_) SDL_RenderCopy(renderer_, texture_, &source, &target);
+  if (clear) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  if (!screen_) return;
+  SDL_RenderCopy(renderer_, texture_, &source, &target);
+  const std::optional<CursorBox> box = cursor ? cursor_box(*screen_) : std::nullopt;
+  if (!box) return;
+  const std::uint32_t c = argb(box->colour);
+  SDL_SetRenderDrawColor(renderer_, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, 255);
+  const SDL_Rect r{f.x + box->x * f.scale, f.y + box->y * f.scale, box->width * f.scale,
+                   box->height * f.scale};
+  SDL_RenderFillRect(renderer_, &r);
 }
 
 std::vector<std::uint32_t> WindowDevice::read_pixels() {
@@ -117,8 +179,9 @@ std::vector<std::uint32_t> WindowDevice::read_pixels() {
   int h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
-  // The back buffer after a present is undefined: draw the frame again to read it.
-  draw_frame();
+  // SDL's software renderer reads the window's own pixels. A GPU's back buffer after a
+  // present is undefined: the frame is drawn again to be read.
+  if (!software_) draw_frame(drawn_ && drawn_->cursor, true);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4) != 0)
     fail("cannot read the window back");
   return out;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/device.h"
@@ -21,6 +22,8 @@ struct WindowOptions {
   int height = 0;
   // A steady clock in milliseconds for the cursor's blink; empty: SDL's. Tests step it.
   std::function<std::uint64_t()> clock;
+  // Keep OpenGL even where the CPU draws it (tests check that renderer's pixels too).
+  bool keep_emulated_gpu = false;
 };
 
 class WindowDevice : public Device {
@@ -45,13 +48,16 @@ class WindowDevice : public Device {
   // Where the picture sits in the drawable now.
   PictureFit fit() const;
   std::uint64_t frames_drawn() const { return frames_; }
+  // The renderer SDL gave the window ("opengl", "software" ...).
+  std::string renderer_name() const;
   SDL_Window* window() const { return window_; }
 
  private:
   std::uint64_t now() const;
   bool cursor_lit() const;
   void redraw_if_needed();
-  void draw_frame();  // into the back buffer, without presenting
+  // Into the back buffer, without presenting; `clear` blacks out the borders first.
+  void draw_frame(bool cursor, bool clear);
   void handle(const SDL_Event& event);
   void toggle_full_screen();
   void open_audio();
@@ -60,6 +66,7 @@ class WindowDevice : public Device {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool software_ = false;  // SDL's own renderer: the window keeps what was drawn
   SDL_AudioDeviceID audio_ = 0;
   bool audio_tried_ = false;
   std::vector<std::int16_t> tone_;
@@ -79,6 +86,9 @@ class WindowDevice : public Device {
     bool operator==(const FrameState&) const = default;
   };
   std::optional<FrameState> drawn_;
+  // What the texture holds.
+  const Screen* texture_screen_ = nullptr;
+  std::uint64_t texture_revision_ = 0;
   std::uint64_t frames_ = 0;
 };
 

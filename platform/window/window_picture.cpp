@@ -13,17 +13,22 @@ namespace {
 constexpr int kUnderlineFirst = 13;
 constexpr int kUnderlineLast = 14;
 
-constexpr std::uint32_t argb(const Rgb& c) {
+constexpr std::uint32_t to_argb(const Rgb& c) {
   return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
 }
 
 constexpr std::array<std::uint32_t, 16> kArgb = [] {
   std::array<std::uint32_t, 16> out{};
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = argb(kPalette[i]);
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = to_argb(kPalette[i]);
   return out;
 }();
 
-void draw_cursor(const Screen& screen, std::span<std::uint32_t> pixels, int pitch) {
+}  // namespace
+
+std::uint32_t argb(int colour) { return kArgb[colour & 15]; }
+
+std::optional<CursorBox> cursor_box(const Screen& screen) {
+  if (!screen.cursor_shown()) return std::nullopt;
   // The cursor waiting after column 80 shows in column 80, as the terminal shows it.
   const int row = std::clamp(screen.cursor_row(), 1, screen.rows());
   const int column = std::clamp(screen.cursor_column(), 1, kColumns);
@@ -31,13 +36,9 @@ void draw_cursor(const Screen& screen, std::span<std::uint32_t> pixels, int pitc
                                                     : screen.cell(row, column).fg;
   const int first = screen.insert_mode() ? 0 : kUnderlineFirst;
   const int last = screen.insert_mode() ? kCellHeight - 1 : kUnderlineLast;
-  for (int dy = first; dy <= last; ++dy) {
-    std::uint32_t* line = &pixels[((row - 1) * kCellHeight + dy) * pitch + (column - 1) * kCellWidth];
-    std::fill(line, line + kCellWidth, kArgb[colour & 15]);
-  }
+  return CursorBox{(column - 1) * kCellWidth, (row - 1) * kCellHeight + first, kCellWidth,
+                   last - first + 1, colour & 15};
 }
-
-}  // namespace
 
 int picture_height(const Screen& screen) {
   return screen.mode() == kGraphicsMode ? kGraphicsPictureHeight : kTextPictureHeight;
@@ -62,7 +63,10 @@ void draw_picture(const Screen& screen, bool cursor_lit, std::span<std::uint32_t
         }
       }
   }
-  if (screen.cursor_shown() && cursor_lit) draw_cursor(screen, pixels, pitch);
+  if (!cursor_lit) return;
+  if (const std::optional<CursorBox> box = cursor_box(screen))
+    for (int y = box->y; y < box->y + box->height; ++y)
+      std::fill_n(&pixels[y * pitch + box->x], box->width, kArgb[box->colour]);
 }
 
 PictureFit fit_picture(int drawable_width, int drawable_height, int picture_width,

@@ -3,6 +3,7 @@
 // screens from the 8x16 glyphs, the graphics screen from its raster, and the PC cursor.
 // Pure: no SDL, so it is tested on its own.
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "platform/screen.h"
@@ -22,6 +23,16 @@ int picture_height(const Screen& screen);
 // in the cell's text colour, the whole cell in insert mode.
 void draw_picture(const Screen& screen, bool cursor_lit, std::span<std::uint32_t> pixels,
                   int pitch);
+
+// The cursor's pixels in the picture, in the colour they are drawn in; empty when the
+// screen shows no cursor.
+struct CursorBox {
+  int x, y, width, height;
+  int colour;
+  bool operator==(const CursorBox&) const = default;
+};
+std::optional<CursorBox> cursor_box(const Screen& screen);
+std::uint32_t argb(int colour);
 
 // Where a picture goes in a drawable: the largest integer factor that fits (at least 1),
 // centred.

@@ -54,6 +54,11 @@ bool display_available() { return set("DISPLAY") || set("WAYLAND_DISPLAY"); }
 
 int run_in_window(void (*program)()) {
   static ClosedWindow closed;
+  // Without a display SDL would go on to try the console's graphics devices.
+  if (!display_available() && !set("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr, "lumenohm: cannot open a window: no display (DISPLAY is not set)\n");
+    return 2;
+  }
   SdlVideo video;
   if (!video.ok()) {
     std::fprintf(stderr, "lumenohm: cannot open a window: %s\n", SDL_GetError());
