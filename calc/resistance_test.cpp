@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "app/cycle_state.h"
-#include "calc/table_fixture.h"
+#include "cycle/cycle_state.h"
+#include "tests/support/table_fixture.h"
 #include "platform/machine.h"
 
 namespace lumenohm {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cycle_state.h"
-#include "calc/table_fixture.h"
+#include "cycle/cycle_state.h"
+#include "tests/support/table_fixture.h"
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"

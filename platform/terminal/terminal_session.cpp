@@ -212,14 +212,6 @@ void print_error(const std::string& what) {
   write_all(STDERR_FILENO, line.data(), line.size());
 }
 
-// Attached once the run is over, so nothing is left pointing at the run's device.
-class DetachedDevice : public Device {
- public:
-  void present(const Screen&) override {}
-  std::optional<Key> read_key(int) override { return std::nullopt; }
-  void bell() override {}
-};
-
 // Takes the terminal on construction; leave() (or the destructor) gives it back.
 class Session {
  public:
@@ -248,8 +240,6 @@ class Session {
     g_session.image_erase_size = 0;
     remove_handlers();
     unblock_handled();
-    static DetachedDevice detached;
-    attach_device(detached);
     for (int* fd : {&g_session.wake_read, &g_session.wake_write}) {
       if (*fd >= 0) ::close(*fd);
       *fd = -1;
@@ -288,7 +278,7 @@ int run_on_terminal(void (*program)()) {
                         colour_mode_from_env(std::getenv("COLORTERM"), std::getenv("TERM")),
                         graphics);
   device.take_input(probe.leftover);
-  attach_device(device);
+  DeviceAttachment attached(device);  // until the device goes
   try {
     program();
   } catch (const ProgramExit& exit) {

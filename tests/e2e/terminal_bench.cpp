@@ -15,7 +15,7 @@
 #include "platform/machine.h"
 #include "platform/terminal/frame.h"
 #include "platform/terminal/frame_renderer.h"
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/pty_terminal.h"
 #include "tests/support/scripted_device.h"
 
 namespace lumenohm {
@@ -37,7 +37,7 @@ const TitleScreens& title_screens() {
       if (device.presents() == 1) s.before = screen;
       if (device.presents() == 2) s.after = screen;
     };
-    attach_device(device);
+    DeviceAttachment attached(device);
     show_title_screen();
     return s;
   }();
@@ -98,7 +98,7 @@ const FormScreens& form_screens() {
       if (device.presents() == 1) s.first = screen;
       s.filled = screen;
     };
-    attach_device(device);
+    DeviceAttachment attached(device);
     try {
       enter_parameters();
     } catch (const testing::ScriptExhausted&) {
