@@ -19,14 +19,6 @@ bool set(const char* name) {
   return value && *value;
 }
 
-// Attached once the run is over, so nothing is left pointing at the run's device.
-class ClosedWindow : public Device {
- public:
-  void present(const Screen&) override {}
-  std::optional<Key> read_key(int) override { return std::nullopt; }
-  void bell() override {}
-};
-
 // SDL for the run: initialised on construction, shut down on every way out.
 class SdlVideo {
  public:
@@ -53,7 +45,6 @@ class SdlVideo {
 bool display_available() { return set("DISPLAY") || set("WAYLAND_DISPLAY"); }
 
 int run_in_window(void (*program)()) {
-  static ClosedWindow closed;
   // Without a display SDL would go on to try the console's graphics devices.
   if (!display_available() && !set("SDL_VIDEODRIVER")) {
     std::fprintf(stderr, "lumenohm: cannot open a window: no display (DISPLAY is not set)\n");
@@ -67,14 +58,8 @@ int run_in_window(void (*program)()) {
   int status = 0;
   try {
     WindowDevice device;
-    attach_device(device);
-    try {
-      program();
-    } catch (...) {
-      attach_device(closed);
-      throw;
-    }
-    attach_device(closed);
+    DeviceAttachment attached(device);  // until the window goes
+    program();
   } catch (const ProgramExit& exit) {
     status = exit.status;
   } catch (const std::exception& error) {

@@ -19,7 +19,7 @@ const TypicalScreens& typical_screens() {
     std::vector<Screen> seen;
     keys.on_present = [&](const Screen& s) { seen.push_back(s); };
     keys.enter().enter().enter("12").enter().enter("5").type("n");
-    attach_device(keys);
+    DeviceAttachment attached(keys);
     try {
       run_program();
     } catch (const ProgramExit&) {
