@@ -33,7 +33,9 @@ void print_help() {
       kUsage);
 }
 
+#if LUMENOHM_WINDOW
 bool on_terminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
+#endif
 
 int run(bool window) {
 #if LUMENOHM_WINDOW
