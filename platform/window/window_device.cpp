@@ -1,7 +1,6 @@
 #include "platform/window/window_device.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "platform/program_exit.h"
@@ -16,24 +15,6 @@ constexpr int kSampleRate = 48000;
 
 [[noreturn]] void fail(const char* what) {
   throw FatalError(std::string(what) + ": " + SDL_GetError());
-}
-
-// OpenGL drawn by the CPU (llvmpipe and its kin, as on a virtual X server) costs several
-// times what SDL's software renderer does for the same frame: a blinking cursor would take
-// a few per cent of a CPU.
-bool gpu_is_emulated(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
-    return false;
-  using GetString = const unsigned char* (*)(unsigned);
-  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  constexpr unsigned kGlRenderer = 0x1F01;
-  const unsigned char* name = get_string ? get_string(kGlRenderer) : nullptr;
-  if (!name) return false;
-  const std::string gl = reinterpret_cast<const char*>(name);
-  for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
-    if (gl.find(cpu) != std::string::npos) return true;
-  return false;
 }
 
 }  // namespace
@@ -54,17 +35,18 @@ WindowDevice::WindowDevice(WindowOptions options) : options_(std::move(options))
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) fail("cannot open a window");
   SDL_SetWindowMinimumSize(window_, kWidth, kGraphicsPictureHeight);
-  // No vsync: presenting must never hold up the program.
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ && !options_.keep_emulated_gpu && gpu_is_emulated(renderer_)) {
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
-  }
-  if (!renderer_) {
-    // SDL's own blitter onto the window system's image, without a GL surface in between.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
+  // Where the window's pixels are the desktop's own (X11 always), SDL's software renderer
+  // draws them exactly, starts in a fraction of the time a GL context takes and lets a blink
+  // redraw one cell. Where the desktop scales windows (HiDPI), only the GPU renderer reaches
+  // the real pixels. No vsync either way: presenting must never hold up the program.
+  int points_w = 0, points_h = 0, pixels_w = 0, pixels_h = 0;
+  SDL_GetWindowSize(window_, &points_w, &points_h);
+  SDL_GetWindowSizeInPixels(window_, &pixels_w, &pixels_h);
+  const bool scaled = pixels_w != points_w || pixels_h != points_h;
+  // The software renderer on the window system's own image, not on a GL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer_ = SDL_CreateRenderer(window_, -1, scaled ? 0 : SDL_RENDERER_SOFTWARE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) fail("cannot draw in the window");
   software_ = renderer_name() == "software";
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,

@@ -22,8 +22,6 @@ struct WindowOptions {
   int height = 0;
   // A steady clock in milliseconds for the cursor's blink; empty: SDL's. Tests step it.
   std::function<std::uint64_t()> clock;
-  // Keep OpenGL even where the CPU draws it (tests check that renderer's pixels too).
-  bool keep_emulated_gpu = false;
 };
 
 class WindowDevice : public Device {

@@ -50,16 +50,14 @@ TEST_F(WindowDeviceTest, ShowsTheModelPixelForPixelAtOneAndThreeTimes) {
             std::vector<std::string>(testing::kTitleText.begin(), testing::kTitleText.end()));
   ASSERT_EQ(shots.form.mode(), kTextMode);
   ASSERT_EQ(testing::row_text(shots.result, 28, 25, 31), " Do you wish to do another Y/N ");
-  // The GPU renderer as on a desktop, and the software one SDL falls back to.
+  // The GPU renderer, as on a HiDPI desktop, and SDL's software one, as everywhere else.
   for (const char* renderer : {"opengl", "software"})
     for (int scale : {1, 3})
       for (const auto& [name, screen] : {std::pair{"title", &shots.title},
                                          std::pair{"form", &shots.form},
                                          std::pair{"result", &shots.result}}) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer);
-        WindowOptions o = options(scale);
-        o.keep_emulated_gpu = true;
-        WindowDevice window(o);
+        WindowDevice window(options(scale));
         ASSERT_EQ(window.renderer_name(), renderer);
         window.present(*screen);
         now_ms += kCursorBlinkMs;  // the entry's cursor dark: only the model's cells show
