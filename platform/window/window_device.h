@@ -32,7 +32,8 @@ class WindowDevice : public Device {
   WindowDevice(const WindowDevice&) = delete;
   WindowDevice& operator=(const WindowDevice&) = delete;
 
-  // Redraws only when the screen, the cursor's blink phase or the window has changed.
+  // Redraws only when the screen, the cursor's blink phase or the window has changed. The
+  // screen is kept for the blinks and exposes that follow: it must outlive the device.
   void present(const Screen& screen) override;
   // Waits for events without spinning, waking for the cursor's next blink. Closing the
   // window throws ProgramExit{0}, Ctrl+C ProgramExit{130}.

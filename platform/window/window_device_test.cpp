@@ -179,6 +179,20 @@ TEST_F(WindowDeviceTest, KeysArriveInTheOrderTyped) {
                                    extended_key(kScanLeft), char_key(13)}));
 }
 
+TEST_F(WindowDeviceTest, F11AndAltEnterToggleFullScreenAndTypeNothing) {
+  const Screen s;
+  WindowDevice window(options(1));
+  window.present(s);
+  const auto full = [&] { return (SDL_GetWindowFlags(window.window()) & SDL_WINDOW_FULLSCREEN) != 0; };
+  for (SDL_Event e : {key_down(SDLK_F11), key_down(SDLK_RETURN, KMOD_LALT)}) {
+    const bool before = full();
+    SDL_PushEvent(&e);
+    EXPECT_EQ(window.read_key(0), std::nullopt);
+    EXPECT_NE(full(), before);
+  }
+  EXPECT_FALSE(full());
+}
+
 TEST_F(WindowDeviceTest, CloseAndCtrlCEndTheProgram) {
   SDL_Event close{};
   close.type = SDL_WINDOWEVENT;
