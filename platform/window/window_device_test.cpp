@@ -13,6 +13,7 @@
 #include "platform/palette.h"
 #include "platform/program_exit.h"
 #include "platform/window/window_test_support.h"
+#include "tests/support/circuit_picture.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/title_golden.h"
 
@@ -50,6 +51,14 @@ TEST_F(WindowDeviceTest, ShowsTheModelPixelForPixelAtOneAndThreeTimes) {
             std::vector<std::string>(testing::kTitleText.begin(), testing::kTitleText.end()));
   ASSERT_EQ(shots.form.mode(), kTextMode);
   ASSERT_EQ(testing::row_text(shots.result, 28, 25, 31), " Do you wish to do another Y/N ");
+  // Outside the panel's printed cells the result is the golden circuit picture.
+  const Screen diagram = testing::circuit_screen();
+  long off_golden = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      off_golden += !shots.result.cell(y / kCellHeight + 1, x / kCellWidth + 1).glyph &&
+                    shots.result.pixel(x, y) != diagram.pixel(x, y);
+  ASSERT_EQ(off_golden, 0);
   // The GPU renderer, as on a HiDPI desktop, and SDL's software one, as everywhere else.
   for (const char* renderer : {"opengl", "software"})
     for (int scale : {1, 3})
