@@ -60,7 +60,13 @@ TEST_F(WindowDeviceTest, ShowsTheModelPixelForPixelAtOneAndThreeTimes) {
                     shots.result.pixel(x, y) != diagram.pixel(x, y);
   ASSERT_EQ(off_golden, 0);
   // The GPU renderer, as on a HiDPI desktop, and SDL's software one, as everywhere else.
+  // Mesa's GL driver is unloaded with its allocations still held, which LeakSanitizer can
+  // no longer tell from ours: the sanitizer build checks the software renderer alone.
+#if defined(__SANITIZE_ADDRESS__)
+  for (const char* renderer : {"software"})
+#else
   for (const char* renderer : {"opengl", "software"})
+#endif
     for (int scale : {1, 3})
       for (const auto& [name, screen] : {std::pair{"title", &shots.title},
                                          std::pair{"form", &shots.form},
