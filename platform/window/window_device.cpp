@@ -59,6 +59,7 @@ WindowDevice::WindowDevice(WindowOptions options) : options_(std::move(options))
 
 WindowDevice::~WindowDevice() {
   if (audio_) SDL_CloseAudioDevice(audio_);
+  if (audio_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   SDL_StopTextInput();
   SDL_DestroyTexture(texture_);
   SDL_DestroyRenderer(renderer_);
@@ -243,6 +244,7 @@ void WindowDevice::toggle_full_screen() {
 void WindowDevice::open_audio() {
   audio_tried_ = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  audio_subsystem_ = true;
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;

@@ -68,6 +68,7 @@ class WindowDevice : public Device {
   bool software_ = false;  // SDL's own renderer: the window keeps what was drawn
   SDL_AudioDeviceID audio_ = 0;
   bool audio_tried_ = false;
+  bool audio_subsystem_ = false;
   std::vector<std::int16_t> tone_;
 
   const Screen* screen_ = nullptr;  // the last screen presented, for blinks and exposes
