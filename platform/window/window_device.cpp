@@ -188,6 +188,12 @@ std::optional<Key> WindowDevice::read_key(int timeout_ms) {
       if (left <= 0) return std::nullopt;
       wait = left;
     }
+    close_audio_when_done();
+    if (audio_) {
+      const long long to_silence =
+          std::max<long long>(1, static_cast<long long>(tone_done_ms_ - SDL_GetTicks64()));
+      wait = wait < 0 ? to_silence : std::min(wait, to_silence);
+    }
     if (screen_ && screen_->cursor_shown()) {
       const long long to_blink = kCursorBlinkMs - (now() - blink_start_ms_) % kCursorBlinkMs;
       wait = wait < 0 ? to_blink : std::min(wait, to_blink);
@@ -242,9 +248,13 @@ void WindowDevice::toggle_full_screen() {
 }
 
 void WindowDevice::open_audio() {
-  audio_tried_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  audio_subsystem_ = true;
+  if (!audio_subsystem_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      audio_missing_ = true;
+      return;
+    }
+    audio_subsystem_ = true;
+  }
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
@@ -252,18 +262,31 @@ void WindowDevice::open_audio() {
   want.samples = 1024;
   SDL_AudioSpec have{};
   audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (!audio_) return;
-  tone_ = square_wave(kSampleRate, kBeepHz, kBeepMs);
+  // No device now means none for this run: asking again at every bell would only delay it.
+  if (!audio_) {
+    audio_missing_ = true;
+    return;
+  }
+  if (tone_.empty()) tone_ = square_wave(kSampleRate, kBeepHz, kBeepMs);
   SDL_PauseAudioDevice(audio_, 0);
 }
 
 void WindowDevice::bell() {
-  // Opened at the first bell: most runs never ring, and they start faster without it.
-  if (!audio_tried_) open_audio();
+  // Opened when a bell rings and closed once it has sounded: an open device's thread feeds
+  // it silence many times a second, which an idle program must not pay for.
+  if (!audio_ && !audio_missing_) open_audio();
   if (!audio_) return;
   const auto bytes = static_cast<Uint32>(tone_.size() * sizeof tone_[0]);
   // One tone waiting at most: a burst of bells must not ring on long after it.
   if (SDL_GetQueuedAudioSize(audio_) < bytes) SDL_QueueAudio(audio_, tone_.data(), bytes);
+  tone_done_ms_ = SDL_GetTicks64() + 2 * kBeepMs;  // played out, device buffers included
+}
+
+void WindowDevice::close_audio_when_done() {
+  if (audio_ && SDL_GetTicks64() >= tone_done_ms_ && SDL_GetQueuedAudioSize(audio_) == 0) {
+    SDL_CloseAudioDevice(audio_);
+    audio_ = 0;
+  }
 }
 
 }  // namespace lumenohm

@@ -50,6 +50,8 @@ class WindowDevice : public Device {
   // The renderer SDL gave the window ("opengl", "software" ...).
   std::string renderer_name() const;
   SDL_Window* window() const { return window_; }
+  // An audio device is open: a tone is sounding or just has.
+  bool sounding() const { return audio_ != 0; }
 
  private:
   std::uint64_t now() const;
@@ -60,6 +62,7 @@ class WindowDevice : public Device {
   void handle(const SDL_Event& event);
   void toggle_full_screen();
   void open_audio();
+  void close_audio_when_done();
 
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
@@ -67,8 +70,9 @@ class WindowDevice : public Device {
   SDL_Texture* texture_ = nullptr;
   bool software_ = false;  // SDL's own renderer: the window keeps what was drawn
   SDL_AudioDeviceID audio_ = 0;
-  bool audio_tried_ = false;
   bool audio_subsystem_ = false;
+  bool audio_missing_ = false;       // no audio device: the bell stays silent
+  std::uint64_t tone_done_ms_ = 0;   // when the device may close again
   std::vector<std::int16_t> tone_;
 
   const Screen* screen_ = nullptr;  // the last screen presented, for blinks and exposes

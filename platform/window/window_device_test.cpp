@@ -233,12 +233,17 @@ TEST_F(WindowDeviceTest, CloseAndCtrlCEndTheProgram) {
   }
 }
 
-TEST_F(WindowDeviceTest, BellNeverHoldsTheProgramUp) {
+TEST_F(WindowDeviceTest, BellQueuesItsToneAndLetsTheDeviceGoAfterwards) {
   WindowDevice window(options(1));
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 5; ++i) window.bell();  // a tone is 250 ms: these must only queue
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(took, std::chrono::milliseconds(200));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  ASSERT_TRUE(window.sounding());  // SDL's dummy driver stands in for a sound card
+  // Waiting for a key, the window closes the device once the tone has played.
+  EXPECT_EQ(window.read_key(100), std::nullopt);
+  EXPECT_TRUE(window.sounding());  // not cut short
+  EXPECT_EQ(window.read_key(1000), std::nullopt);
+  EXPECT_FALSE(window.sounding());
 }
 
 }  // namespace
