@@ -37,7 +37,7 @@ TEST(OpeningScale, TwiceWhereTheDesktopHasRoom) {
   EXPECT_EQ(opening_scale(1279, 2000), 1);
 }
 
-std::uint32_t argb(int colour) {
+std::uint32_t palette_argb(int colour) {
   const Rgb& c = kPalette[colour];
   return 0xFF000000u | c.r << 16 | c.g << 8 | c.b;
 }
@@ -52,8 +52,8 @@ std::string cell_lines(const std::vector<std::uint32_t>& pixels, int row, int co
     for (int dx = 0; dx < kCellWidth; ++dx) {
       const std::uint32_t p =
           pixels[((row - 1) * kCellHeight + dy) * kWidth + (column - 1) * kCellWidth + dx];
-      f += p == argb(fg);
-      b += p == argb(bg);
+      f += p == palette_argb(fg);
+      b += p == palette_argb(bg);
     }
     out += f == kCellWidth ? 'f' : b == kCellWidth ? 'b' : '.';
   }
