@@ -9,7 +9,7 @@ set -eu
 
 group_program="cmake g++ make pkg-config zlib1g-dev libsdl2-dev"
 group_package="dpkg-dev file"
-group_test="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux lintian xvfb xdotool libx11-dev libgl1-mesa-dri"
+group_test="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux lintian xvfb xdotool libx11-dev libgl1-mesa-dri desktop-file-utils"
 group_fuzz="clang libclang-rt-dev"
 
 packages="$group_program"
