@@ -50,12 +50,13 @@ class WindowDevice : public Device {
   // The renderer SDL gave the window ("opengl", "software" ...).
   std::string renderer_name() const;
   SDL_Window* window() const { return window_; }
+  // The screen's cursor is shown and in the lit half of its blink.
+  bool cursor_lit() const;
   // An audio device is open: a tone is sounding or just has.
   bool sounding() const { return audio_ != 0; }
 
  private:
   std::uint64_t now() const;
-  bool cursor_lit() const;
   void redraw_if_needed();
   // Into the back buffer, without presenting; `clear` blacks out the borders first.
   void draw_frame(bool cursor, bool clear);

@@ -85,6 +85,22 @@ TEST_F(WindowDeviceTest, ShowsTheModelPixelForPixelAtOneAndThreeTimes) {
       }
 }
 
+TEST_F(WindowDeviceTest, OneWindowFollowsTheScreensAsTheyChange) {
+  const TypicalScreens& shots = typical_screens();
+  WindowDevice window(options(3));
+  for (const auto& [name, screen] : {std::pair{"title", &shots.title},
+                                     std::pair{"form", &shots.form},
+                                     std::pair{"result", &shots.result},
+                                     std::pair{"title again", &shots.title}}) {
+    window.present(*screen);
+    while (window.cursor_lit()) now_ms += kCursorBlinkMs;  // only the model's cells show
+    EXPECT_EQ(window.read_key(0), std::nullopt);
+    EXPECT_EQ(mismatches(window.read_pixels(), expected_pixels(*screen, 3, 3 * kWidth, 3 * kHeight)),
+              0)
+        << name;
+  }
+}
+
 TEST_F(WindowDeviceTest, ALargerWindowTakesTheNextFactor) {
   const Screen& result = typical_screens().result;
   // The offscreen driver's GPU surface keeps its first size; a desktop's does not (the
