@@ -48,9 +48,10 @@ class ProbeOnPty : public ::testing::Test {
 
 TEST_F(ProbeOnPty, StopsAtTheDa1ReplyAndKeepsTypedKeys) {
   answer("a\x1b_Gi=31;OK\x1b\\\x1b[4;600;800tb\x1b[?62;4;22c");
+  // With a long timeout: returning well within it shows the reply ended the wait.
   const auto start = Clock::now();
-  const ProbeResult r = probe_terminal(slave_, slave_, 2000);
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+  const ProbeResult r = probe_terminal(slave_, slave_, 20000);
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(10000));
   EXPECT_EQ(asked(), kProbeQuery);
   EXPECT_TRUE(r.complete);
   EXPECT_TRUE(r.kitty);
@@ -63,10 +64,11 @@ TEST_F(ProbeOnPty, StopsAtTheDa1ReplyAndKeepsTypedKeys) {
 TEST_F(ProbeOnPty, ASilentTerminalCostsTheTimeoutOnly) {
   answer("q");  // typed, but the terminal itself answers nothing
   const auto start = Clock::now();
-  const ProbeResult r = probe_terminal(slave_, slave_, 80);
+  const ProbeResult r = probe_terminal(slave_, slave_, 300);
+  // The timeout, not several times it: bounded with room for a loaded machine.
   const auto waited = Clock::now() - start;
-  EXPECT_GE(waited, std::chrono::milliseconds(79));
-  EXPECT_LT(waited, std::chrono::milliseconds(500));
+  EXPECT_GE(waited, std::chrono::milliseconds(299));
+  EXPECT_LT(waited, std::chrono::milliseconds(300 + 1500));
   EXPECT_FALSE(r.complete);
   EXPECT_FALSE(r.kitty);
   EXPECT_FALSE(r.sixel);

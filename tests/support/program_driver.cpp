@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -212,6 +213,32 @@ void expect_terminal_restored(PtyTerminal& term) {
   const std::optional<termios> now = current_pty_termios();
   ASSERT_TRUE(now) << "cannot read the terminal's modes";
   EXPECT_EQ(termios_difference(fresh_pty_termios(), *now), "");
+}
+
+void expect_ended_restored(PtyTerminal& term, Ending how) {
+  const std::optional<int> status = term.wait_exit(kWaitMs);
+  ASSERT_TRUE(status) << "still running";
+  switch (how.kind) {
+    case Ending::Kind::kCode:
+      ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
+      EXPECT_EQ(WEXITSTATUS(*status), how.value);
+      break;
+    case Ending::Kind::kFailure:
+      ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
+      EXPECT_NE(WEXITSTATUS(*status), 0);
+      break;
+    case Ending::Kind::kSignal:
+      ASSERT_TRUE(WIFSIGNALED(*status)) << "wait status " << *status;
+      EXPECT_EQ(WTERMSIG(*status), how.value);
+      break;
+  }
+  expect_terminal_restored(term);
+}
+
+std::unique_ptr<VtScreen> replay(PtyTerminal& term, std::size_t bytes) {
+  auto vt = std::make_unique<VtScreen>(term.screen().rows(), term.screen().columns());
+  vt->feed(std::string_view(term.output()).substr(0, bytes));
+  return vt;
 }
 
 void send_in_pieces(PtyTerminal& term, std::string_view bytes, std::size_t piece) {

@@ -223,6 +223,29 @@ void PtyTerminal::settle(int ms) {
   while (now_ms() < deadline) pump(5);
 }
 
+bool PtyTerminal::frame_complete() const {
+  const std::string_view out = output_;
+  if (out.ends_with("\x1b[?2026l")) return true;
+  if (!out.ends_with("\x1b\\")) return false;
+  // A string terminator: a sixel image's end, or a kitty image's last chunk (m=1 says more
+  // chunks follow).
+  const std::size_t sixel = out.rfind("\x1bP");
+  const std::size_t kitty = out.rfind("\x1b_G");
+  if (kitty == std::string_view::npos || (sixel != std::string_view::npos && sixel > kitty))
+    return sixel != std::string_view::npos;
+  const std::string_view control = out.substr(kitty + 3, out.find(';', kitty) - kitty - 3);
+  return !control.starts_with("m=1") && control.find(",m=1") == std::string_view::npos;
+}
+
+bool PtyTerminal::wait_frame(const std::function<bool()>& shown, int timeout_ms) {
+  return wait_for([&] { return frame_complete() && shown(); }, timeout_ms);
+}
+
+void PtyTerminal::read_written() {
+  while (pump(0)) {
+  }
+}
+
 void PtyTerminal::resize(int rows, int columns) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows);
@@ -238,7 +261,11 @@ void PtyTerminal::signal(int sig) { ::kill(program_, sig); }
 void PtyTerminal::resume() { write_fully(control_, "f"); }
 
 bool PtyTerminal::wait_stopped(int timeout_ms) {
-  return wait_for([&] { return process_state(program_) == 'T'; }, timeout_ms);
+  // Stopped, and the stand-in shell has seen it (it takes the terminal back then): a SIGCONT
+  // before that would hide the stop from the shell.
+  return wait_for(
+      [&] { return process_state(program_) == 'T' && ::tcgetpgrp(master_) != program_; },
+      timeout_ms);
 }
 
 std::optional<int> PtyTerminal::wait_exit(int timeout_ms) {
