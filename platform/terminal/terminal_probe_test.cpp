@@ -32,16 +32,25 @@ class ProbeOnPty : public ::testing::Test {
   void answer(std::string_view bytes) {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
+  // What the probe wrote: it has written all of it when it returns, so a marker written
+  // after that through the same pseudo-terminal ends it.
   std::string asked() {
+    static constexpr std::string_view kMarker = "\x1b]asked\x07";
+    EXPECT_EQ(write(slave_, kMarker.data(), kMarker.size()),
+              static_cast<ssize_t>(kMarker.size()));
     std::string out;
     char buffer[256];
     pollfd p{master_, POLLIN, 0};
-    while (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
+    while (!out.ends_with(kMarker) && poll(&p, 1, 10000) > 0 && (p.revents & POLLIN)) {
       const ssize_t n = read(master_, buffer, sizeof buffer);
       if (n <= 0) break;
       out.append(buffer, static_cast<std::size_t>(n));
     }
-    return out;
+    if (!out.ends_with(kMarker)) {
+      ADD_FAILURE() << "the marker never came back";
+      return out;
+    }
+    return out.substr(0, out.size() - kMarker.size());
   }
   int master_ = -1, slave_ = -1;
 };

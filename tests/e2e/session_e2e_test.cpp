@@ -164,8 +164,13 @@ TEST_F(Fixture, SuspendRestoresAndResumeRedraws) {
   term_->read_written();
   expect_terminal_restored(*term_);
   term_->resume();
-  ASSERT_TRUE(term_->wait_for([&] { return term_->screen().alt_screen(); }, kWaitMs));
-  ASSERT_TRUE(term_->wait_for_row(1, "FIXTURE", kWaitMs));
+  // The alternate screen still shows the old frame: only the redraw's end says it is done.
+  ASSERT_TRUE(term_->wait_frame(
+      [&] {
+        return term_->screen().alt_screen() &&
+               term_->screen().row_text(1).find("FIXTURE") != std::string::npos;
+      },
+      kWaitMs));
   EXPECT_TRUE(term_->screen().cursor_visible());
   EXPECT_EQ(term_->screen().cursor_shape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
   // And it reads keys in raw mode again: each key at once, none echoed.

@@ -183,12 +183,13 @@ double PtyTerminal::elapsed_ms() const { return now_ms() - start_ms_; }
 
 bool PtyTerminal::pump(int timeout_ms) {
   pollfd p{master_, POLLIN, 0};
-  if (::poll(&p, 1, timeout_ms) <= 0 || !(p.revents & POLLIN)) return false;
+  if (::poll(&p, 1, timeout_ms) <= 0 || !(p.revents & (POLLIN | POLLHUP))) return false;
   bool got = false;
   char buffer[8192];
   for (;;) {
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
-    if (n <= 0) break;  // EAGAIN: all read; EIO: the other side has closed
+    if (n < 0 && errno == EIO) hung_up_ = true;  // the other side has closed: all read
+    if (n <= 0) break;                            // EAGAIN: all read for now
     got = true;
     last_output_ms_ = now_ms() - start_ms_;
     output_.append(buffer, static_cast<std::size_t>(n));
@@ -242,8 +243,18 @@ bool PtyTerminal::wait_frame(const std::function<bool()>& shown, int timeout_ms)
 }
 
 void PtyTerminal::read_written() {
-  while (pump(0)) {
-  }
+  // A write is not readable on the master the moment it returns: a marker written through
+  // the slave after the program's output arrives after all of it. The emulator ignores an
+  // unknown OSC string, and the marker is taken out of the output again.
+  static constexpr std::string_view kMarker = "\x1b]lumenohm-test-marker\x07";
+  const int slave = ::open(::ptsname(master_), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (slave < 0) throw std::runtime_error("cannot open the terminal's slave side");
+  const std::size_t from = output_.size();
+  write_fully(slave, kMarker);
+  ::close(slave);
+  if (!wait_for([&] { return output_.find(kMarker, from) != std::string::npos; }, 10000))
+    throw std::runtime_error("the marker written to the terminal never came back");
+  output_.erase(output_.find(kMarker, from), kMarker.size());
 }
 
 void PtyTerminal::resize(int rows, int columns) {
@@ -274,8 +285,10 @@ std::optional<int> PtyTerminal::wait_exit(int timeout_ms) {
   while (now_ms() < deadline) {
     int shell_status = 0;
     if (::waitpid(shell_, &shell_status, WNOHANG) == shell_) {
-      while (pump(20)) {
-      }
+      // Everything the program wrote, up to the end the master reports once the slave is
+      // closed and read empty.
+      const double drain_until = now_ms() + 5000;
+      while (!hung_up_ && now_ms() < drain_until) pump(10);
       int status = 0;
       if (::read(report_, &status, sizeof status) != static_cast<ssize_t>(sizeof status))
         status = shell_status;  // the shell itself failed

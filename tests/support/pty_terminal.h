@@ -84,6 +84,7 @@ class PtyTerminal {
   pid_t shell_ = -1;
   pid_t program_ = -1;
   std::optional<int> status_;
+  bool hung_up_ = false;  // the slave side is closed and all its output read
   std::string output_;
   double start_ms_ = 0;
   double last_output_ms_ = 0;
