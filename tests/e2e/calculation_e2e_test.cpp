@@ -56,7 +56,7 @@ class Calculation : public ::testing::Test {
     term_ = std::make_unique<PtyTerminal>(LUMENOHM_BINARY, std::move(options));
     VtScreen& vt = term_->screen();
     // Nothing of the probe's replies is shown or typed: the title's entry is still empty.
-    ASSERT_TRUE(term_->wait_for(
+    ASSERT_TRUE(term_->wait_frame(
         [&] {
           return vt.row_text(25).find("Press <ENTER> to continue.") != std::string::npos &&
                  vt.cursor_visible() && vt.cursor_column() == 55;
@@ -69,7 +69,7 @@ class Calculation : public ::testing::Test {
   // The form, fresh, waiting in its first field.
   bool at_first_field() {
     VtScreen& vt = term_->screen();
-    return term_->wait_for(
+    return term_->wait_frame(
         [&] {
           return vt.row_text(6).find(" LED voltage drop(in volts)=") != std::string::npos &&
                  vt.cursor_visible() && vt.cursor_row() == 6 && vt.cursor_column() == 49;
@@ -79,7 +79,7 @@ class Calculation : public ::testing::Test {
   // Empty drop, 12, empty current, 5: everything but the last Enter.
   void fill_form() {
     term_->send("\r12\r\r5");
-    ASSERT_TRUE(term_->wait_for(
+    ASSERT_TRUE(term_->wait_frame(
         [&] {
           VtScreen& vt = term_->screen();
           return vt.cursor_row() == 14 && vt.cursor_column() == 55 &&

@@ -182,7 +182,7 @@ TEST(ProgramResize, HalfTypedEntryAndPanelSurviveTheRedraw) {
   VtScreen& vt = term->screen();
   // Many terminals lose or reflow their content on a resize: only the redraw restores it.
   vt.feed("\x1b[H\x1b[2J");
-  ASSERT_TRUE(term->wait_for(
+  ASSERT_TRUE(term->wait_frame(
       [&] {
         return vt.row_text(kSupplyRow).find(" Applied voltage(in volts)=") != std::string::npos &&
                vt.cell(kSupplyRow, kSupplyColumn).text == "1" &&

@@ -22,7 +22,7 @@ bool row_has(VtScreen& vt, int row, std::string_view text) {
 // The form waiting in the LED-drop field.
 bool at_first_field(PtyTerminal& term) {
   VtScreen& vt = term.screen();
-  return term.wait_for(
+  return term.wait_frame(
       [&] {
         return row_has(vt, 6, " LED voltage drop(in volts)=") && vt.cursor_visible() &&
                vt.cursor_row() == 6 && vt.cursor_column() == 49;
@@ -52,7 +52,7 @@ std::unique_ptr<PtyTerminal> start_program(int rows, int columns, const std::str
   options.columns = columns;
   auto term = std::make_unique<PtyTerminal>(path, options);
   VtScreen& vt = term->screen();
-  const bool up = term->wait_for(
+  const bool up = term->wait_frame(
       [&] {
         return row_has(vt, 25, "Press <ENTER> to continue.") && vt.cursor_visible() &&
                vt.cursor_column() == 55;
@@ -66,7 +66,7 @@ bool go_to_half_typed_entry(PtyTerminal& term) {
   if (!at_first_field(term)) return false;
   term.send("\r12");
   VtScreen& vt = term.screen();
-  return term.wait_for(
+  return term.wait_frame(
       [&] {
         return row_has(vt, 6, "1.8") && row_has(vt, kSupplyRow, " Applied voltage(in volts)=") &&
                vt.cell(kSupplyRow, kSupplyColumn).text == "1" &&

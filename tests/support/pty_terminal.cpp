@@ -215,7 +215,7 @@ bool PtyTerminal::wait_for(const std::function<bool()>& done, int timeout_ms) {
 }
 
 bool PtyTerminal::wait_for_row(int row, std::string_view text, int timeout_ms) {
-  return wait_for(
+  return wait_frame(
       [&] { return screen_.row_text(row).find(text) != std::string::npos; }, timeout_ms);
 }
 

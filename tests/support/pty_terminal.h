@@ -42,7 +42,8 @@ class PtyTerminal {
   void send(std::string_view bytes);
   // Reads the program's output into the emulator until done() holds or timeout_ms passes.
   bool wait_for(const std::function<bool()>& done, int timeout_ms);
-  bool wait_for_row(int row, std::string_view text, int timeout_ms);  // row contains text
+  // The row contains text, in a frame that has arrived whole.
+  bool wait_for_row(int row, std::string_view text, int timeout_ms);
   // Lets output arrive for a while. Only for pacing input against the program's own
   // timers: that nothing else comes is shown by a later key's effect, not by silence.
   void settle(int ms);
