@@ -78,8 +78,7 @@ class DeviceOnPty : public ::testing::Test {
   // so a marker written after them through the same pseudo-terminal comes after all of it.
   std::string drain() {
     static constexpr std::string_view kMarker = "\x1b]drained\x07";
-    EXPECT_EQ(write(slave_, kMarker.data(), kMarker.size()),
-              static_cast<ssize_t>(kMarker.size()));
+    EXPECT_EQ(write(slave_, kMarker.data(), kMarker.size()), static_cast<ssize_t>(kMarker.size()));
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     for (;;) {
       {

@@ -36,8 +36,7 @@ class ProbeOnPty : public ::testing::Test {
   // after that through the same pseudo-terminal ends it.
   std::string asked() {
     static constexpr std::string_view kMarker = "\x1b]asked\x07";
-    EXPECT_EQ(write(slave_, kMarker.data(), kMarker.size()),
-              static_cast<ssize_t>(kMarker.size()));
+    EXPECT_EQ(write(slave_, kMarker.data(), kMarker.size()), static_cast<ssize_t>(kMarker.size()));
     std::string out;
     char buffer[256];
     pollfd p{master_, POLLIN, 0};

@@ -141,8 +141,7 @@ TEST(BadInput, RandomBytesAtTheYesNoPromptChangeNothing) {
   term->send("y");
   ASSERT_TRUE(term->wait_frame(
       [&] {
-        return term->screen().row_text(6).find(" LED voltage drop(in volts)=") !=
-               std::string::npos;
+        return term->screen().row_text(6).find(" LED voltage drop(in volts)=") != std::string::npos;
       },
       kWaitMs));
   const std::unique_ptr<VtScreen> at_y = replay(*term, term->output().rfind("\x1b[?2026h"));
@@ -285,8 +284,8 @@ TEST_P(NumberEntry, IsTakenOrRefusedAsTheFormSays) {
   VtScreen& vt = term->screen();
   if (*c.before) {
     // In the field the case is about, before typing into it.
-    ASSERT_TRUE(term->wait_frame(
-        [&] { return vt.cursor_row() == c.row && vt.cursor_visible(); }, kWaitMs));
+    ASSERT_TRUE(
+        term->wait_frame([&] { return vt.cursor_row() == c.row && vt.cursor_visible(); }, kWaitMs));
   }
   term->send(std::string(c.entry) + "\r");
   const bool shown = term->wait_for(

@@ -189,7 +189,7 @@ bool PtyTerminal::pump(int timeout_ms) {
   for (;;) {
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n < 0 && errno == EIO) hung_up_ = true;  // the other side has closed: all read
-    if (n <= 0) break;                            // EAGAIN: all read for now
+    if (n <= 0) break;                           // EAGAIN: all read for now
     got = true;
     last_output_ms_ = now_ms() - start_ms_;
     output_.append(buffer, static_cast<std::size_t>(n));
@@ -215,8 +215,8 @@ bool PtyTerminal::wait_for(const std::function<bool()>& done, int timeout_ms) {
 }
 
 bool PtyTerminal::wait_for_row(int row, std::string_view text, int timeout_ms) {
-  return wait_frame(
-      [&] { return screen_.row_text(row).find(text) != std::string::npos; }, timeout_ms);
+  return wait_frame([&] { return screen_.row_text(row).find(text) != std::string::npos; },
+                    timeout_ms);
 }
 
 void PtyTerminal::settle(int ms) {
