@@ -202,7 +202,21 @@ bool PtyTerminal::pump(int timeout_ms) {
   return got;
 }
 
-void PtyTerminal::send(std::string_view bytes) { write_fully(master_, bytes); }
+void PtyTerminal::send(std::string_view bytes) {
+  // The master does not block: when the program's input is full, read its output (it may be
+  // waiting to write) and go on, so no typed byte is lost.
+  const double deadline = now_ms() + 10000;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EAGAIN && now_ms() < deadline) {
+      pump(5);
+    } else if (!(n < 0 && errno == EINTR)) {
+      throw std::runtime_error("typing at the terminal failed");
+    }
+  }
+}
 
 bool PtyTerminal::wait_for(const std::function<bool()>& done, int timeout_ms) {
   const double deadline = now_ms() + timeout_ms;
