@@ -153,6 +153,54 @@ TEST(KeyDecoder, LfAfterCrCountsOnlyRightAfterIt) {
   EXPECT_EQ(keys, (std::vector<Key>{kEnter, kEnter, kEnter}));
 }
 
+// Replies are cut out whole, with their terminators, among keys typed around them.
+TEST(KeyDecoder, HandsOnEveryWholeReplyWhereverTheReadsSplit) {
+  const std::string kitty = "\x1b_Gi=31;OK\x1b\\";
+  const std::string version = "\x1bP>|XTerm(379)\x1b\\";
+  const std::string size = "\x1b[4;600;800t";
+  const std::string colour = "\x1bP1$r0;38:2::1:2:3m\x1b\\";
+  const std::string osc = "\x1b]11;rgb:0000/0000/0000\a";
+  const std::string da1 = "\x1b[?62;4;22c";
+  const std::string stream =
+      "a" + kitty + "\x1b[A" + version + size + "b" + colour + osc + "\r" + da1 + "\x1b[3~";
+  const std::vector<Key> want_keys = {ch('a'), kUp, ch('b'), kEnter, kDel};
+  const std::vector<std::string> want_replies = {kitty, version, size, colour, osc, da1};
+  for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+    KeyDecoder d;
+    std::vector<Key> keys;
+    std::vector<std::string> replies;
+    d.feed(std::string_view(stream).substr(0, cut), 0, keys, &replies);
+    d.feed(std::string_view(stream).substr(cut), 5, keys, &replies);
+    EXPECT_EQ(keys, want_keys) << cut;
+    EXPECT_EQ(replies, want_replies) << cut;
+  }
+}
+
+TEST(KeyDecoder, CutShortOrOverlongRepliesAreNotHandedOn) {
+  struct ReplyCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> replies;
+  };
+  const ReplyCase cases[] = {
+      {"string cut by a new sequence", "\x1bP>|foo\x1b[?62c", {"\x1b[?62c"}},
+      {"CSI cut by a new sequence", "\x1b[4;60\x1b[?1;2c", {"\x1b[?1;2c"}},
+      {"CSI cut by CAN", "\x1b[?62\x18" "c", {}},
+      {"string cut by CAN", "\x1bP1$r0m\x18\x1b\\", {}},
+      {"longer than kept", "\x1bP>|" + std::string(kMaxReplyBytes, 'x') + "\x1b\\\x1b[?1c",
+       {"\x1b[?1c"}},
+      {"keys are no replies", "\x1b[A\x1bOB\x1b[3~", {}},
+  };
+  for (const ReplyCase& c : cases) {
+    KeyDecoder d;
+    std::vector<Key> keys;
+    std::vector<std::string> replies;
+    d.feed(c.bytes, 0, keys, &replies);
+    d.advance(1000, keys);
+    EXPECT_EQ(replies, c.replies) << c.name;
+  }
+}
+
 TEST(KeyDecoder, RandomInputGivesOnlyValidKeys) {
   // Whatever arrives: bounded waits, and every key a character or a known extended key.
   std::mt19937 rng(12345);

@@ -64,6 +64,7 @@ TEST_F(Fixture, TakesTheTerminalAndDrawsInColour) {
 TEST_F(Fixture, SixteenColourTerminalGetsAnsiNumbers) {
   SpawnOptions options;
   options.env = {"TERM=xterm"};
+  options.answer = without_colour_answer;
   start(options);
   // PC blue is ANSI 4, PC red ANSI 1, PC yellow bright ANSI 3.
   EXPECT_EQ(term_->screen().cell(1, 1).bg.index, 4);
@@ -224,6 +225,59 @@ TEST_F(Fixture, GraphicsScreenNeedsThirtyRows) {
   term_->resize(30, 80);
   ASSERT_TRUE(term_->wait_for_row(30, "GRAPHICS", kWaitMs));
   EXPECT_TRUE(has_colour(term_->screen().cell(30, 1).fg, 14));
+}
+
+TEST_F(Fixture, TerminalThatKeepsTrueColourGetsItWhateverTermSays) {
+  SpawnOptions options;
+  options.env = {"TERM=xterm"};  // libvterm answers the colour question
+  start(options);
+  ASSERT_TRUE(term_->wait_for([&] { return has_colour(term_->screen().cell(1, 1).bg, 1); },
+                              kWaitMs));
+  EXPECT_TRUE(has_colour(term_->screen().cell(2, 2).fg, 14));
+}
+
+// xterm's default window is 80x24: the program asks for the 80x30 the cells may need, and
+// whichever way it ends, the user gets their 80x24 back.
+TEST_F(Fixture, GrowsTheWindowAndGivesItsSizeBackOnEveryWayOut) {
+  const std::pair<const char*, int> ways[] = {{"q", 0}, {nullptr, SIGTERM}, {"\x03", 0}};
+  for (auto [key, sig] : ways) {
+    SCOPED_TRACE(key ? key : strsignal(sig));
+    SpawnOptions options;
+    options.rows = 24;
+    options.resizes_on_request = true;
+    start(options);
+    EXPECT_EQ(term_->rows(), 30);
+    EXPECT_EQ(term_->columns(), 80);
+    if (key) term_->send(key);
+    else term_->signal(sig);
+    ASSERT_TRUE(term_->wait_exit(kWaitMs));
+    expect_restored();
+    EXPECT_EQ(term_->rows(), 24);
+    EXPECT_EQ(term_->columns(), 80);
+  }
+}
+
+TEST_F(Fixture, NoWindowRequestWhenItIsLargeEnough) {
+  SpawnOptions options;
+  options.rows = 40;
+  options.columns = 100;
+  start(options);
+  term_->send("g");
+  ASSERT_TRUE(term_->wait_for_row(30, "GRAPHICS", kWaitMs));
+  term_->send("q");
+  ASSERT_TRUE(term_->wait_exit(kWaitMs));
+  EXPECT_EQ(term_->output().find("\x1b[8;"), std::string::npos);
+}
+
+// The string terminator of the restore goes out only when an image may have been cut off.
+TEST_F(Fixture, NoStrayStringTerminatorAtTheEnd) {
+  start();
+  term_->send("q");
+  ASSERT_TRUE(term_->wait_exit(kWaitMs));
+  const std::string& out = term_->output();
+  const std::size_t restore = out.rfind("\x1b[0m");
+  ASSERT_NE(restore, std::string::npos);
+  EXPECT_EQ(out.find("\x1b\\", restore - 2), std::string::npos) << out.substr(restore - 2);
 }
 
 TEST(Session, RefusesWhenNotOnATerminal) {
