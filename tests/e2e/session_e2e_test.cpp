@@ -280,6 +280,23 @@ TEST_F(Fixture, NoStrayStringTerminatorAtTheEnd) {
   EXPECT_EQ(out.find("\x1b\\", restore - 2), std::string::npos) << out.substr(restore - 2);
 }
 
+// With one free descriptor (enough to load the program, too few for the wake pipe) the
+// program still runs, and says afterwards what it could not do.
+TEST_F(Fixture, SetUpFailureIsReportedOnceTheTerminalIsBack) {
+  SpawnOptions options;
+  options.args = {"-c", std::string("ulimit -n 4 && exec ") + LUMENOHM_FIXTURE};
+  term_ = std::make_unique<PtyTerminal>("/bin/sh", std::move(options));
+  ASSERT_TRUE(term_->wait_for_row(1, "FIXTURE", kWaitMs)) << term_->screen().row_text(1);
+  term_->send("q");
+  ASSERT_TRUE(term_->wait_exit(kWaitMs));
+  expect_restored();
+  int said = 0;
+  for (int r = 1; r <= 25; ++r)
+    said += term_->screen().row_text(r).find("lumenohm: cannot create the wake pipe") !=
+            std::string::npos;
+  EXPECT_EQ(said, 1);
+}
+
 TEST(Session, RefusesWhenNotOnATerminal) {
   for (bool stdin_tty : {false, true}) {
     SCOPED_TRACE(stdin_tty ? "stdout is a pipe" : "stdin is /dev/null");
