@@ -95,6 +95,7 @@ void TerminalDevice::present(const Screen& screen) {
 }
 
 void TerminalDevice::draw() {
+  if (finished_) return;
   const bool changed = redraw_ && has_shown_;
   redraw_ = false;
   std::string out = std::move(pending_);
@@ -252,6 +253,11 @@ void TerminalDevice::wait_for_answers() {
     if (!read_input(static_cast<int>(deadline - now), now)) break;  // read_key will say so
     take_replies();
   }
+}
+
+void TerminalDevice::take_last_answers() {
+  finished_ = true;  // nothing more is drawn: the terminal is about to be restored
+  if (asked_ && !probe_.complete) wait_for_answers();
 }
 
 std::optional<Key> TerminalDevice::read_key(int timeout_ms) {

@@ -60,6 +60,10 @@ class TerminalDevice : public Device {
   // Rung with the next write.
   void bell() override { pending_ += '\a'; }
 
+  // Before the terminal is given back: answers still owed (the program ended within
+  // kProbeTimeoutMs of asking) are waited for and read here, not left to the shell.
+  void take_last_answers();
+
   std::uint64_t bytes_written() const { return bytes_written_; }
   TerminalSize size() const { return size_; }
   const TerminalGraphics& graphics() const { return graphics_; }
@@ -95,6 +99,7 @@ class TerminalDevice : public Device {
   TerminalSize notice_size_;  // the size the notice on show was written for
   bool notice_shown_ = false;
   bool redraw_ = true;
+  bool finished_ = false;  // take_last_answers was called
   // The last screen presented, as it was then; `shown_from_` only tells another screen
   // object from it, and is never followed.
   Screen shown_;

@@ -416,6 +416,19 @@ TEST_F(ProbingDevice, GraphicsScreenWaitsForMissingAnswersBoundedly) {
   }
 }
 
+TEST_F(ProbingDevice, AnswersOwedAtTheEndAreReadNotLeftToTheShell) {
+  ask();
+  std::thread late([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    type(kKittyAnswers);
+  });
+  device_->take_last_answers();
+  late.join();
+  pollfd p{slave_, POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 20), 0) << "answers left unread";
+  EXPECT_LT(Clock::now() - asked_at_, std::chrono::milliseconds(kProbeTimeoutMs));
+}
+
 TEST_F(ProbingDevice, KeptTrueColourSwitchesTheColoursAndRedraws) {
   TerminalFacts xterm;
   xterm.term = "xterm";

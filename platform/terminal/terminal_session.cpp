@@ -119,6 +119,7 @@ int run_on_terminal(void (*program)()) {
     status = 1;
     error = e.what();
   }
+  device.take_last_answers();
   // The terminal first, so the messages land on the normal screen and stay there.
   std::vector<std::string> notes;
   if (!error.empty()) notes.push_back(error);

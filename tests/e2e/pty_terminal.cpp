@@ -74,6 +74,8 @@ void no_core_dumps() {
     while (::read(go[0], &c, 1) < 0 && errno == EINTR) {
     }
     ::close(go[0]);
+    // Only the terminal, as under a real shell: nothing of the test runner's descriptors.
+    ::close_range(3, ~0U, 0);
     ::execve(path, argv, envp);
     ::_exit(127);
   }
