@@ -1,24 +1,41 @@
 # Thin wrapper around CMake: `make run` and `make test` set everything up first.
-BUILD     ?= build
-JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
+#   make         configure if needed and build what is configured
+#   make run     install what the program needs, build the program alone and start it
+#   make test    install what the tests need too, build everything and run every test
+#   make deb     the Release package, in $(BUILD)/deb
+#   make deps    install all that the build and the tests need
+# CMAKEFLAGS="-D..." re-configures with those flags whenever they differ from the last ones.
+BUILD      ?= build
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKEFLAGS ?=
+export CMAKEFLAGS
 
-.PHONY: all deps configure run test clean
+CONFIGURE = sh scripts/configure.sh "$(BUILD)"
 
-all: configure
-	cmake --build $(BUILD) -j $(JOBS)
+.PHONY: all deps run test deb clean
+
+all:
+	@$(CONFIGURE)
+	cmake --build "$(BUILD)" -j $(JOBS)
 
 deps:
-	@sh scripts/install-deps.sh
+	@sh scripts/install-deps.sh test
 
-configure:
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(CMAKEFLAGS)
+run:
+	@sh scripts/install-deps.sh program
+	@$(CONFIGURE) program
+	cmake --build "$(BUILD)" -j $(JOBS) --target lumenohm lumenohm_tables
+	"$(BUILD)/lumenohm"
 
-run: deps all
-	./$(BUILD)/lumenohm
+test:
+	@sh scripts/install-deps.sh test
+	@$(CONFIGURE) test
+	cmake --build "$(BUILD)" -j $(JOBS)
+	ctest --test-dir "$(BUILD)" --output-on-failure -j $(JOBS)
 
-test: deps all
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+deb:
+	@sh scripts/install-deps.sh package
+	@eval "set -- $$CMAKEFLAGS"; JOBS=$(JOBS) sh packaging/make-deb.sh "$(BUILD)/deb" "$$@"
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf "$(BUILD)"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/cycle_state.h"
 #include "calc/resistance.h"
-#include "platform/screen_text.h"
+#include "cycle/cycle_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/number_format.h"
 #include "platform/screen.h"
+#include "platform/screen_text.h"
 
 namespace lumenohm {
 
@@ -20,116 +20,134 @@ namespace {
 
 constexpr int kPanelColumn = 19;
 constexpr std::size_t kPanelWidth = 41;
-constexpr float kMaxLedDrop = 28.0f;
-constexpr float kMaxLedCurrent = 0.31f;
 const std::string kTryAgain = " Press <ENTER> to try agian.";
 // Beyond the single range: not a value the form can keep.
 const std::string kOutOfRange = " Number is out of range.";
+const std::string kBlankLine = blanks(kPanelWidth);
 
 struct Line {
   int row;
   std::string text;
 };
 
+struct Field;
+// What a field makes of its stored value: nothing when accepted, else the refusal shown.
+using Refusal = std::optional<std::string>;
+using Check = Refusal (*)(const Field&, float);
+
+// One row of the form: what it shows, where it reads, where it keeps the value and what
+// it refuses. Refusals are padded to erase a longer text left on their row.
 struct Field {
-  std::vector<Line> lines;
-  int box_row, box_column;  // the entry is read one column into the box
+  std::vector<Line> lines;  // the field's panel rows, drawn each time it is asked
+  int box_row, box_column;  // the entry box; the entry is read one column into it
+  float CycleState::*value;
+  Check check;
+  std::string negative;  // refusal of a value below 0
+  std::string beyond;    // refusal of a value past the field's limit
+  float maximum;         // that limit, where it is fixed
+  // Shown in the box, over what was typed, for an entry of 0 (empty included): the
+  // default the computation will put in its place. Empty: nothing shown.
+  std::string empty_default;
   int message_row, prompt_row;
-  std::string prompt;
-  std::size_t range_message_width;
+  std::string prompt;  // after a refusal, at prompt_row
+  std::string out_of_range;
 };
 
-const std::string kBlankLine = blanks(kPanelWidth);
+Refusal below_zero_or_above_maximum(const Field& field, float v) {
+  if (v < 0) return field.negative;
+  if (v > field.maximum) return field.beyond;
+  return std::nullopt;
+}
+
+// The supply must exceed the LED drop, or its default while the drop is empty.
+Refusal below_zero_or_not_above_drop(const Field& field, float v) {
+  const CycleState& s = cycle_state();
+  if (v < 0) return field.negative;
+  if (v <= (s.led_drop == 0 ? kDefaultLedDrop : s.led_drop)) return field.beyond;
+  return std::nullopt;
+}
+
+Refusal anything_goes(const Field&, float) { return std::nullopt; }
 
 const Field kFields[] = {
-    {{{5, kBlankLine},
-      {6, " LED voltage drop(in volts)="},
-      {7, " <ENTER> and computer defaults to 1.8"},
-      {8, kBlankLine}},
-     6, 48, 5, 6, padded(kTryAgain, 36), 37},
-    {{{9, " Applied voltage(in volts)="}, {10, kBlankLine}}, 9, 47, 9, 10, kTryAgain, 41},
-    {{{11, " Maximum LED current(in amps)="},
-      {12, " <ENTER> and computer defaults to 20 ma."},
-      {13, kBlankLine}},
-     11, 50, 11, 12, padded(kTryAgain, 40), 40},
-    {{{14, " Resistor tolerance(1, 5, or 10)="},
-      {15, " <ENTER> and computer defaults to 10%."},
-      {16, kBlankLine}},
-     14, 53, 14, 15, padded(kTryAgain, 40), 41},
-};
-
-void put(int row, int column, std::string_view text) {
-  locate(row, column);
-  print_text(text);
-}
-
-// What a field makes of its stored value: accepted, or refused with this message.
-using Check = std::optional<std::string>;
-
-void show_default(int row, int column, std::string_view text) {
-  locate(row, column);
-  set_color(15, 1);
-  print_text(text);
-}
-
-Check check_led_drop(float v) {
-  if (v == 0) {
-    show_default(6, 49, "1.8");
-    return std::nullopt;
-  }
-  if (v < 0) return padded(" Voltage must be a positive value.", 37);
-  if (v > kMaxLedDrop) return padded(" To high for an LED.", 37);
-  return std::nullopt;
-}
-
-Check check_supply_voltage(float v) {
-  const CycleState& s = cycle_state();
-  if (v < 0) return padded(" Voltage must be a positive value.", 37);
-  if (v <= (s.led_drop == 0 ? kDefaultLedDrop : s.led_drop))
-    return padded(" Must be greater then led voltage drop", 41);
-  return std::nullopt;
-}
-
-Check check_led_current(float v) {
-  if (v == 0) {
-    show_default(11, 51, ".02");
-    return std::nullopt;
-  }
-  if (v < 0) return padded(" Current must be a positive value.", 40);
-  if (v > kMaxLedCurrent) return padded(" To high for an LED.", 40);
-  return std::nullopt;
-}
-
-Check check_tolerance(float) { return std::nullopt; }
-
-struct FieldBinding {
-  float CycleState::*value;
-  Check (*check)(float);
-};
-
-const FieldBinding kBindings[] = {
-    {&CycleState::led_drop, check_led_drop},
-    {&CycleState::supply_voltage, check_supply_voltage},
-    {&CycleState::led_current, check_led_current},
-    {&CycleState::tolerance, check_tolerance},
+    {.lines = {{5, kBlankLine},
+               {6, " LED voltage drop(in volts)="},
+               {7, " <ENTER> and computer defaults to 1.8"},
+               {8, kBlankLine}},
+     .box_row = 6,
+     .box_column = 48,
+     .value = &CycleState::led_drop,
+     .check = below_zero_or_above_maximum,
+     .negative = padded(" Voltage must be a positive value.", 37),
+     .beyond = padded(" To high for an LED.", 37),
+     .maximum = 28.0f,
+     .empty_default = "1.8",
+     .message_row = 5,
+     .prompt_row = 6,
+     .prompt = padded(kTryAgain, 36),
+     .out_of_range = padded(kOutOfRange, 37)},
+    {.lines = {{9, " Applied voltage(in volts)="}, {10, kBlankLine}},
+     .box_row = 9,
+     .box_column = 47,
+     .value = &CycleState::supply_voltage,
+     .check = below_zero_or_not_above_drop,
+     .negative = padded(" Voltage must be a positive value.", 37),
+     .beyond = padded(" Must be greater then led voltage drop", 41),
+     .maximum = 0,
+     .empty_default = "",
+     .message_row = 9,
+     .prompt_row = 10,
+     .prompt = kTryAgain,
+     .out_of_range = padded(kOutOfRange, 41)},
+    {.lines = {{11, " Maximum LED current(in amps)="},
+               {12, " <ENTER> and computer defaults to 20 ma."},
+               {13, kBlankLine}},
+     .box_row = 11,
+     .box_column = 50,
+     .value = &CycleState::led_current,
+     .check = below_zero_or_above_maximum,
+     .negative = padded(" Current must be a positive value.", 40),
+     .beyond = padded(" To high for an LED.", 40),
+     .maximum = 0.31f,
+     .empty_default = ".02",
+     .message_row = 11,
+     .prompt_row = 12,
+     .prompt = padded(kTryAgain, 40),
+     .out_of_range = padded(kOutOfRange, 40)},
+    {.lines = {{14, " Resistor tolerance(1, 5, or 10)="},
+               {15, " <ENTER> and computer defaults to 10%."},
+               {16, kBlankLine}},
+     .box_row = 14,
+     .box_column = 53,
+     .value = &CycleState::tolerance,
+     .check = anything_goes,
+     .negative = "",
+     .beyond = "",
+     .maximum = 0,
+     .empty_default = "",
+     .message_row = 14,
+     .prompt_row = 15,
+     .prompt = padded(kTryAgain, 40),
+     .out_of_range = padded(kOutOfRange, 41)},
 };
 
 enum class FieldEnd { kAccepted, kStartOver };
 
-FieldEnd run_field(int index) {
-  const Field& field = kFields[index];
-  const FieldBinding& binding = kBindings[index];
-  const bool last = index == 3;
+// The last field leaves its entry's colours on: a quit there clears in them.
+FieldEnd run_field(const Field& field, bool last) {
   for (;;) {
-    set_color(0, 7);
-    for (const Line& line : field.lines) put(line.row, kPanelColumn, padded(line.text, kPanelWidth));
-    set_color(15, 1);
-    put(field.box_row, field.box_column, blanks(5));
+    set_color(kBlack, kLightGrey);
+    for (const Line& line : field.lines)
+      print_at(line.row, kPanelColumn, padded(line.text, kPanelWidth));
+    set_color(kWhite, kBlue);
+    print_at(field.box_row, field.box_column, blanks(5));
     locate(field.box_row, field.box_column + 1);
     const std::string entry = read_entry("");
-    if (!last) set_color(0, 7);
+    if (!last) set_color(kBlack, kLightGrey);
 
-    const char key = entry.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(entry[0])));
+    const char key = entry.empty() ? '\0'
+                                   : static_cast<char>(
+                                         std::toupper(static_cast<unsigned char>(entry[0])));
     if (key == 'Q') {
       clear_screen();
       end_program(0);
@@ -140,18 +158,24 @@ FieldEnd run_field(int index) {
     }
 
     const auto value = static_cast<float>(parse_number(entry));
-    Check refusal;
+    Refusal refusal;
     if (!std::isfinite(value)) {
-      refusal = padded(kOutOfRange, field.range_message_width);
+      refusal = field.out_of_range;
     } else {
-      cycle_state().*binding.value = value;
-      refusal = binding.check(value);
+      cycle_state().*field.value = value;
+      refusal = field.check(field, value);
     }
-    if (!refusal) return FieldEnd::kAccepted;
+    if (!refusal) {
+      if (value == 0 && !field.empty_default.empty()) {
+        set_color(kWhite, kBlue);
+        print_at(field.box_row, field.box_column + 1, field.empty_default);
+      }
+      return FieldEnd::kAccepted;
+    }
 
-    set_color(0, 7);
+    set_color(kBlack, kLightGrey);
     beep();
-    put(field.message_row, kPanelColumn, *refusal);
+    print_at(field.message_row, kPanelColumn, *refusal);
     locate(field.prompt_row, kPanelColumn);
     read_entry(field.prompt);
   }
@@ -161,15 +185,17 @@ FieldEnd run_field(int index) {
 
 void enter_parameters() {
   set_screen_mode(kTextMode);
-  set_color(0, 3);
+  set_color(kBlack, kCyan);
   clear_screen();
-  set_color(15, 1);
-  put(2, 1, padded(blanks(30) + "VRNK - LUMENOHM", 80));
-  put(25, 1,
-      padded(blanks(3) + "Provide the required parameters then <ENTER>; <Q> to QUIT;  <S> START OVER",
-             80));
-  for (int index = 0; index < 4; ++index)
-    if (run_field(index) == FieldEnd::kStartOver) return;
+  set_color(kWhite, kBlue);
+  print_at(2, 1, padded(blanks(30) + "VRNK - LUMENOHM", 80));
+  print_at(25, 1,
+           padded(blanks(3) +
+                      "Provide the required parameters then <ENTER>; <Q> to QUIT;  <S> START OVER",
+                  80));
+  for (const Field& field : kFields)
+    if (run_field(field, &field == &kFields[std::size(kFields) - 1]) == FieldEnd::kStartOver)
+      return;
 }
 
 }  // namespace lumenohm

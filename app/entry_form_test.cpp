@@ -4,10 +4,11 @@
 
 #include <map>
 
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
+#include "tests/support/machine_fixture.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/scripted_device.h"
 
@@ -15,7 +16,6 @@ namespace lumenohm {
 namespace {
 
 using testing::row_text;
-using testing::ScriptedDevice;
 using testing::ScriptExhausted;
 
 // Colours by letter: c cyan field (0 on 3), w white on blue, g black on light grey.
@@ -79,14 +79,8 @@ const std::vector<std::string> kFormColours{
 
 constexpr int kNotEnded = -1;
 
-class EntryFormTest : public ::testing::Test {
+class EntryFormTest : public testing::MachineTest {
  protected:
-  void SetUp() override {
-    reset_machine();
-    cycle_state() = CycleState{};
-    keys = ScriptedDevice{};
-    attach_device(keys);
-  }
   // Types each entry with Enter and runs the form: the exit status, or kNotEnded.
   int run(const std::vector<std::string>& entries) {
     for (const std::string& e : entries) keys.enter(e);
@@ -104,7 +98,6 @@ class EntryFormTest : public ::testing::Test {
   }
   std::string panel_row(int row) { return row_text(screen(), row, 19, 41); }
   const CycleState& state() { return cycle_state(); }
-  ScriptedDevice keys;
 };
 
 TEST_F(EntryFormTest, FinishedFormGolden) {
@@ -118,21 +111,21 @@ TEST_F(EntryFormTest, PanelGrowsFieldByField) {
   run_until_waiting({});
   EXPECT_EQ(panel_row(6), " LED voltage drop(in volts)=             ");
   EXPECT_EQ(panel_row(9), std::string(41, ' '));
-  EXPECT_EQ(screen().cell(9, 19).bg, 3);  // not drawn yet: still the cyan field
+  EXPECT_EQ(screen().cell(9, 19).bg, kCyan);  // not drawn yet: still the cyan field
   EXPECT_EQ(screen().cursor_row(), 6);
   EXPECT_EQ(screen().cursor_column(), 49);
 
   SetUp();
   run_until_waiting({"2"});
   EXPECT_EQ(panel_row(9), " Applied voltage(in volts)=              ");
-  EXPECT_EQ(screen().cell(9, 47).bg, 1);
-  EXPECT_EQ(screen().cell(11, 19).bg, 3);
+  EXPECT_EQ(screen().cell(9, 47).bg, kBlue);
+  EXPECT_EQ(screen().cell(11, 19).bg, kCyan);
   EXPECT_EQ(screen().cursor_column(), 48);
 
   SetUp();
   run_until_waiting({"2", "5"});
   EXPECT_EQ(panel_row(12), " <ENTER> and computer defaults to 20 ma. ");
-  EXPECT_EQ(screen().cell(14, 19).bg, 3);
+  EXPECT_EQ(screen().cell(14, 19).bg, kCyan);
   EXPECT_EQ(screen().cursor_column(), 51);
 
   SetUp();
@@ -219,7 +212,7 @@ TEST_F(EntryFormTest, RefusalShowsTheMessageAndTheTryAgainPrompt) {
     EXPECT_EQ(keys.bells(), 1) << name;
     EXPECT_EQ(panel_row(c.message_row), c.message) << name;
     EXPECT_EQ(panel_row(c.prompt_row), c.prompt) << name;
-    EXPECT_EQ(screen().cell(c.message_row, 19).bg, 7) << name;
+    EXPECT_EQ(screen().cell(c.message_row, 19).bg, kLightGrey) << name;
     EXPECT_EQ(screen().cursor_row(), c.prompt_row) << name;
     EXPECT_EQ(screen().cursor_column(), c.echo_column) << name;
   }

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
+#include "tests/support/machine_fixture.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/scripted_device.h"
 #include "tests/support/title_golden.h"
@@ -15,17 +15,9 @@ namespace lumenohm {
 namespace {
 
 using testing::row_text;
-using testing::ScriptedDevice;
 using testing::ScriptExhausted;
 
-class ProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    reset_machine();
-    attach_device(keys);
-  }
-  ScriptedDevice keys;
-};
+using ProgramTest = testing::MachineTest;
 
 TEST_F(ProgramTest, TitleScreenGolden) {
   std::vector<std::string> text, colours;
@@ -45,7 +37,7 @@ TEST_F(ProgramTest, TitleEntryIsEchoedOnTheBarAndDiscarded) {
   keys.enter("Quit");  // Q here is no key: the title screen only waits for Enter
   show_title_screen();
   EXPECT_EQ(echoed, "Quit");
-  EXPECT_EQ(screen().cell(25, 55), (Cell{'Q', 15, 1, false}));
+  EXPECT_EQ(screen().cell(25, 55), (Cell{'Q', kWhite, kBlue, false}));
 }
 
 TEST_F(ProgramTest, TitleEntryWithACommaIsAskedAgain) {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "calc/standard_value.h"
 #include "platform/program_exit.h"
 

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "calc/table_fixture.h"
 #include "platform/machine.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "platform/console.h"
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"

@@ -2,7 +2,7 @@
 // from the file on its own.
 #include <benchmark/benchmark.h>
 
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "calc/standard_value.h"
 #include "platform/dos_file.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "calc/table_fixture.h"
 #include "platform/console.h"
 #include "platform/machine.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "calc/standard_value.h"
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"

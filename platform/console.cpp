@@ -55,7 +55,7 @@ void put_at_cursor(Screen& s, std::uint8_t ch) {
 void clear_screen() {
   Screen& s = screen();
   if (s.mode() == kGraphicsMode)
-    s.clear_raster(0);
+    s.clear_raster(kBlack);
   else
     s.blank_rows(1, s.window_bottom());
   s.set_cursor(1, 1);
@@ -81,6 +81,11 @@ void print_text(std::string_view text, bool end_line) {
   if (static_cast<int>(text.size()) > rest && s.cursor_column() != 1) line_end(s);
   for (char c : text) put_at_cursor(s, static_cast<std::uint8_t>(c));
   if (end_line) line_end(s);
+}
+
+void print_at(int row, int column, std::string_view text) {
+  locate(row, column);
+  print_text(text);
 }
 
 void print_number(float value) { print_text(format_number(value) + " ", false); }
@@ -117,6 +122,7 @@ std::string poll_key() {
 void beep() { device().bell(); }
 
 void end_program(int status) {
+  device().program_ending(screen());
   if (screen().mode() != kTextMode) set_screen_mode(kTextMode);
   throw ProgramExit{status};
 }

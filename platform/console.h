@@ -17,6 +17,8 @@ void locate(int row, int column);
 // Prints at the cursor in the current colours; a text longer than the rest of the row
 // starts on the next row (unless the cursor is in column 1).
 void print_text(std::string_view text, bool line_end = true);
+// locate, then print_text with its line end: a fixed text at a fixed place.
+void print_at(int row, int column, std::string_view text);
 // The display format and one blank, without a line end.
 void print_number(float value);
 // Prints the prompt and reads an edited line (see line_editor.h); refuses and asks again

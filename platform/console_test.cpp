@@ -8,6 +8,7 @@
 #include "platform/glyphs.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
+#include "tests/support/machine_fixture.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/scripted_device.h"
 
@@ -15,16 +16,10 @@ namespace lumenohm {
 namespace {
 
 using testing::row_text;
-using testing::ScriptedDevice;
 
-class ConsoleTest : public ::testing::Test {
+class ConsoleTest : public testing::MachineTest {
  protected:
-  void SetUp() override {
-    reset_machine();
-    attach_device(keys);
-  }
   Screen& s = screen();
-  ScriptedDevice keys;
 };
 
 TEST_F(ConsoleTest, LongTextStartsOnTheNextRowUnlessAtColumnOne) {
@@ -49,7 +44,7 @@ TEST_F(ConsoleTest, WaitingCursorMovesOnlyWithTheNextCharacter) {
 }
 
 TEST_F(ConsoleTest, LineEndFromTheBottomScrollsTheWindowOnly) {
-  set_color(15, 1);
+  set_color(kWhite, kBlue);
   locate(1, 1);
   print_text("top");
   locate(2, 1);
@@ -59,7 +54,7 @@ TEST_F(ConsoleTest, LineEndFromTheBottomScrollsTheWindowOnly) {
   EXPECT_EQ(row_text(s, 1, 1, 6), "second");
   EXPECT_EQ(row_text(s, 25, 1, 3), "bar");
   EXPECT_EQ(s.cursor_row(), 24);
-  EXPECT_EQ(s.cell(24, 1), (Cell{' ', 15, 1, false}));  // new row in the current colours
+  EXPECT_EQ(s.cell(24, 1), (Cell{' ', kWhite, kBlue, false}));  // new row in the current colours
   locate(24, 1);
   print_text("x");  // from the window's bottom row as well
   EXPECT_EQ(row_text(s, 23, 1, 1), "x");
@@ -69,19 +64,19 @@ TEST_F(ConsoleTest, LineEndFromTheBottomScrollsTheWindowOnly) {
 TEST_F(ConsoleTest, ClearScreenLeavesTheLastTextRow) {
   locate(25, 1);
   print_text("keep", false);
-  set_color(0, 3);
+  set_color(kBlack, kCyan);
   clear_screen();
   EXPECT_EQ(row_text(s, 25, 1, 4), "keep");
-  EXPECT_EQ(s.cell(24, 80), (Cell{' ', 0, 3, false}));
+  EXPECT_EQ(s.cell(24, 80), (Cell{' ', kBlack, kCyan, false}));
   EXPECT_EQ(s.cursor_row(), 1);
   EXPECT_EQ(s.cursor_column(), 1);
 }
 
 TEST_F(ConsoleTest, BackgroundShowsModuloEight) {
-  set_color(14, 9);
+  set_color(kYellow, kLightBlue);
   locate(1, 1);
   print_text("A", false);
-  EXPECT_EQ(s.cell(1, 1), (Cell{'A', 14, 1, false}));
+  EXPECT_EQ(s.cell(1, 1), (Cell{'A', kYellow, kBlue, false}));
 }
 
 TEST_F(ConsoleTest, PrintNumberAddsOneBlank) {
@@ -94,8 +89,8 @@ TEST_F(ConsoleTest, PrintNumberAddsOneBlank) {
 TEST_F(ConsoleTest, TextOnTheGraphicsScreenOwnsItsCell) {
   set_screen_mode(kGraphicsMode);
   for (int x = 0; x < 16; ++x)
-    for (int y = 0; y < 16; ++y) screen().set_pixel(x, y, 1);
-  set_color(14);
+    for (int y = 0; y < 16; ++y) screen().set_pixel(x, y, kBlue);
+  set_color(kYellow);
   locate(1, 1);
   print_text("V", false);
   const Glyph& g = glyph('V');
@@ -104,7 +99,7 @@ TEST_F(ConsoleTest, TextOnTheGraphicsScreenOwnsItsCell) {
       EXPECT_EQ(s.pixel(x, y), (g[y] & (0x80 >> x)) ? 14 : 0) << x << "," << y;
   EXPECT_EQ(s.pixel(8, 0), 1);  // the next cell is untouched
   EXPECT_TRUE(s.cell(1, 1).glyph);
-  screen().set_pixel(3, 3, 2);  // drawing over a character makes it a picture cell
+  screen().set_pixel(3, 3, kGreen);  // drawing over a character makes it a picture cell
   EXPECT_FALSE(s.cell(1, 1).glyph);
 }
 
@@ -151,11 +146,11 @@ TEST_F(ConsoleTest, ReadEntryRefusesACommaOrTextAfterTheQuote) {
 }
 
 TEST_F(ConsoleTest, ReadEntryEchoesInTheCurrentColoursAndEndsTheLine) {
-  set_color(15, 1);
+  set_color(kWhite, kBlue);
   locate(6, 49);
   keys.enter("5");
   read_entry("");
-  EXPECT_EQ(s.cell(6, 49), (Cell{'5', 15, 1, false}));
+  EXPECT_EQ(s.cell(6, 49), (Cell{'5', kWhite, kBlue, false}));
   EXPECT_EQ(s.cursor_row(), 7);
   EXPECT_EQ(s.cursor_column(), 1);
   EXPECT_FALSE(s.cursor_shown());

@@ -35,6 +35,9 @@ class Device {
   // The next key, waiting at most timeout_ms (negative: for ever). Empty when none came.
   virtual std::optional<Key> read_key(int timeout_ms) = 0;
   virtual void bell() = 0;
+  // The program ends by its own choice (end_program): the screen as it left it, before the
+  // return to text mode. A back end that restores itself elsewhere need not care.
+  virtual void program_ending(const Screen&) {}
 };
 
 }  // namespace lumenohm

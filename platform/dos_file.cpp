@@ -11,26 +11,23 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/executable_path.h"
 #include "platform/program_exit.h"
 
 namespace lumenohm {
 
 namespace {
 
-constexpr std::string_view kDataSubdir = "share/lumenohm";
+// From the executable's directory: in the build tree, and once installed (relative unless
+// the install was configured with absolute directories). The build defines both.
+constexpr std::string_view kBuildTreeDataDir = LUMENOHM_BUILD_TREE_DATA_DIR;
+constexpr std::string_view kInstalledDataDir = LUMENOHM_INSTALLED_DATA_DIR;
 
 std::optional<std::filesystem::path>& directory_override() {
   static std::optional<std::filesystem::path> directory;
   return directory;
 }
 
-std::filesystem::path default_data_directory() {
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  // Without /proc the program can still be started from its own directory.
-  if (error) return std::filesystem::path(kDataSubdir);
-  return data_directory_for(executable);
-}
 
 [[noreturn]] void bad_name(std::string_view dos_name, std::string_view why) {
   throw FatalError("cannot map the DOS file name \"" + std::string(dos_name) + "\": " +
@@ -41,15 +38,15 @@ std::filesystem::path default_data_directory() {
 
 std::filesystem::path data_directory_for(const std::filesystem::path& executable) {
   const std::filesystem::path directory = executable.parent_path();
-  std::filesystem::path build_tree = directory / kDataSubdir;
+  std::filesystem::path build_tree = directory / kBuildTreeDataDir;
   std::error_code error;
   if (std::filesystem::is_directory(build_tree, error)) return build_tree;
-  return (directory.parent_path() / kDataSubdir).lexically_normal();
+  return (directory / kInstalledDataDir).lexically_normal();
 }
 
 std::filesystem::path data_directory() {
   auto& directory = directory_override();
-  if (!directory) directory = default_data_directory();
+  if (!directory) directory = data_directory_for(executable_path());
   return *directory;
 }
 

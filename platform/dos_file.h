@@ -1,7 +1,8 @@
 #pragma once
 // DOS file names on the host: drive C: is the program's data directory, found relative to
-// the executable (<exe dir>/../share/lumenohm when installed, <exe dir>/share/lumenohm in
-// the build tree). "C:\LUMOHM\1RESARY.DAT" -> <data dir>/LUMOHM/1RESARY.DAT.
+// the executable (<exe dir>/../share/lumenohm when installed with the usual bindir and
+// datadir, <exe dir>/share/lumenohm in the build tree).
+// "C:\LUMOHM\1RESARY.DAT" -> <data dir>/LUMOHM/1RESARY.DAT.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 namespace lumenohm {
 
 // The data directory; tests may point it elsewhere (an empty path restores the default).
+// The default throws FatalError when the program cannot tell where it is.
 std::filesystem::path data_directory();
 void set_data_directory(std::filesystem::path directory);
 // The data directory of a program at `executable`: the build-tree one when it exists,

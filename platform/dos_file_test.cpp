@@ -80,13 +80,6 @@ TEST(DataDirectory, BuildTreeFirstThenInstalledTree) {
             dir.path() / "build" / "share" / "lumenohm");
 }
 
-TEST(DataDirectory, DefaultIsFoundFromTheExecutable) {
-  set_data_directory("/elsewhere");
-  EXPECT_EQ(data_directory(), fs::path("/elsewhere"));
-  set_data_directory({});
-  EXPECT_EQ(data_directory(), data_directory_for(fs::read_symlink("/proc/self/exe")));
-}
-
 TEST(RecordFile, ReadsWholeRecordsByNumber) {
   TempDir dir;
   dir.write("T/F.DAT", "AAAABBBBCC");

@@ -1,12 +1,13 @@
 #include "platform/graphics.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
-#include "platform/graphics_state.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 
@@ -14,18 +15,45 @@ namespace lumenohm {
 
 namespace {
 
-void draw_line(Point a, Point b) {
+// Pen and line arithmetic in 64 bits: a count of up to 999,999 on a pen anywhere in int
+// cannot overflow there; the pen itself saturates at the int range.
+int saturate(long long v) {
+  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+
+// Steps i of [lo, hi] where start + i * step lies in [0, size): clips a run to one axis.
+void clip_axis(long long start, int step, int size, long long& lo, long long& hi) {
+  if (step == 0) {
+    if (start < 0 || start >= size) hi = lo - 1;
+    return;
+  }
+  const long long first = step > 0 ? -start : start - (size - 1);
+  const long long last = step > 0 ? size - 1 - start : start;
+  lo = std::max(lo, first);
+  hi = std::min(hi, last);
+}
+
+// A run of n + 1 pixels from (x, y) in the direction (sx, sy): every line the drawing
+// commands make is horizontal, vertical or diagonal. Only the part on the screen is drawn.
+void draw_run(long long x, long long y, int sx, int sy, long long n) {
   Screen& s = screen();
   const int colour = s.foreground();
-  const int dx = std::abs(b.x - a.x), sx = a.x < b.x ? 1 : -1;
-  const int dy = -std::abs(b.y - a.y), sy = a.y < b.y ? 1 : -1;
-  for (int err = dx + dy;;) {
-    s.set_pixel(a.x, a.y, colour);
-    if (a.x == b.x && a.y == b.y) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) err += dy, a.x += sx;
-    if (e2 <= dx) err += dx, a.y += sy;
-  }
+  long long lo = 0, hi = n;
+  clip_axis(x, sx, kWidth, lo, hi);
+  clip_axis(y, sy, kHeight, lo, hi);
+  for (long long i = lo; i <= hi; ++i)
+    s.set_pixel(static_cast<int>(x + i * sx), static_cast<int>(y + i * sy), colour);
+}
+
+int direction(long long from, long long to) { return from < to ? 1 : from > to ? -1 : 0; }
+
+// From a to b, both ends included; b lies on a row, column or diagonal through a.
+void draw_line(Point a, Point b) {
+  const long long dx = static_cast<long long>(b.x) - a.x;
+  const long long dy = static_cast<long long>(b.y) - a.y;
+  draw_run(a.x, a.y, direction(a.x, b.x), direction(a.y, b.y),
+           std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy));
 }
 
 [[noreturn]] void illegal_function_call(const std::string& what) {
@@ -33,11 +61,6 @@ void draw_line(Point a, Point b) {
 }
 
 }  // namespace
-
-Point& graphics_pen() {
-  static Point pen;
-  return pen;
-}
 
 void set_screen_mode(int mode) {
   if (mode != kTextMode && mode != kGraphicsMode)
@@ -55,7 +78,7 @@ void draw_box(Point p1, Point p2) {
 
 void flood_fill(Point seed, int fill, int border) {
   Screen& s = screen();
-  auto inside = [](int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; };
+  auto inside = [](int x, int y) { return Screen::on_raster(x, y); };
   if (!inside(seed.x, seed.y) || s.pixel(seed.x, seed.y) == (border & 15)) return;
   // Scanline fill over everything not of the border colour; `seen` keeps it from going
   // round in circles where the region already holds the fill colour.
@@ -87,19 +110,22 @@ void flood_fill(Point seed, int fill, int border) {
 
 void plot_point(Point p) {
   screen().set_pixel(p.x, p.y, screen().foreground());
-  graphics_pen() = p;
+  machine().pen() = p;
 }
 
 void draw_path(std::string_view commands) {
-  Point& pen = graphics_pen();
+  Point& pen = machine().pen();
   std::size_t i = 0;
   while (i < commands.size()) {
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(commands[i++])));
+    const char letter =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(commands[i++])));
     if (letter == ' ' || letter == ';') continue;
     std::size_t digits_end = i;
-    while (digits_end < commands.size() && std::isdigit(static_cast<unsigned char>(commands[digits_end])))
+    while (digits_end < commands.size() &&
+           std::isdigit(static_cast<unsigned char>(commands[digits_end])))
       ++digits_end;
-    if (digits_end - i > 6) illegal_function_call("path count in \"" + std::string(commands) + "\"");
+    if (digits_end - i > 6)
+      illegal_function_call("path count in \"" + std::string(commands) + "\"");
     const int n = digits_end == i ? 1 : std::stoi(std::string(commands.substr(i, digits_end - i)));
     i = digits_end;
     int dx = 0, dy = 0;
@@ -114,25 +140,41 @@ void draw_path(std::string_view commands) {
       case 'H': dx = -1, dy = -1; break;
       default: illegal_function_call("path \"" + std::string(commands) + "\"");
     }
-    const Point to{pen.x + dx * n, pen.y + dy * n};
-    draw_line(pen, to);
-    pen = to;
+    draw_run(pen.x, pen.y, dx, dy, n);
+    pen = {saturate(static_cast<long long>(pen.x) + dx * n),
+           saturate(static_cast<long long>(pen.y) + dy * n)};
   }
 }
 
 void draw_circle(Point centre, double radius) {
+  machine().pen() = centre;
+  if (!(radius >= -0.5)) return;  // no pixel for a negative radius, nor for NaN
   Screen& s = screen();
   const int colour = s.foreground();
-  const int r = static_cast<int>(std::lround(radius));
-  auto plot8 = [&](int x, int y) {
+  // A radius past the farthest corner of the screen draws nothing there: it is clamped
+  // before it meets integer arithmetic, and such a circle is not walked at all.
+  const double far_x = std::max(std::abs(centre.x + 0.0), std::abs(centre.x - (kWidth - 1.0)));
+  const double far_y = std::max(std::abs(centre.y + 0.0), std::abs(centre.y - (kHeight - 1.0)));
+  const double far = std::hypot(far_x, far_y);
+  if (radius > far + 2) return;
+  const double near_x = std::max({0.0, -(centre.x + 0.0), centre.x - (kWidth - 1.0)});
+  const double near_y = std::max({0.0, -(centre.y + 0.0), centre.y - (kHeight - 1.0)});
+  if (radius < std::hypot(near_x, near_y) - 2) return;
+  const auto r = static_cast<long long>(std::llround(radius));
+  const long long cx = centre.x, cy = centre.y;
+  auto plot = [&](long long x, long long y) {
+    if (x >= 0 && y >= 0 && x < kWidth && y < kHeight)
+      s.set_pixel(static_cast<int>(x), static_cast<int>(y), colour);
+  };
+  auto plot8 = [&](long long x, long long y) {
     for (int sx : {-1, 1})
       for (int sy : {-1, 1}) {
-        s.set_pixel(centre.x + sx * x, centre.y + sy * y, colour);
-        s.set_pixel(centre.x + sx * y, centre.y + sy * x, colour);
+        plot(cx + sx * x, cy + sy * y);
+        plot(cx + sx * y, cy + sy * x);
       }
   };
   // Midpoint circle: the eight octants from one.
-  for (int x = 0, y = r, d = 1 - r; x <= y; ++x) {
+  for (long long x = 0, y = r, d = 1 - r; x <= y; ++x) {
     plot8(x, y);
     if (d < 0) {
       d += 2 * x + 3;
@@ -141,7 +183,6 @@ void draw_circle(Point centre, double radius) {
       --y;
     }
   }
-  graphics_pen() = centre;
 }
 
 }  // namespace lumenohm

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
+#include "tests/support/machine_fixture.h"
 
 namespace lumenohm {
 namespace {
@@ -23,10 +27,10 @@ Pixels pixels_of(int c) {
   return out;
 }
 
-class GraphicsTest : public ::testing::Test {
+class GraphicsTest : public testing::MachineTest {
  protected:
   void SetUp() override {
-    reset_machine();
+    MachineTest::SetUp();
     set_screen_mode(kGraphicsMode);
   }
   Screen& s = screen();
@@ -34,7 +38,7 @@ class GraphicsTest : public ::testing::Test {
 
 TEST_F(GraphicsTest, ModeChangeClearsAndHomes) {
   reset_machine();
-  set_color(4, 2);
+  set_color(kRed, kGreen);
   locate(5, 5);
   print_text("x", false);
   set_screen_mode(kGraphicsMode);
@@ -44,7 +48,7 @@ TEST_F(GraphicsTest, ModeChangeClearsAndHomes) {
   EXPECT_EQ(s.cursor_column(), 1);
   EXPECT_EQ(s.rows(), 30);
   plot_point({3, 3});
-  set_color(2);
+  set_color(kGreen);
   set_screen_mode(kGraphicsMode);  // the mode in force: nothing happens
   EXPECT_EQ(s.pixel(3, 3), 15);
   EXPECT_EQ(s.foreground(), 2);
@@ -83,7 +87,7 @@ TEST_F(GraphicsTest, PathDirectionsAndThePenCarryOver) {
 
 TEST_F(GraphicsTest, FloodFillStopsAtTheBorderAndRecoloursEverythingInside) {
   draw_box({10, 10}, {20, 20});
-  set_color(4);
+  set_color(kRed);
   plot_point({15, 15});  // another colour inside is filled over
   flood_fill({11, 11}, 1, 15);
   for (int y = 11; y <= 19; ++y)
@@ -114,6 +118,77 @@ TEST_F(GraphicsTest, PixelsOffTheScreenAreNotDrawn) {
   EXPECT_EQ(s.pixel(3, 0), 15);
   EXPECT_EQ(s.pixel(639, 479), 0);
   EXPECT_EQ(s.pixel(630, 479), 15);
+}
+
+TEST_F(GraphicsTest, PathsFromAnywhereAreClippedAndThePenSaturates) {
+  struct Case {
+    Point start;
+    const char* path;
+    Pixels drawn;
+    Point end;
+  };
+  const Case cases[] = {
+      {{-999'996, 100}, "R999999", {{0, 100}, {1, 100}, {2, 100}, {3, 100}}, {3, 100}},
+      {{-999'996, -999'996}, "F999999", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, {3, 3}},
+      {{637, 477}, "F999999", {{637, 477}, {638, 478}, {639, 479}}, {1'000'636, 1'000'476}},
+      {{-3, -3}, "F5", {{0, 0}, {1, 1}, {2, 2}}, {2, 2}},
+      {{5, 482}, "U4", {{5, 479}, {5, 478}}, {5, 478}},
+      {{INT_MAX - 5, 0}, "R999999", {}, {INT_MAX, 0}},
+      {{INT_MIN + 5, 0}, "L999999", {}, {INT_MIN, 0}},
+      {{0, INT_MAX}, "F999999D999999", {}, {999'999, INT_MAX}},
+      {{INT_MIN, INT_MIN}, "H999999E10", {}, {INT_MIN + 10, INT_MIN}},
+      {{INT_MAX, 0}, "R999999L999999", {}, {INT_MAX - 999'999, 0}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    plot_point(c.start);
+    draw_path(c.path);
+    EXPECT_EQ(pixels_of(15), c.drawn) << c.path;
+    EXPECT_EQ(machine().pen().x, c.end.x) << c.path;
+    EXPECT_EQ(machine().pen().y, c.end.y) << c.path;
+  }
+  // Edge to edge across the whole int range: the two long sides, in no time.
+  SetUp();
+  draw_box({INT_MIN, 10}, {INT_MAX, 20});
+  const Pixels drawn = pixels_of(15);
+  EXPECT_EQ(drawn.size(), 2u * kWidth);
+  EXPECT_TRUE(drawn.count({0, 10}) && drawn.count({639, 20}));
+}
+
+TEST_F(GraphicsTest, CirclesOfAnyRadiusOrCentre) {
+  struct Case {
+    Point centre;
+    double radius;
+    std::size_t pixels;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {{320, 240}, 1e300, 0},
+      {{320, 240}, inf, 0},
+      {{320, 240}, -inf, 0},
+      {{320, 240}, std::nan(""), 0},
+      {{320, 240}, -3, 0},
+      {{320, 240}, 0.4, 1},  // rounds to 0: the centre alone
+      {{INT_MAX, INT_MIN}, 2e9, 0},
+      {{INT_MIN, 240}, 1e6, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    draw_circle(c.centre, c.radius);
+    EXPECT_EQ(pixels_of(15).size(), c.pixels)
+        << c.centre.x << "," << c.centre.y << " r " << c.radius;
+    EXPECT_EQ(machine().pen().x, c.centre.x);
+    EXPECT_EQ(machine().pen().y, c.centre.y);
+  }
+  // Partly on the screen: the same pixels as the whole circle drawn further right, moved.
+  draw_circle({400, 240}, 103);
+  Pixels moved;
+  for (auto [x, y] : pixels_of(15))
+    if (x >= 500) moved.insert({x - 500, y});
+  SetUp();
+  draw_circle({-100, 240}, 103);
+  EXPECT_EQ(pixels_of(15), moved);
+  EXPECT_FALSE(moved.empty());
 }
 
 TEST_F(GraphicsTest, ClearScreenBlanksTheWholeRaster) {

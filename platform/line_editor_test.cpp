@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "tests/support/keys.h"
+#include "tests/support/machine_fixture.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/scripted_device.h"
 
@@ -22,9 +23,8 @@ struct Step {
 Step t(std::string text) { return {std::move(text), {}}; }
 Step k(Key key) { return {"", key}; }
 
-class LineEditorTest : public ::testing::Test {
+class LineEditorTest : public MachineTest {
  protected:
-  void SetUp() override { reset_machine(); }
   // Runs the steps in an editor at (10, 5) and returns the entry; the screen shows it too.
   std::string edit(const std::vector<Step>& steps) {
     screen().set_cursor(10, 5);
@@ -88,7 +88,7 @@ TEST_F(LineEditorTest, AtMost255CharactersAndTheBellPastThat) {
 }
 
 TEST_F(LineEditorTest, TextPastColumn80WrapsAndScrollsAtTheBottom) {
-  set_color(15, 1);
+  set_color(kWhite, kBlue);
   locate(24, 75);
   LineEditor editor(screen());
   for (char c : std::string("abcdefghij")) editor.handle(char_key(static_cast<std::uint8_t>(c)));

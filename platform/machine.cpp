@@ -1,12 +1,13 @@
 #include "platform/machine.h"
 
-#include "platform/graphics_state.h"
+#include "platform/dos_file.h"
 
 namespace lumenohm {
 
 namespace {
 
-// Until a back end is attached, keys never come and the bell is silent.
+// Until a back end is attached, and after the last one is gone: keys never come and the
+// bell is silent.
 class NullDevice : public Device {
  public:
   void present(const Screen&) override {}
@@ -15,24 +16,28 @@ class NullDevice : public Device {
 };
 
 NullDevice g_null_device;
-Device* g_device = &g_null_device;
 
 }  // namespace
 
-Screen& screen() {
-  static Screen s;
-  return s;
+Machine::Machine() : device_(&g_null_device) {}
+
+Machine& machine() {
+  static Machine m;
+  return m;
 }
 
-Device& device() { return *g_device; }
-
-void attach_device(Device& d) { g_device = &d; }
-
-void reset_machine() {
-  screen().reset(kTextMode);
-  screen().set_colors(7, 0);
-  screen().show_cursor(false, false);
-  graphics_pen() = Point{};
+void Machine::reset() {
+  screen_.reset(kTextMode);
+  screen_.set_colors(kLightGrey, kBlack);
+  screen_.show_cursor(false, false);
+  pen_ = Point{};
+  set_data_directory({});
 }
+
+DeviceAttachment::DeviceAttachment(Device& device) : previous_(machine().device_) {
+  machine().device_ = &device;
+}
+
+DeviceAttachment::~DeviceAttachment() { machine().device_ = previous_; }
 
 }  // namespace lumenohm

@@ -1,15 +1,52 @@
 #pragma once
-// The one emulated machine the console and graphics operations act on.
+// The one emulated machine the console and graphics operations act on: the screen, the
+// graphics pen and the back end that shows the screen and gives the keys.
 #include "platform/device.h"
+#include "platform/graphics.h"
 #include "platform/screen.h"
 
 namespace lumenohm {
 
-Screen& screen();
-Device& device();
-// Installs the back end (not owned). Every program run and every test attaches its own.
-void attach_device(Device& device);
-// Back to the power-on state: text mode, cleared, graphics pen at (0,0). For tests.
-void reset_machine();
+class Machine {
+ public:
+  Machine();
+
+  Screen& screen() { return screen_; }
+  Device& device() { return *device_; }
+  // Where the last drawing command left off; the next path starts there.
+  Point& pen() { return pen_; }
+
+  // Back to the power-on state: text mode, cleared, colours 7 on 0, no cursor, pen at
+  // (0,0), the data directory found from the executable again. The device stays attached.
+  void reset();
+
+ private:
+  friend class DeviceAttachment;
+
+  Screen screen_;
+  Point pen_;
+  Device* device_;  // never null: the null device when no back end is attached
+};
+
+Machine& machine();
+
+inline Screen& screen() { return machine().screen(); }
+inline Device& device() { return machine().device(); }
+// For tests and fuzzers, which start every case from power-on.
+inline void reset_machine() { machine().reset(); }
+
+// Attaches a back end (not owned) for the object's lifetime; on destruction the device that
+// was attached before comes back, so the outermost attachment leaves the null device, which
+// shows nothing and has no keys.
+class DeviceAttachment {
+ public:
+  explicit DeviceAttachment(Device& device);
+  ~DeviceAttachment();
+  DeviceAttachment(const DeviceAttachment&) = delete;
+  DeviceAttachment& operator=(const DeviceAttachment&) = delete;
+
+ private:
+  Device* previous_;
+};
 
 }  // namespace lumenohm

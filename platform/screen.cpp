@@ -11,10 +11,15 @@ Screen::Screen()
   reset(kTextMode);
 }
 
+const Cell& Screen::cell(int row, int column) const {
+  static const Cell kOffScreen{};
+  return on_screen(row, column) ? cells_[index(row, column)] : kOffScreen;
+}
+
 void Screen::reset(int mode) {
   mode_ = mode;
-  if (mode == kGraphicsMode) fg_ = 15;
-  std::fill(cells_.begin(), cells_.end(), Cell{' ', 7, 0, false});
+  if (mode == kGraphicsMode) fg_ = kWhite;
+  std::fill(cells_.begin(), cells_.end(), Cell{});
   std::fill(raster_.begin(), raster_.end(), std::uint8_t{0});
   cursor_row_ = 1;
   cursor_column_ = 1;
@@ -42,10 +47,11 @@ void Screen::show_cursor(bool shown, bool insert) {
 void Screen::blank_cell(Cell& c) const {
   c = Cell{' ', static_cast<std::uint8_t>(fg_ & 15), static_cast<std::uint8_t>(bg_ & 7),
            false};
-  if (mode_ == kGraphicsMode) c = Cell{' ', 7, 0, false};
+  if (mode_ == kGraphicsMode) c = Cell{};
 }
 
 void Screen::put_char(int row, int column, std::uint8_t ch) {
+  if (!on_screen(row, column)) return;
   Cell& c = cells_[index(row, column)];
   if (mode_ != kGraphicsMode) {
     c = Cell{ch, static_cast<std::uint8_t>(fg_ & 15), static_cast<std::uint8_t>(bg_ & 7), false};
@@ -66,6 +72,9 @@ void Screen::put_char(int row, int column, std::uint8_t ch) {
 }
 
 void Screen::blank_rows(int first, int last) {
+  first = std::max(first, 1);
+  last = std::min(last, rows());
+  if (first > last) return;
   for (int r = first; r <= last; ++r)
     for (int k = 1; k <= kColumns; ++k) blank_cell(cells_[index(r, k)]);
   if (mode_ == kGraphicsMode)
@@ -85,7 +94,7 @@ void Screen::scroll_window() {
 }
 
 void Screen::set_pixel(int x, int y, int colour) {
-  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
+  if (!on_raster(x, y)) return;
   raster_[y * kWidth + x] = static_cast<std::uint8_t>(colour & 15);
   cells_[(y / kCellHeight) * kColumns + x / kCellWidth].glyph = false;
   touch();
@@ -93,7 +102,7 @@ void Screen::set_pixel(int x, int y, int colour) {
 
 void Screen::clear_raster(int colour) {
   std::fill(raster_.begin(), raster_.end(), static_cast<std::uint8_t>(colour & 15));
-  std::fill(cells_.begin(), cells_.end(), Cell{' ', 7, 0, false});
+  std::fill(cells_.begin(), cells_.end(), Cell{});
   touch();
 }
 

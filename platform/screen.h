@@ -1,9 +1,12 @@
 #pragma once
 // The emulated PC screen: text cells, the 640x480 raster, mode, cursor and colours.
-// A plain in-memory model: no I/O, nothing about terminals.
+// A plain in-memory model: no I/O, nothing about terminals. Every operation takes any
+// coordinates: reads off the screen give a blank cell or colour 0, writes there do nothing.
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "platform/pc_colours.h"
 
 namespace lumenohm {
 
@@ -22,8 +25,8 @@ inline constexpr int kGraphicsMode = 12;
 // is a character only while `glyph` is set (printed there and not drawn over since).
 struct Cell {
   std::uint8_t ch = ' ';
-  std::uint8_t fg = 7;
-  std::uint8_t bg = 0;  // 0-7: what the cell shows
+  std::uint8_t fg = kLightGrey;
+  std::uint8_t bg = kBlack;  // 0-7: what the cell shows
   bool glyph = false;
   bool operator==(const Cell&) const = default;
 };
@@ -36,9 +39,15 @@ class Screen {
   int rows() const { return mode_ == kGraphicsMode ? kGraphicsRows : kTextRows; }
   int window_bottom() const { return rows() - 1; }  // the last row lies outside the window
 
-  // 1-based row and column.
-  const Cell& cell(int row, int column) const { return cells_[index(row, column)]; }
-  std::uint8_t pixel(int x, int y) const { return raster_[y * kWidth + x]; }
+  // 1-based row and column, rows up to rows().
+  bool on_screen(int row, int column) const {
+    return row >= 1 && row <= rows() && column >= 1 && column <= kColumns;
+  }
+  const Cell& cell(int row, int column) const;
+  static bool on_raster(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
+  std::uint8_t pixel(int x, int y) const {
+    return on_raster(x, y) ? raster_[static_cast<std::size_t>(y) * kWidth + x] : 0;
+  }
   const std::vector<std::uint8_t>& raster() const { return raster_; }
 
   // Cursor: column kColumns + 1 means "waiting" after the last column.
@@ -60,9 +69,9 @@ class Screen {
   void set_cursor(int row, int column);
   void show_cursor(bool shown, bool insert);
   void put_char(int row, int column, std::uint8_t ch);  // in the current colours
-  void blank_rows(int first, int last);                  // in the current colours
+  void blank_rows(int first, int last);  // in the current colours; the rows on the screen
   void scroll_window();  // rows 1..window_bottom up by one, new bottom row blank
-  void set_pixel(int x, int y, int colour);  // ignored off screen
+  void set_pixel(int x, int y, int colour);
   void clear_raster(int colour);
 
  private:
@@ -77,8 +86,8 @@ class Screen {
   int cursor_column_ = 1;
   bool cursor_shown_ = false;
   bool insert_mode_ = false;
-  int fg_ = 7;
-  int bg_ = 0;
+  int fg_ = kLightGrey;
+  int bg_ = kBlack;
   std::uint64_t revision_ = 0;
 };
 

@@ -1,8 +1,9 @@
 #include "present/circuit_diagram.h"
 
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/pc_colours.h"
 #include "platform/screen.h"
 
 namespace lumenohm {
@@ -14,22 +15,17 @@ void path_from(Point start, std::initializer_list<const char*> commands) {
   for (const char* c : commands) draw_path(c);
 }
 
-void label(int row, int column, const char* text) {
-  locate(row, column);
-  print_text(text);
-}
-
 }  // namespace
 
 void draw_circuit_diagram() {
   if (cycle_state().start_over) return;
   set_screen_mode(kGraphicsMode);
-  set_color(15);
+  set_color(kWhite);
 
   draw_box({1, 18}, {638, 463});  // outer frame, filled blue
-  flood_fill({2, 19}, 1, 15);
+  flood_fill({2, 19}, kBlue, kWhite);
   draw_box({8, 65}, {170, 133});  // result box, black inside
-  flood_fill({9, 66}, 0, 15);
+  flood_fill({9, 66}, kBlack, kWhite);
   path_from({60, 65}, {"D67"});  // its divider
 
   // Wire from the LED up through the resistor's zigzag to the terminal.
@@ -51,9 +47,9 @@ void draw_circuit_diagram() {
   path_from({280, 80}, {"F5"});
   draw_circle({310, 68}, 3.0);  // supply terminal
 
-  label(9, 42, "R");
-  label(4, 39, "V");
-  label(9, 34, "I");
+  print_at(9, 42, "R");
+  print_at(4, 39, "V");
+  print_at(9, 34, "I");
 }
 
 }  // namespace lumenohm

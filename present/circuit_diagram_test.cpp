@@ -4,21 +4,19 @@
 
 #include <cstdlib>
 
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "platform/glyphs.h"
 #include "platform/machine.h"
+#include "tests/support/machine_fixture.h"
 #include "tests/support/screen_dump.h"
 
 namespace lumenohm {
 namespace {
 
-constexpr int kBlack = 0, kBlue = 1, kWhite = 15;
-
-class CircuitDiagramTest : public ::testing::Test {
+class CircuitDiagramTest : public testing::MachineTest {
  protected:
   void SetUp() override {
-    reset_machine();
-    cycle_state() = CycleState{};
+    MachineTest::SetUp();
     draw_circuit_diagram();
   }
   int at(int x, int y) { return screen().pixel(x, y); }
@@ -120,9 +118,9 @@ TEST_F(CircuitDiagramTest, LabelsAndWhatIsLeftBehind) {
   EXPECT_EQ(screen().cursor_column(), 1);
 }
 
-TEST(CircuitDiagram, NothingAfterAStartOver) {
-  reset_machine();
-  cycle_state() = CycleState{};
+using CircuitDiagram = testing::MachineTest;
+
+TEST_F(CircuitDiagram, NothingAfterAStartOver) {
   cycle_state().start_over = true;
   const std::uint64_t before = screen().revision();
   draw_circuit_diagram();

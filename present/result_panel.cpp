@@ -2,14 +2,15 @@
 
 #include <cctype>
 
-#include "app/cycle_state.h"
-#include "platform/screen_text.h"
+#include "cycle/cycle_state.h"
 #include "platform/console.h"
+#include "platform/pc_colours.h"
+#include "platform/screen_text.h"
 
 namespace lumenohm {
 
 ResistanceDisplay resistance_display(float ohms) {
-  // Single-precision factors and products, as the panel has always shown them.
+  // Single-precision factors and products: the figures shown are those of singles.
   constexpr float kKilo = 0.001f;
   constexpr float kMega = 0.000001f;
   if (ohms < 999) return {ohms, ""};
@@ -21,33 +22,28 @@ ResistanceDisplay resistance_display(float ohms) {
 void show_results() {
   const CycleState& s = cycle_state();
   if (s.start_over) return;
-  set_color(14);
+  set_color(kYellow);
 
-  locate(1, 1);
-  print_text(padded(blanks(30) + "VRNK - LUMENOHM", 80));
+  print_at(1, 1, padded(blanks(30) + "VRNK - LUMENOHM", 80));
 
-  locate(6, 4);
-  print_text("V");
+  print_at(6, 4, "V");
   locate(6, 9);
   print_number(s.supply_voltage);
   print_text("Volts");
 
-  locate(7, 4);
-  print_text("R");
+  print_at(7, 4, "R");
   locate(7, 9);
   const ResistanceDisplay r = resistance_display(s.chosen_resistance);
   print_number(r.number);
   print_text(r.letter, false);
   print_text("\xEA");  // the ohm sign
 
-  locate(8, 4);
-  print_text("I");
+  print_at(8, 4, "I");
   locate(8, 9);
   print_number(static_cast<float>(s.led_current * 1000.0));
   print_text("ma");
 
-  locate(28, 25);
-  print_text(" Do you wish to do another Y/N ");
+  print_at(28, 25, " Do you wish to do another Y/N ");
 
   for (;;) {
     const std::string key = poll_key();

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/number_format.h"
 #include "platform/program_exit.h"
 #include "present/circuit_diagram.h"
+#include "tests/support/machine_fixture.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/scripted_device.h"
 
@@ -15,7 +16,6 @@ namespace lumenohm {
 namespace {
 
 using testing::row_text;
-using testing::ScriptedDevice;
 
 TEST(ResistanceDisplay, ScalesByTheThresholds) {
   struct Case {
@@ -37,11 +37,10 @@ TEST(ResistanceDisplay, ScalesByTheThresholds) {
   EXPECT_EQ(resistance_display(4700).number, 4.7000003f);  // the single-precision product
 }
 
-class ResultPanelTest : public ::testing::Test {
+class ResultPanelTest : public testing::MachineTest {
  protected:
   void SetUp() override {
-    reset_machine();
-    attach_device(keys);
+    MachineTest::SetUp();
     cycle_state() = CycleState{false, 1.8f, 5, 0.018f, 12, 566.6667f, 560};
     draw_circuit_diagram();
   }
@@ -55,7 +54,6 @@ class ResultPanelTest : public ::testing::Test {
     }
     return -1;
   }
-  ScriptedDevice keys;
 };
 
 TEST_F(ResultPanelTest, PanelTextInYellow) {
@@ -67,7 +65,7 @@ TEST_F(ResultPanelTest, PanelTextInYellow) {
   EXPECT_EQ(row_text(s, 8, 4, 11), "I     18 ma");
   EXPECT_EQ(row_text(s, 28, 25, 31), " Do you wish to do another Y/N ");
   for (auto [row, column] : {std::pair{1, 31}, {6, 4}, {6, 10}, {7, 14}, {8, 13}, {28, 26}}) {
-    EXPECT_EQ(s.cell(row, column).fg, 14) << row << "," << column;
+    EXPECT_EQ(s.cell(row, column).fg, kYellow) << row << "," << column;
     EXPECT_TRUE(s.cell(row, column).glyph) << row << "," << column;
   }
   EXPECT_EQ(screen().mode(), kGraphicsMode);
@@ -108,7 +106,15 @@ TEST_F(ResultPanelTest, WaitsForYOrNIgnoringEveryOtherKey) {
 
 TEST_F(ResultPanelTest, NClearsTheScreenBeforeTheEnd) {
   EXPECT_EQ(show("N"), 0);
-  for (std::uint8_t p : screen().raster()) ASSERT_EQ(p, 0);
+  // The return to text mode blanks everything anyway: look at the screen as N left it.
+  ASSERT_TRUE(keys.ending_screen());
+  const Screen& left = *keys.ending_screen();
+  EXPECT_EQ(left.mode(), kGraphicsMode);
+  for (std::uint8_t p : left.raster()) ASSERT_EQ(p, 0);
+  EXPECT_EQ(left.cell(28, 26), Cell{});
+  EXPECT_EQ(left.cursor_row(), 1);
+  EXPECT_EQ(left.cursor_column(), 1);
+  EXPECT_EQ(screen().mode(), kTextMode);
 }
 
 TEST_F(ResultPanelTest, NothingAfterAStartOver) {

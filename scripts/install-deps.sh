@@ -1,15 +1,50 @@
 #!/bin/sh
-# Installs the Debian/Ubuntu packages the build and the tests need, if any are missing.
+# Installs the Debian/Ubuntu packages that are missing for the groups named (default: program):
+#   program  what the program needs to build and run
+#   package  what `make deb` needs besides
+#   test     what the tests and benchmarks need besides (the package check among them)
+#   fuzz     what the fuzz targets need besides
+# Root installs with apt-get, others through sudo; without either it says what to install.
 set -eu
-packages="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev zlib1g-dev tmux"
-[ "${LUMENOHM_FUZZ_DEPS:-}" = 1 ] && packages="$packages clang libclang-rt-dev"
+
+group_program="cmake g++ make pkg-config zlib1g-dev"
+group_package="dpkg-dev file"
+group_test="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux lintian"
+group_fuzz="clang libclang-rt-dev"
+
+packages="$group_program"
+for group in "${@:-program}"; do
+  case "$group" in
+    program) ;;
+    package) packages="$packages $group_package" ;;
+    test) packages="$packages $group_package $group_test" ;;
+    fuzz) packages="$packages $group_fuzz" ;;
+    *) echo "install-deps: unknown group '$group' (program, package, test, fuzz)" >&2; exit 2 ;;
+  esac
+done
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "install-deps: not a Debian or Ubuntu system; make sure these (or their" \
+       "equivalents) are installed: $packages" >&2
+  exit 0
+fi
 missing=""
 for p in $packages; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+  case " $missing " in *" $p "*) continue ;; esac
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+    missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=""
+elif command -v sudo >/dev/null 2>&1; then
+  sudo="sudo"
+else
+  echo "install-deps: these packages are missing:$missing" >&2
+  echo "install-deps: as root, run: apt-get update && apt-get install$missing" >&2
+  exit 1
+fi
 echo "Installing:$missing"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing

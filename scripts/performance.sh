@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
-sh scripts/install-deps.sh
+sh scripts/install-deps.sh test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
 
@@ -19,6 +19,8 @@ bench() {  # name, binary, args...
   echo
 }
 
+# The set-up section is written by scripts/setup_times.sh: keep it.
+setup_section=$(sed -n '/^## Set-up from a fresh clone$/,$p' docs/performance.md || true)
 {
   echo "# Performance"
   echo
@@ -51,4 +53,5 @@ bench() {  # name, binary, args...
   echo
   echo "Binary size: $(stat -c %s "$build/lumenohm") bytes (lumenohm, Release, not stripped)."
 } > docs/performance.md
+[ -z "$setup_section" ] || printf '\n%s\n' "$setup_section" >> docs/performance.md
 echo "wrote docs/performance.md"

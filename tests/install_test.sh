@@ -8,7 +8,8 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "install_test: $*" >&2; exit 1; }
-for f in bin/lumenohm share/man/man1/lumenohm.1 share/doc/lumenohm/LICENSE-font.txt \
+for f in bin/lumenohm share/man/man1/lumenohm.1.gz share/doc/lumenohm/LICENSE-font.txt \
+         share/doc/lumenohm/copyright \
          share/lumenohm/LUMOHM/1RESARY.DAT share/lumenohm/LUMOHM/5RESARY.DAT \
          share/lumenohm/LUMOHM/10RESARY.DAT; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"

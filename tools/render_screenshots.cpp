@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   set_data_directory(argv[1]);
   // Title: Enter; form: empty drop, 12 V, empty current, tolerance 5; then N.
   Typist typist("\r\r12\r\r5\rn");
-  attach_device(typist);
+  DeviceAttachment attached(typist);
   try {
     run_program();
   } catch (const ProgramExit&) {

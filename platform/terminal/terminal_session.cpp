@@ -42,14 +42,6 @@ void print_error(const std::string& what) {
   write_all(STDERR_FILENO, line.data(), line.size());
 }
 
-// Attached once the run is over, so nothing is left pointing at the run's device.
-class DetachedDevice : public Device {
- public:
-  void present(const Screen&) override {}
-  std::optional<Key> read_key(int) override { return std::nullopt; }
-  void bell() override {}
-};
-
 // Takes the terminal on construction; leave() (or the destructor) gives it back. What
 // failed on the way is kept for after, when the user can read it.
 class Session {
@@ -80,8 +72,6 @@ class Session {
       terminal_signals::set_active(false);
       terminal_signals::remove();
     }
-    static DetachedDevice detached;
-    attach_device(detached);
     terminal_signals::close_wake_pipe();
     for (const std::string& line : failures_) print_error(line);
     for (const std::string& line : notes) print_error(line);
@@ -108,7 +98,7 @@ int run_on_terminal(void (*program)()) {
   TerminalDevice device(kIn, kOut, session.wake_fd(), colour_mode_from_probe({}, facts));
   device.set_exit_hooks({terminal_signals::publish_exit_bytes, terminal_signals::set_string_open});
   device.ask_terminal(facts);
-  attach_device(device);
+  DeviceAttachment attached(device);  // until the device goes
   int status = 0;
   std::string error;
   try {

@@ -37,7 +37,7 @@ const TitleScreens& title_screens() {
       if (device.presents() == 1) s.before = screen;
       if (device.presents() == 2) s.after = screen;
     };
-    attach_device(device);
+    DeviceAttachment attached(device);
     show_title_screen();
     return s;
   }();
@@ -98,7 +98,7 @@ const FormScreens& form_screens() {
       if (device.presents() == 1) s.first = screen;
       s.filled = screen;
     };
-    attach_device(device);
+    DeviceAttachment attached(device);
     try {
       enter_parameters();
     } catch (const testing::ScriptExhausted&) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -26,10 +27,13 @@ class ScriptedDevice : public Device {
   void present(const Screen& screen) override;
   std::optional<Key> read_key(int timeout_ms) override;
   void bell() override { ++bells_; }
+  void program_ending(const Screen& screen) override { ending_screen_ = screen; }
 
   int bells() const { return bells_; }
   int presents() const { return presents_; }
   std::size_t pending() const { return keys_.size(); }
+  // The screen as the program left it when it ended itself; empty until then.
+  const std::optional<Screen>& ending_screen() const { return ending_screen_; }
   // Called on every present, before the program waits for a key.
   std::function<void(const Screen&)> on_present;
 
@@ -38,6 +42,7 @@ class ScriptedDevice : public Device {
   int bells_ = 0;
   int presents_ = 0;
   int empty_polls_ = 0;
+  std::optional<Screen> ending_screen_;
 };
 
 }  // namespace lumenohm::testing

@@ -1,4 +1,4 @@
-#include "app/cycle_state.h"
+#include "cycle/cycle_state.h"
 
 namespace lumenohm {
 

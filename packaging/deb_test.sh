@@ -1,0 +1,44 @@
+#!/bin/sh
+# Builds the Release package in BUILD_DIR/deb and checks it: lintian reports no error, the
+# control data and changelog agree, and the program unpacked from it answers and finds its
+# tables in the unpacked tree.
+#   deb_test.sh BUILD_DIR [CMAKE_ARGUMENT...]
+set -eu
+build=$1/deb
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "deb_test: $*" >&2; exit 1; }
+
+deb=$(sh "$here/make-deb.sh" "$build" "$@")
+[ -f "$deb" ] || fail "no package was made"
+echo "deb_test: $deb"
+
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+
+# Every tag is shown; errors fail.
+status=0
+lintian --fail-on error --display-level ">=pedantic" "$deb" >"$tree.lintian" 2>&1 || status=$?
+grep -v "root privileges" "$tree.lintian" || true
+rm -f "$tree.lintian"
+[ "$status" -eq 0 ] || fail "lintian reports errors (status $status)"
+dpkg-deb -x "$deb" "$tree"
+for f in usr/bin/lumenohm usr/share/man/man1/lumenohm.1.gz usr/share/doc/lumenohm/copyright \
+         usr/share/doc/lumenohm/changelog.Debian.gz usr/share/lumenohm/LUMOHM/1RESARY.DAT \
+         usr/share/lumenohm/LUMOHM/5RESARY.DAT usr/share/lumenohm/LUMOHM/10RESARY.DAT; do
+  [ -f "$tree/$f" ] || fail "$f is not in the package"
+done
+
+version=$(dpkg-deb -f "$deb" Version)
+changelog=$(gzip -dc "$tree/usr/share/doc/lumenohm/changelog.Debian.gz" | head -n 1)
+case "$changelog" in
+  "lumenohm ($version) "*) ;;
+  *) fail "package version $version, changelog begins: $changelog" ;;
+esac
+"$tree/usr/bin/lumenohm" --version | grep -qx "lumenohm ${version%-*}" ||
+  fail "--version does not say ${version%-*}"
+# The tables are checked before the terminal: being asked for one means they were found.
+err=$("$tree/usr/bin/lumenohm" </dev/null 2>&1 >/dev/null) || true
+[ "$err" = "lumenohm: standard input and output must be a terminal" ] ||
+  fail "the unpacked program says: $err"
+echo "deb_test: ok"

@@ -1,0 +1,80 @@
+# The installed documents and the Debian package (make deb). More files to install, such as
+# a desktop entry or an icon, need only their install() rule wherever they live: cpack packs
+# everything installed.
+set(LUMENOHM_MAINTAINER "lumenohm maintainers <maintainers@lumenohm.org>")
+
+# Documents compressed as Debian wants them: best compression, no name or time stamp, so
+# the same text gives the same bytes.
+find_program(LUMENOHM_GZIP gzip REQUIRED)
+set(LUMENOHM_DOC_DIR "${PROJECT_BINARY_DIR}/doc")
+function(lumenohm_gzip source name)
+  set(plain "${LUMENOHM_DOC_DIR}/${name}")
+  add_custom_command(
+    OUTPUT "${plain}.gz"
+    COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${plain}"
+    COMMAND "${LUMENOHM_GZIP}" -9nf "${plain}"
+    DEPENDS "${source}"
+    VERBATIM)
+endfunction()
+lumenohm_gzip("${PROJECT_SOURCE_DIR}/docs/lumenohm.1" lumenohm.1)
+lumenohm_gzip("${PROJECT_SOURCE_DIR}/packaging/changelog" changelog.Debian)
+add_custom_target(lumenohm_docs ALL
+  DEPENDS "${LUMENOHM_DOC_DIR}/lumenohm.1.gz" "${LUMENOHM_DOC_DIR}/changelog.Debian.gz")
+
+# The machine-readable copyright file carries the font licence as shipped with the glyphs,
+# in the file format's continuation lines (a blank line is " .").
+set(font_licence "${PROJECT_SOURCE_DIR}/platform/fonts/LICENSE-font.txt")
+file(READ "${font_licence}" LUMENOHM_FONT_LICENSE)
+string(FIND "${LUMENOHM_FONT_LICENSE}" "PREAMBLE" preamble)
+string(SUBSTRING "${LUMENOHM_FONT_LICENSE}" ${preamble} -1 LUMENOHM_FONT_LICENSE)
+string(STRIP "${LUMENOHM_FONT_LICENSE}" LUMENOHM_FONT_LICENSE)
+string(REGEX REPLACE "[ \t]+\n" "\n" LUMENOHM_FONT_LICENSE "${LUMENOHM_FONT_LICENSE}")
+string(REPLACE "\n" "\n " LUMENOHM_FONT_LICENSE " ${LUMENOHM_FONT_LICENSE}")
+string(REGEX REPLACE "\n \n" "\n .\n" LUMENOHM_FONT_LICENSE "${LUMENOHM_FONT_LICENSE}")
+configure_file(packaging/copyright.in "${LUMENOHM_DOC_DIR}/copyright" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${font_licence}")
+
+install(FILES "${LUMENOHM_DOC_DIR}/lumenohm.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES "${LUMENOHM_DOC_DIR}/copyright" "${LUMENOHM_DOC_DIR}/changelog.Debian.gz"
+        DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(FILES packaging/lintian-overrides RENAME lumenohm
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME lumenohm)
+set(CPACK_PACKAGE_CONTACT "${LUMENOHM_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "series resistor calculator for LEDs, in the terminal")
+# The long description as control-file lines of at most 80 characters.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "lumenohm computes the series resistor for a light-emitting diode from its"
+  "forward voltage, the supply voltage, the LED current and a tolerance series"
+  "(1, 5 or 10 percent), and picks the nearest standard value of the E96, E24"
+  "or E12 series."
+  ""
+  "It runs full-screen in the terminal in the style of a PC console program: a"
+  "title screen, an entry form, and the circuit drawn on a 640x480 16-colour"
+  "graphics screen, shown as a kitty graphics or sixel image where the terminal"
+  "can show one and as character cells elsewhere.")
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The package and cpack's scratch tree stay in the build directory, wherever cpack is run.
+set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}")
+# cpack refuses anything but a Release build (make deb configures one).
+set(CPACK_LUMENOHM_BUILD_TYPE "${CMAKE_BUILD_TYPE}")
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/packaging/cpack_config.cmake")
+include(CPack)
+
+if(LUMENOHM_TESTS)
+  # A Release build of its own beside this one: the first run builds the program again.
+  add_test(NAME deb_package
+           COMMAND ${CMAKE_COMMAND} -E env JOBS=2
+                   sh "${PROJECT_SOURCE_DIR}/packaging/deb_test.sh" "${PROJECT_BINARY_DIR}"
+                   "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}")
+  set_tests_properties(deb_package PROPERTIES TIMEOUT 600 PROCESSORS 2)
+endif()

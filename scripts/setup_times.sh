@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Times `make run` and `make test` from a fresh clone of HEAD on two cores (taskset), with
+# the packages already installed, and writes them as the last section of docs/performance.md.
+#   scripts/setup_times.sh [RUNS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-3}
+command -v hyperfine >/dev/null || { echo "setup_times: needs hyperfine" >&2; exit 1; }
+sh scripts/install-deps.sh test
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+clone="$scratch/clone"
+prepare="rm -rf '$clone' && git clone -q '$PWD' '$clone'"
+
+# Without a terminal the program ends at once, saying it needs one: make run fails then.
+hyperfine --ignore-failure --runs "$runs" --style basic --export-markdown "$scratch/run.md" \
+  --prepare "$prepare" -n "make run" \
+  "cd '$clone' && taskset -c 0,1 make run </dev/null >/dev/null 2>&1"
+tests_built=$(find "$clone/build" -type f -executable -name '*test*' | wc -l)
+hyperfine --runs "$runs" --style basic --export-markdown "$scratch/test.md" \
+  --prepare "$prepare" -n "make test" \
+  "cd '$clone' && taskset -c 0,1 make test </dev/null >/dev/null 2>&1"
+
+section="$scratch/section.md"
+{
+  echo "## Set-up from a fresh clone"
+  echo
+  echo "Written by \`scripts/setup_times.sh $runs\` on $(date -u +%F)" \
+       "(commit $(git rev-parse --short HEAD)):"
+  echo "each command in a fresh clone, pinned to two cores with \`taskset -c 0,1\`, the packages"
+  echo "already installed. \`make run\` builds the program and its tables only ($tests_built test"
+  echo "executables built) and ends at the program's \"must be a terminal\"; \`make test\` builds"
+  echo "everything (the Release package too) and runs every test."
+  echo
+  cat "$scratch/run.md"
+  tail -n +3 "$scratch/test.md"
+} >"$section"
+# This section is the file's last: drop the old one, add the new one.
+kept=$(sed '/^## Set-up from a fresh clone$/,$d' docs/performance.md)
+printf '%s\n\n' "$kept" >docs/performance.md
+cat "$section" >>docs/performance.md
+echo "wrote the set-up section of docs/performance.md"
