@@ -188,10 +188,18 @@ void TerminalDevice::handle_wake() {
         redraw = true;
       }
       // The stop gave the user their size back: ask again should it be too small.
-      if (events[i] == kWakeResumed) requested_size_ = {};
+      if (events[i] == kWakeResumed) requested_size_ = {}, grown_ = false;
     }
   }
   if (!redraw) return;
+  if (requested_size_.rows > 0) {
+    const bool as_asked =
+        size_.rows == requested_size_.rows && size_.columns == requested_size_.columns;
+    // Once grown as asked, a size of the user's own choosing stays theirs at the end.
+    if (grown_ && !as_asked) requested_size_ = {}, grown_ = false;
+    else if (as_asked) grown_ = true;
+  }
+  publish_exit_bytes();
   // After a resize or a resume the terminal may show anything: draw it all again, an image
   // included (at its new size).
   renderer_.invalidate();

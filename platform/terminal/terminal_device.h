@@ -115,6 +115,7 @@ class TerminalDevice : public Device {
   // The size the terminal was asked to grow to (0: never), and the user's own to give back.
   TerminalSize requested_size_;
   TerminalSize original_size_;
+  bool grown_ = false;  // the terminal took the size asked for
   ExitHooks hooks_;
   // An image may be on the terminal, and the raster it shows (empty: resend it).
   bool image_shown_ = false;

@@ -513,6 +513,20 @@ TEST_F(DeviceOnPty, AsksTheWindowToGrowOnlyWhenSmallerAndGivesItBack) {
   }
 }
 
+TEST_F(DeviceOnPty, ASizeTheUserChoosesAfterTheGrowthStaysTheirs) {
+  restart({}, 24, 80);
+  std::string exit_bytes;
+  device_->set_exit_hooks({[&](std::string_view b) { exit_bytes = b; }, nullptr});
+  Screen s;
+  device_->present(s);
+  resize(30, 80);  // as asked
+  EXPECT_EQ(device_->read_key(0), std::nullopt);
+  EXPECT_EQ(exit_bytes, "\x1b[8;24;80t");
+  resize(40, 120);  // the user's own
+  EXPECT_EQ(device_->read_key(0), std::nullopt);
+  EXPECT_EQ(exit_bytes, "");
+}
+
 TEST_F(DeviceOnPty, KeysTypedAtTheNoticeAreDropped) {
   resize(20, 60);
   EXPECT_EQ(device_->read_key(0), std::nullopt);
