@@ -97,21 +97,15 @@ bool version_draws_sextants(std::string_view version) {
 TerminalGraphics graphics_from_probe(const ProbeResult& probe, TerminalSize size,
                                      const TerminalFacts& facts) {
   TerminalGraphics g;
-  if (facts.forced_form && !forced_form_refused(probe, facts))
-    g.form = *facts.forced_form;
-  else if (!facts.forced_form)
-    g.form = choose_graphics_form(probe, facts.inside_tmux);
+  if (facts.forced_form && !forced_form_refused(probe, facts)) g.form = *facts.forced_form;
+  else if (!facts.forced_form) g.form = choose_graphics_form(probe, facts.inside_tmux);
   if (probe.width_px > 0 && probe.height_px > 0 && size.columns > 0 && size.rows > 0)
     g.cell = {probe.width_px / size.columns, probe.height_px / size.rows};
-  else
-    g.cell = cell_pixels(size, {});
-  g.sixel_max = probe.sixel_max_width > 0 ? PixelArea{probe.sixel_max_width,
-                                                     probe.sixel_max_height}
+  else g.cell = cell_pixels(size, {});
+  g.sixel_max = probe.sixel_max_width > 0 ? PixelArea{probe.sixel_max_width, probe.sixel_max_height}
                                           : kDefaultSixelMax;
-  if (!facts.utf8)
-    g.glyphs = CellGlyphs::kSevenBit;
-  else if (facts.forced_glyphs)
-    g.glyphs = *facts.forced_glyphs;
+  if (!facts.utf8) g.glyphs = CellGlyphs::kSevenBit;
+  else if (facts.forced_glyphs) g.glyphs = *facts.forced_glyphs;
   else if (facts.draws_sextants || version_draws_sextants(probe.version))
     g.glyphs = CellGlyphs::kSextants;
   return g;

@@ -165,9 +165,7 @@ extern "C" void on_resize(int) {
   errno = saved_errno;
 }
 
-std::string failure(const char* what) {
-  return std::string(what) + ": " + std::strerror(errno);
-}
+std::string failure(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 void install_one(int sig, void (*handler)(int), int flags, const sigset_t& mask,
                  std::vector<std::string>& failures) {

@@ -26,8 +26,7 @@ TEST(TakeProbeReply, EachAnswerAndWhatIsNotOne) {
        with([](ProbeResult& r) { r.sixel = r.complete = true; })},
       {"DA1 without sixel, empty last", "\x1b[?62;c", true,
        with([](ProbeResult& r) { r.complete = true; })},
-      {"class 4 is not sixel", "\x1b[?4;6c", true,
-       with([](ProbeResult& r) { r.complete = true; })},
+      {"class 4 is not sixel", "\x1b[?4;6c", true, with([](ProbeResult& r) { r.complete = true; })},
       {"kitty OK", "\x1b_Gi=31;OK\x1b\\", true, with([](ProbeResult& r) { r.kitty = true; })},
       {"kitty error is a reply", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", true, {}},
       {"OK for another id", "\x1b_Gi=32;OK\x1b\\", true, {}},
@@ -77,8 +76,8 @@ TEST(TakeProbeReply, EachAnswerAndWhatIsNotOne) {
 
 TEST(TakeProbeReply, AnswersAddUp) {
   ProbeResult r;
-  for (const char* reply : {"\x1b_Gi=31;OK\x1b\\", "\x1bP>|kitty(0.26.5)\x1b\\",
-                            "\x1b[4;600;800t", "\x1bP1$r0;38:2:1:2:3m\x1b\\", "\x1b[?62;c"})
+  for (const char* reply : {"\x1b_Gi=31;OK\x1b\\", "\x1bP>|kitty(0.26.5)\x1b\\", "\x1b[4;600;800t",
+                            "\x1bP1$r0;38:2:1:2:3m\x1b\\", "\x1b[?62;c"})
     EXPECT_TRUE(take_probe_reply(reply, r)) << reply;
   EXPECT_TRUE(r.kitty && r.complete && r.truecolour == true);
   EXPECT_FALSE(r.sixel);
