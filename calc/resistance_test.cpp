@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "cycle/cycle_state.h"
-#include "calc/table_fixture.h"
+#include "tests/support/table_fixture.h"
 #include "platform/machine.h"
 
 namespace lumenohm {

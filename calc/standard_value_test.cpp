@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "cycle/cycle_state.h"
-#include "calc/table_fixture.h"
+#include "tests/support/table_fixture.h"
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"

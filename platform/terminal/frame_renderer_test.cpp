@@ -7,7 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/palette.h"
-#include "platform/terminal/testing/vterm_screen.h"
+#include "tests/support/vterm_screen.h"
 
 namespace lumenohm {
 namespace {

@@ -15,8 +15,8 @@
 
 #include "platform/program_exit.h"
 #include "platform/terminal/graphics/kitty.h"
-#include "platform/terminal/graphics/test_picture.h"
-#include "platform/terminal/testing/vterm_screen.h"
+#include "tests/support/circuit_picture.h"
+#include "tests/support/vterm_screen.h"
 #include "tests/support/bytes.h"
 
 namespace lumenohm {
@@ -223,7 +223,7 @@ TEST_F(DeviceOnPty, ImageSentWhenThePictureChangesAndGoneWithTheTextScreen) {
     device_->present(s);
     drain();
 
-    test_picture::draw(s);  // with three printed cells
+    s = testing::circuit_screen();  // with its printed labels
     device_->present(s);
     const std::string shown = drain();
     EXPECT_EQ(count_of(shown, c.image_start), 1u);
@@ -267,7 +267,7 @@ TEST_F(DeviceOnPty, ResizeResendsTheImageAtTheNewSize) {
     SCOPED_TRACE(c.image.name);
     restart({c.image.form, {10, 20}}, kGraphicsRows, kColumns);
     Screen s;
-    test_picture::draw(s);
+    s = testing::circuit_screen();
     device_->present(s);
     EXPECT_NE(drain().find(c.before), std::string::npos);
     if (c.image.form == GraphicsForm::kKitty) resize(40, 120);
@@ -282,7 +282,7 @@ TEST_F(DeviceOnPty, ResizeResendsTheImageAtTheNewSize) {
 TEST_F(DeviceOnPty, AnImageNeedsOnlyTheTextScreensSize) {
   restart({GraphicsForm::kKitty, {}}, kTextRows, kColumns);
   Screen s;
-  test_picture::draw(s);
+  s = testing::circuit_screen();
   device_->present(s);
   const std::string shown = drain();
   EXPECT_EQ(shown.find("needs a terminal"), std::string::npos);
@@ -323,7 +323,7 @@ TEST_F(DeviceOnPty, StringSequencesAreMarkedOpenWhileWritten) {
   s.put_char(1, 1, 'A');
   device_->present(s);
   EXPECT_TRUE(marks.empty());
-  test_picture::draw(s);
+  s = testing::circuit_screen();
   device_->present(s);
   EXPECT_EQ(marks, (std::vector<bool>{true, false}));
 }
@@ -337,12 +337,7 @@ class ProbingDevice : public DeviceOnPty {
     device_->ask_terminal(facts);
     asked_at_ = Clock::now();
   }
-  static Screen picture() {
-    Screen s;
-    s.reset(kGraphicsMode);
-    test_picture::draw(s);
-    return s;
-  }
+  static Screen picture() { return testing::circuit_screen(); }
   static constexpr const char* kKittyAnswers = "\x1b_Gi=31;OK\x1b\\\x1b[4;600;800t\x1b[?62;22c";
   Clock::time_point asked_at_;
 };

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/palette.h"
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/pty_terminal.h"
 #include "tests/support/bytes.h"
 
 namespace lumenohm::testing {

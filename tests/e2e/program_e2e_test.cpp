@@ -9,7 +9,7 @@
 
 #include "platform/palette.h"
 #include "platform/terminal/colour_mode.h"
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/pty_terminal.h"
 #include "tests/support/title_golden.h"
 
 namespace lumenohm::testing {

@@ -5,7 +5,7 @@
 #include <vterm.h>
 
 #include "platform/palette.h"
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/pty_terminal.h"
 
 namespace lumenohm::testing {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/machine.h"
 #include "platform/terminal/frame.h"
 #include "platform/terminal/frame_renderer.h"
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/pty_terminal.h"
 #include "tests/support/scripted_device.h"
 
 namespace lumenohm {

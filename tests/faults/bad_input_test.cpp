@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "tests/faults/program_driver.h"
+#include "tests/support/program_driver.h"
 
 namespace lumenohm::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/faults/program_driver.h"
+#include "tests/support/program_driver.h"
 
 namespace lumenohm::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <tuple>
 
-#include "tests/faults/program_driver.h"
+#include "tests/support/program_driver.h"
 
 namespace lumenohm::testing {
 namespace {

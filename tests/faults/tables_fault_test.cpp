@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <tuple>
 
-#include "tests/faults/program_driver.h"
+#include "tests/support/program_driver.h"
 
 namespace lumenohm::testing {
 namespace {

@@ -7,17 +7,13 @@
 #include "platform/terminal/graphics/kitty.h"
 #include "platform/terminal/graphics/sextant.h"
 #include "platform/terminal/graphics/sixel.h"
-#include "platform/terminal/graphics/test_picture.h"
+#include "tests/support/circuit_picture.h"
 
 namespace lumenohm {
 namespace {
 
 const Screen& picture() {
-  static const Screen s = [] {
-    Screen p;
-    test_picture::draw(p);
-    return p;
-  }();
+  static const Screen s = testing::circuit_screen();
   return s;
 }
 

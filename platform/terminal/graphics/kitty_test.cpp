@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/palette.h"
-#include "platform/terminal/graphics/test_picture.h"
+#include "tests/support/circuit_picture.h"
 
 namespace lumenohm {
 namespace {
@@ -140,7 +140,7 @@ void expect_round_trip(RasterView image, int columns, int rows) {
 
 TEST(KittyImage, ThePictureDecodesToItsPixels) {
   Screen s;
-  test_picture::draw(s);
+  s = testing::circuit_screen();
   expect_round_trip(raster_view(s), 80, 30);
 }
 

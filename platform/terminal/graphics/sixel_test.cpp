@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/palette.h"
-#include "platform/terminal/graphics/test_picture.h"
+#include "tests/support/circuit_picture.h"
 
 namespace lumenohm {
 namespace {
@@ -126,7 +126,7 @@ void expect_image(const Decoded& d, int w, int h, auto&& want) {
 
 TEST(SixelImage, ThePictureDecodesPixelExact) {
   Screen s;
-  test_picture::draw(s);
+  s = testing::circuit_screen();
   const RasterView v = raster_view(s);
   const std::string out = sixel_image(v);
   EXPECT_NE(out.find("\"1;1;640;480"), std::string::npos);

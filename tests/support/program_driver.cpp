@@ -1,4 +1,4 @@
-#include "tests/faults/program_driver.h"
+#include "tests/support/program_driver.h"
 
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -38,6 +38,11 @@ const char* stage_name(Stage stage) {
     case Stage::kPrompt: return "Y/N prompt";
   }
   return "?";
+}
+
+const std::string& program_binary() {
+  static const std::string path = LUMENOHM_BINARY;
+  return path;
 }
 
 std::unique_ptr<PtyTerminal> start_program(int rows, int columns, const std::string& path) {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/e2e/pty_terminal.h"
+#include "tests/support/pty_terminal.h"
 
 namespace lumenohm::testing {
 
@@ -18,13 +18,16 @@ inline constexpr int kWaitMs = 5000;
 // The result screen is the 80x30 graphics screen: the terminal must hold it.
 inline constexpr int kResultRows = 30;
 
+// The built program.
+const std::string& program_binary();
+
 enum class Stage { kTitle, kHalfTypedEntry, kPrompt };
 const char* stage_name(Stage stage);
 
 // The program at `path` (the built binary by default) started on an rows x columns
 // terminal, showing the title screen with the cursor up; nullptr when it never got there.
 std::unique_ptr<PtyTerminal> start_program(int rows = kResultRows, int columns = 80,
-                                           const std::string& path = LUMENOHM_BINARY);
+                                           const std::string& path = program_binary());
 // From the title: the form with "12" typed in the applied-voltage field (no Enter).
 bool go_to_half_typed_entry(PtyTerminal& term);
 // From the title: 12 V, the other fields empty or 5 %, up to the Y/N prompt.

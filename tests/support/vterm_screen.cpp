@@ -1,4 +1,4 @@
-#include "platform/terminal/testing/vterm_screen.h"
+#include "tests/support/vterm_screen.h"
 
 #include <vterm.h>
 

@@ -1,0 +1,28 @@
+#include "tests/support/circuit_picture.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "cycle/cycle_state.h"
+#include "platform/machine.h"
+#include "present/circuit_diagram.h"
+#include "tests/support/screen_dump.h"
+
+namespace lumenohm::testing {
+
+Screen circuit_screen() {
+  static const Screen drawn = [] {
+    reset_machine();
+    draw_circuit_diagram();
+    Screen s = screen();
+    reset_machine();
+    const std::string golden =
+        std::string(LUMENOHM_SOURCE_DIR) + "/present/testdata/circuit_diagram.png";
+    if (read_png_indices(golden) != s.raster())
+      throw std::runtime_error("the circuit drawing differs from " + golden);
+    return s;
+  }();
+  return drawn;
+}
+
+}  // namespace lumenohm::testing

@@ -1,0 +1,12 @@
+#pragma once
+// The circuit screen as the program draws it, for tests and benchmarks of the terminal's
+// picture forms: the raster is the committed golden image, the printed labels real text cells.
+#include "platform/screen.h"
+
+namespace lumenohm::testing {
+
+// Throws when the drawing no longer matches present/testdata/circuit_diagram.png, so a test
+// built on it never runs on a picture the golden test would refuse.
+Screen circuit_screen();
+
+}  // namespace lumenohm::testing
