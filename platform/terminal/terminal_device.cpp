@@ -31,7 +31,7 @@ std::string size_notice(int need_rows, TerminalSize size) {
          std::to_string(size.rows) + ". Please enlarge it.";
 }
 
-// Whether out starts a string sequence (DCS, APC, OSC, PM, SOS) that a cut would leave open.
+// Whether out holds a string sequence (DCS, APC, OSC, PM, SOS) that a cut would leave open.
 bool has_string_sequence(std::string_view out) {
   for (std::size_t at = out.find('\x1b'); at != std::string_view::npos && at + 1 < out.size();
        at = out.find('\x1b', at + 1)) {
