@@ -283,6 +283,9 @@ TEST_F(Fixture, NoStrayStringTerminatorAtTheEnd) {
 // With one free descriptor (enough to load the program, too few for the wake pipe) the
 // program still runs, and says afterwards what it could not do.
 TEST_F(Fixture, SetUpFailureIsReportedOnceTheTerminalIsBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+#endif
   SpawnOptions options;
   options.args = {"-c", std::string("ulimit -n 4 && exec ") + LUMENOHM_FIXTURE};
   term_ = std::make_unique<PtyTerminal>("/bin/sh", std::move(options));
