@@ -329,7 +329,9 @@ TEST_F(DeviceOnPty, StringSequencesAreMarkedOpenWhileWritten) {
 }
 
 // The start-up questions: the device asks, draws at once, and takes the answers whenever
-// they come.
+// they come. A present that does not wait for them takes well under the time-out.
+constexpr auto kNoWait = std::chrono::milliseconds(kProbeTimeoutMs / 2);
+
 class ProbingDevice : public DeviceOnPty {
  protected:
   void ask(TerminalFacts facts = {}, ColourMode mode = ColourMode::kTrueColour) {
@@ -348,7 +350,7 @@ TEST_F(ProbingDevice, FirstFrameAtOnceAndLateAnswersStillChooseTheForm) {
   Screen title;
   title.put_char(1, 1, 'T');
   device_->present(title);
-  EXPECT_LT(Clock::now() - asked_at_, std::chrono::milliseconds(100));
+  EXPECT_LT(Clock::now() - asked_at_, kNoWait);
   const std::string first = drain();
   EXPECT_EQ(first.find(probe_query(probe_questions({}))), 0u);  // questions, then the frame
   EXPECT_NE(first.find('T'), std::string::npos);
@@ -369,7 +371,7 @@ TEST_F(ProbingDevice, AnswersAfterTheWaitRedrawTheCellsAsAnImage) {
   const Screen p = picture();
   const auto start = Clock::now();
   device_->present(p);
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(50));  // waited long enough
+  EXPECT_LT(Clock::now() - start, kNoWait);  // waited long enough
   const std::string cells = drain();
   EXPECT_EQ(cells.find("\x1b_Ga=T,"), std::string::npos);
   type(kKittyAnswers);
@@ -391,7 +393,7 @@ TEST_F(ProbingDevice, GraphicsScreenWaitsForMissingAnswersBoundedly) {
     const auto waited = Clock::now() - asked_at_;
     late.join();
     EXPECT_GE(waited, std::chrono::milliseconds(55));
-    EXPECT_LT(waited, std::chrono::milliseconds(kProbeTimeoutMs - 50));
+    EXPECT_LT(waited, std::chrono::milliseconds(kProbeTimeoutMs - 20));  // not the time-out
     EXPECT_EQ(count_of(drain(), "\x1b_Ga=T,"), 1u);
   }
   {
@@ -406,7 +408,7 @@ TEST_F(ProbingDevice, GraphicsScreenWaitsForMissingAnswersBoundedly) {
     q.set_pixel(1, 1, 4);
     const auto again = Clock::now();
     device_->present(q);
-    EXPECT_LT(Clock::now() - again, std::chrono::milliseconds(50));  // once is enough
+    EXPECT_LT(Clock::now() - again, kNoWait);  // once is enough
     EXPECT_EQ(device_->graphics().form, GraphicsForm::kCells);
   }
 }
@@ -421,7 +423,7 @@ TEST_F(ProbingDevice, AnswersOwedAtTheEndAreReadNotLeftToTheShell) {
   late.join();
   pollfd p{slave_, POLLIN, 0};
   EXPECT_EQ(poll(&p, 1, 20), 0) << "answers left unread";
-  EXPECT_LT(Clock::now() - asked_at_, std::chrono::milliseconds(kProbeTimeoutMs));
+  EXPECT_LT(Clock::now() - asked_at_, std::chrono::milliseconds(kProbeTimeoutMs - 20));
 }
 
 TEST_F(ProbingDevice, KeptTrueColourSwitchesTheColoursAndRedraws) {

@@ -257,6 +257,20 @@ TEST_F(Fixture, GrowsTheWindowAndGivesItsSizeBackOnEveryWayOut) {
   }
 }
 
+TEST_F(Fixture, SuspendGivesTheSizeBackAndResumeAsksAgain) {
+  SpawnOptions options;
+  options.rows = 24;
+  options.resizes_on_request = true;
+  start(options);
+  term_->send("\x1a");  // Ctrl+Z
+  ASSERT_TRUE(term_->wait_stopped(kWaitMs));
+  term_->settle(50);
+  EXPECT_EQ(term_->rows(), 24);
+  term_->resume();
+  ASSERT_TRUE(term_->wait_for([&] { return term_->rows() == 30; }, kWaitMs));
+  ASSERT_TRUE(term_->wait_for_row(1, "FIXTURE", kWaitMs));
+}
+
 TEST_F(Fixture, NoWindowRequestWhenItIsLargeEnough) {
   SpawnOptions options;
   options.rows = 40;
