@@ -44,8 +44,8 @@ bool has_string_sequence(std::string_view out) {
 }  // namespace
 
 TerminalDevice::TerminalDevice(int in_fd, int out_fd, int wake_fd, ColourMode mode,
-                               TerminalGraphics graphics)
-    : in_fd_(in_fd), out_fd_(out_fd), wake_fd_(wake_fd), mode_(mode), renderer_(mode),
+                               TerminalGraphics graphics, Charset charset)
+    : in_fd_(in_fd), out_fd_(out_fd), wake_fd_(wake_fd), mode_(mode), renderer_(mode, charset),
       graphics_(graphics), size_(query_terminal_size(out_fd)) {}
 
 void TerminalDevice::ask_terminal(const TerminalFacts& facts) {
@@ -120,8 +120,8 @@ void TerminalDevice::draw() {
       if (notice_shown_) renderer_.invalidate();
       notice_shown_ = false;
       if (!image) remove_image(out);
-      const Frame frame =
-          frame_from_screen(screen, image ? PictureCells::kBlank : PictureCells::kSextants);
+      const Frame frame = frame_from_screen(
+          screen, image ? PictureCells::kBlank : PictureCells::kCharacters, graphics_.glyphs);
       // A full redraw clears the terminal, and a sixel image with it.
       if (renderer_.redraws_all(frame)) image_raster_.clear();
       renderer_.render(frame, out);
@@ -227,7 +227,7 @@ void TerminalDevice::take_replies() {
   graphics_ = graphics;
   if (mode != mode_) {
     mode_ = mode;
-    renderer_ = FrameRenderer(mode);  // starts from a cleared terminal
+    renderer_.set_colour_mode(mode);  // the next frame is drawn all afresh
     image_raster_.clear();
   }
   publish_exit_bytes();

@@ -29,7 +29,7 @@ class TerminalDevice : public Device {
  public:
   // in_fd/out_fd: the terminal; wake_fd: the non-blocking read end of the wake pipe, or -1.
   TerminalDevice(int in_fd, int out_fd, int wake_fd, ColourMode mode,
-                 TerminalGraphics graphics = {});
+                 TerminalGraphics graphics = {}, Charset charset = Charset::kUtf8);
 
   // Asks the terminal the start-up questions and goes on at once; the answers are taken
   // whenever they come in with the keys, and change the graphics screen's form and the

@@ -1,10 +1,6 @@
 #include "platform/terminal/terminal_probe.h"
 
-#include <langinfo.h>
-
-#include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 namespace lumenohm {
@@ -60,14 +56,6 @@ TerminalFacts terminal_facts(const std::function<const char*(const char*)>& gete
   return f;
 }
 
-// A stand-in for the character-set detection the frame output is getting; to be replaced
-// by it once it is there.
-bool locale_is_utf8() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-}
-
 std::optional<GraphicsForm> forced_graphics_form(const char* value) {
   if (!value) return std::nullopt;
   const std::string_view v = value;
@@ -119,12 +107,9 @@ std::string refused_form_note(const ProbeResult& probe, const TerminalFacts& fac
          " images, so the picture was drawn in character cells";
 }
 
-// Until the colour decision takes the DECRQSS answer itself: a terminal that kept the
-// 24-bit colour gets 24-bit colour, any other the environment's choice.
 ColourMode colour_mode_from_probe(const ProbeResult& probe, const TerminalFacts& facts) {
-  if (probe.truecolour == true) return ColourMode::kTrueColour;
   return colour_mode_from_env(facts.colorterm ? facts.colorterm->c_str() : nullptr,
-                              facts.term ? facts.term->c_str() : nullptr);
+                              facts.term ? facts.term->c_str() : nullptr, probe.truecolour);
 }
 
 }  // namespace lumenohm

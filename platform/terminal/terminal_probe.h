@@ -33,9 +33,6 @@ struct TerminalFacts {
 // Reads the facts through getenv (a stand-in in tests).
 TerminalFacts terminal_facts(const std::function<const char*(const char*)>& getenv, bool utf8);
 
-// Whether the locale's character set (LC_CTYPE, as the environment sets it) is UTF-8.
-bool locale_is_utf8();
-
 // LUMENOHM_GRAPHICS: "cells", "sixel" or "kitty" forces that form; anything else (unset
 // included) leaves the choice to the answers.
 std::optional<GraphicsForm> forced_graphics_form(const char* value);
@@ -57,6 +54,7 @@ TerminalGraphics graphics_from_probe(const ProbeResult& probe, TerminalSize size
 // When the answers refuse the forced form: a line saying so, for the user. Else empty.
 std::string refused_form_note(const ProbeResult& probe, const TerminalFacts& facts);
 
+// The colour decision with the DECRQSS answer, as far as it has come.
 ColourMode colour_mode_from_probe(const ProbeResult& probe, const TerminalFacts& facts);
 
 }  // namespace lumenohm

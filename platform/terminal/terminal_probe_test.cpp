@@ -292,12 +292,15 @@ TEST(ColourModeFromProbe, TheAnswerOverTheEnvironment) {
   const ProbeResult silent;
   TerminalFacts xterm;
   xterm.term = "xterm";
+  TerminalFacts linux_console;
+  linux_console.term = "linux";
   TerminalFacts xterm256;
   xterm256.term = "xterm-256color";
   TerminalFacts truecolor = xterm;
   truecolor.colorterm = "truecolor";
   EXPECT_EQ(colour_mode_from_probe(kept, xterm), ColourMode::kTrueColour);
-  EXPECT_EQ(colour_mode_from_probe(silent, xterm), ColourMode::kAnsi16);
+  EXPECT_EQ(colour_mode_from_probe(kept, linux_console), ColourMode::kTrueColour);
+  EXPECT_EQ(colour_mode_from_probe(silent, linux_console), ColourMode::kAnsi16);
   EXPECT_EQ(colour_mode_from_probe(lost, xterm256), ColourMode::kXterm256);
   EXPECT_EQ(colour_mode_from_probe(silent, truecolor), ColourMode::kTrueColour);
 }

@@ -92,10 +92,12 @@ int run_on_terminal(void (*program)()) {
     return 2;
   }
   Session session(saved);
-  const TerminalFacts facts = terminal_facts(std::getenv, locale_is_utf8());
+  const Charset charset = locale_charset();
+  const TerminalFacts facts = terminal_facts(std::getenv, charset == Charset::kUtf8);
   // Asked once the terminal is raw (replies must not echo) and before the first frame,
   // which clears whatever a terminal that does not understand a question showed of it.
-  TerminalDevice device(kIn, kOut, session.wake_fd(), colour_mode_from_probe({}, facts));
+  TerminalDevice device(kIn, kOut, session.wake_fd(), colour_mode_from_probe({}, facts), {},
+                        charset);
   device.set_exit_hooks({terminal_signals::publish_exit_bytes, terminal_signals::set_string_open});
   device.ask_terminal(facts);
   DeviceAttachment attached(device);  // until the device goes

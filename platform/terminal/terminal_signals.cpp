@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/terminal/fd_io.h"
+#include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/terminal_device.h"
 
 namespace lumenohm::terminal_signals {
@@ -79,6 +80,7 @@ void restore_terminal() noexcept {
   if (current >= 0)
     write_all(kOut, g_state.exit_bytes.data[current], g_state.exit_bytes.size[current]);
   write_literal(kRestoreSequence);
+  write_literal(kFrameRendererReset);
   ::tcsetattr(kIn, TCSANOW, &g_state.saved);
 }
 

@@ -11,7 +11,7 @@
 //   write kWakeResumed into the wake pipe; SIGWINCH: write kWakeResized into it.
 // "Restore" writes, in order: an ST when a string sequence may have been cut short, the
 // exit bytes the device published (image erase, the window's size given back), the
-// restore sequence, and then puts the saved termios back.
+// restore sequence and the renderer's reset, and then puts the saved termios back.
 #include <termios.h>
 
 #include <string>

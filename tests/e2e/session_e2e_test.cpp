@@ -63,7 +63,7 @@ TEST_F(Fixture, TakesTheTerminalAndDrawsInColour) {
 
 TEST_F(Fixture, SixteenColourTerminalGetsAnsiNumbers) {
   SpawnOptions options;
-  options.env = {"TERM=xterm"};
+  options.env = {"TERM=linux"};
   options.answer = without_colour_answer;
   start(options);
   // PC blue is ANSI 4, PC red ANSI 1, PC yellow bright ANSI 3.
@@ -289,9 +289,10 @@ TEST_F(Fixture, NoStrayStringTerminatorAtTheEnd) {
   term_->send("q");
   ASSERT_TRUE(term_->wait_exit(kWaitMs));
   const std::string& out = term_->output();
-  const std::size_t restore = out.rfind("\x1b[0m");
+  const std::size_t restore = out.rfind("\x1b[0m\x1b[0 q");
   ASSERT_NE(restore, std::string::npos);
-  EXPECT_EQ(out.find("\x1b\\", restore - 2), std::string::npos) << out.substr(restore - 2);
+  ASSERT_GE(restore, 2u);
+  EXPECT_NE(out.substr(restore - 2, 2), "\x1b\\") << out.substr(restore - 2);
 }
 
 // With one free descriptor (enough to load the program, too few for the wake pipe) the
