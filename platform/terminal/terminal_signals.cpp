@@ -86,7 +86,9 @@ void restore_terminal() noexcept {
 
 bool enter_modes() noexcept {
   const bool ok = ::tcsetattr(kIn, TCSANOW, &g_state.raw) == 0;
+  const int error = errno;  // for the caller's report, whatever the write does to it
   write_literal(kEnterSequence);
+  errno = error;
   return ok;
 }
 
