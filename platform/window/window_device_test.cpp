@@ -12,7 +12,7 @@
 #include "platform/machine.h"
 #include "platform/palette.h"
 #include "platform/program_exit.h"
-#include "platform/window/window_test_support.h"
+#include "tests/support/window_screens.h"
 #include "tests/support/circuit_picture.h"
 #include "tests/support/screen_dump.h"
 #include "tests/support/title_golden.h"

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/window/window_test_support.h"
-#include "platform/window/x_harness.h"
+#include "tests/support/window_screens.h"
+#include "tests/support/x_harness.h"
 
 namespace lumenohm {
 namespace {

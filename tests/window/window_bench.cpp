@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/window/window_test_support.h"
-#include "platform/window/x_harness.h"
+#include "tests/support/window_screens.h"
+#include "tests/support/x_harness.h"
 #include "tests/support/pty_terminal.h"
 
 namespace lumenohm {

@@ -1,4 +1,4 @@
-#include "platform/window/window_test_support.h"
+#include "tests/support/window_screens.h"
 
 #include "app/program.h"
 #include "platform/dos_file.h"
