@@ -103,7 +103,8 @@ window() {
   [ -n "$wid" ]
 }
 wait_for 20 window || fail "no terminal window within 20 s"
-timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || fail "the terminal window takes no focus"
+timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null ||
+  fail "the terminal window takes no focus"
 
 # The window's size before the program may change it tells the font's cell size.
 size() { xwininfo -id "$wid" | sed -n "s/^  $1: *//p"; }
@@ -135,7 +136,8 @@ if [ "$form" = cells ]; then
 else
   where=--find
 fi
-echo "$setup: cells of ${cell_w}x${cell_h} px, $form form expected, blue $("$helper" blue "$out/shot.ppm")"
+blue=$("$helper" blue "$out/shot.ppm")
+echo "$setup: cells of ${cell_w}x${cell_h} px, $form form expected, blue $blue"
 # shellcheck disable=SC2086  # $where is two words on purpose
 "$line_score" $where --min "$min" --save "$out/scored.ppm" "$picture" "$out/shot.ppm" \
   >"$out/score.txt"

@@ -54,8 +54,9 @@ std::string most_common_blue(const Image& shot) {
   for (const Colour& c : shot.pixels)
     if (blue(c)) ++counts[{c.r, c.g, c.b}];
   if (counts.empty()) return "none";
-  const auto best = std::max_element(counts.begin(), counts.end(),
-                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+  const auto best =
+      std::max_element(counts.begin(), counts.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
   const auto [r, g, b] = best->first;
   return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
 }
@@ -68,7 +69,8 @@ void put_chunk(std::string& png, const char* type, const std::string& data) {
   put_u32(png, std::uint32_t(data.size()));
   const std::string body = std::string(type, 4) + data;
   png += body;
-  put_u32(png, std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+  put_u32(png,
+          std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
 }
 
 bool write_png(const Image& image, const char* path) {

@@ -17,15 +17,35 @@ namespace lumenohm::testing {
 
 namespace {
 
+// The strokes as present/circuit_diagram.cpp draws them.
+constexpr Segment kZigzag[] = {{310, 172, 315, 167}, {315, 167, 305, 157}, {305, 157, 315, 147},
+                               {315, 147, 305, 137}, {305, 137, 315, 127}, {315, 127, 305, 117},
+                               {305, 117, 310, 112}};
+constexpr Segment kLed[] = {
+    {300, 222, 320, 222}, {310, 222, 300, 212}, {300, 212, 320, 212}, {320, 212, 310, 222}};
+constexpr Segment kArrows[] = {{330, 210, 340, 200}, {340, 200, 335, 200}, {340, 200, 340, 205},
+                               {330, 225, 340, 215}, {340, 215, 335, 215}, {340, 215, 340, 220}};
+constexpr Segment kGround[] = {{300, 272, 320, 272}, {303, 277, 317, 277}, {306, 282, 314, 282}};
+constexpr Segment kArrowHead[] = {{280, 80, 275, 85}, {280, 80, 285, 85}};
+
 // Each shape with a few pixels of margin; the wire runs through most of them.
 constexpr Region kRegions[] = {
-    {"circuit", {260, 44, 348, 290}},     // everything from the V terminal to ground
-    {"zigzag", {301, 110, 320, 175}},     // resistor
-    {"led", {296, 208, 325, 227}},        // triangle and bar
-    {"arrows", {327, 197, 345, 229}},     // the two light arrows
-    {"ground", {296, 268, 325, 286}},     // three bars
-    {"arrow_head", {271, 76, 290, 90}},   // current arrow's head
+    {"circuit", {260, 44, 348, 290}},                // from the V terminal to ground
+    {"zigzag", {301, 110, 320, 175}, kZigzag},       // resistor
+    {"led", {296, 208, 325, 227}, kLed},             // triangle and bar
+    {"arrows", {327, 197, 345, 229}, kArrows},       // the two light arrows
+    {"ground", {296, 268, 325, 286}, kGround},       // three bars
+    {"arrow_head", {271, 76, 290, 90}, kArrowHead},  // current arrow's head
 };
+
+// Within a pixel of the segment: on the stroke as any line algorithm draws it.
+bool on_stroke(int x, int y, const Segment& s) {
+  const double dx = s.x1 - s.x0, dy = s.y1 - s.y0, length2 = dx * dx + dy * dy;
+  double t = length2 > 0 ? ((x - s.x0) * dx + (y - s.y0) * dy) / length2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  const double ex = s.x0 + t * dx - x, ey = s.y0 + t * dy - y;
+  return ex * ex + ey * ey <= 1.0;
+}
 
 Image read_ppm(std::istream& in) {
   std::string magic;
@@ -235,16 +255,32 @@ Score score(const LineMask& picture, const LineMask& drawn, Rect area, int dista
   return {recall, precision, picture_pixels, drawn_pixels};
 }
 
+Score score(const LineMask& picture, const LineMask& drawn, const Region& shape, int distance) {
+  if (shape.strokes.empty()) return score(picture, drawn, shape.area, distance);
+  LineMask strokes = picture;
+  for (int y = 0; y < strokes.height; ++y)
+    for (int x = 0; x < strokes.width; ++x) {
+      std::uint8_t& on = strokes.on[std::size_t(y) * strokes.width + x];
+      if (on)
+        on = std::any_of(shape.strokes.begin(), shape.strokes.end(),
+                         [&](const Segment& s) { return on_stroke(x, y, s); });
+    }
+  const auto offsets = disc(distance);
+  const auto [recall, picture_pixels] = matched_share(strokes, drawn, shape.area, offsets);
+  const auto [precision, drawn_pixels] = matched_share(drawn, picture, shape.area, offsets);
+  return {recall, precision, picture_pixels, drawn_pixels};
+}
+
 std::vector<RegionScore> score_circuit(const Image& picture, const Image& drawn) {
   const LineMask p = line_pixels(picture, 0), d = line_pixels(drawn, kDrawnContrast);
   std::vector<RegionScore> out;
-  for (const Region& r : kRegions)
-    out.push_back({r.name, score(p, d, r.area, 3), score(p, d, r.area, 2)});
+  for (const Region& r : kRegions) out.push_back({r.name, score(p, d, r, 3), score(p, d, r, 2)});
   return out;
 }
 
 std::string format_scores(const std::vector<RegionScore>& scores) {
-  std::string out = "shape       recall@3 precision@3 recall@2 precision@2  pixels(picture/drawn)\n";
+  std::string out =
+      "shape       recall@3 precision@3 recall@2 precision@2  pixels(picture/drawn)\n";
   char line[160];
   for (const RegionScore& s : scores) {
     std::snprintf(line, sizeof line, "%-11.*s %8.3f %11.3f %8.3f %11.3f  %d/%d\n",

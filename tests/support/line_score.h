@@ -39,9 +39,17 @@ struct Area {
   double x = 0, y = 0, width = 0, height = 0;
 };
 
+// A straight stroke of the drawing, end points included.
+struct Segment {
+  int x0, y0, x1, y1;
+};
+
+// A shape's area and the strokes it is made of; recall counts only the picture's line pixels
+// on those strokes, not the wire passing through the area. No strokes: every line pixel.
 struct Region {
   std::string_view name;
   Rect area;
+  std::span<const Segment> strokes = {};
 };
 
 // The circuit as a whole and each of its small shapes, in 640x480 coordinates.
@@ -83,6 +91,9 @@ struct Score {
 // Recall and precision within `distance` px (Euclidean) over the line pixels inside `area`;
 // matches may lie just outside it. A side with no line pixels scores 1 (nothing to miss).
 Score score(const LineMask& picture, const LineMask& drawn, Rect area, int distance);
+// The same for a shape: recall over the picture's pixels on its strokes only, precision over
+// every drawn pixel in its area against any picture line.
+Score score(const LineMask& picture, const LineMask& drawn, const Region& shape, int distance);
 
 struct RegionScore {
   std::string_view name;

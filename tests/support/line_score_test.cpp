@@ -35,12 +35,30 @@ TEST(LineScore, EveryRegionHoldsItsShapeAndScoresFullAgainstItself) {
   const auto scores = score_circuit(picture, picture);
   ASSERT_EQ(scores.size(), 6u);
   for (const RegionScore& s : scores) {
-    EXPECT_GE(s.within3.picture_pixels, 15) << s.name;
+    EXPECT_GE(s.within3.picture_pixels, 12) << s.name;
     EXPECT_EQ(s.within2.recall, 1.0) << s.name;
     EXPECT_EQ(s.within2.precision, 1.0) << s.name;
   }
-  // The zigzag's six diagonal strokes and wires: about 130 pixels, not the blue around them.
-  EXPECT_LT(region(scores, "zigzag").within3.picture_pixels, 200);
+  // Lines only, not the blue around them.
+  EXPECT_LT(region(scores, "zigzag").within3.picture_pixels, 100);
+  // The stroke tables still follow the drawing: every end point is on a line.
+  const LineMask lines = line_pixels(picture, 0);
+  for (const Region& r : circuit_regions())
+    for (const Segment& s : r.strokes) {
+      EXPECT_TRUE(lines.at(s.x0, s.y0)) << r.name << " " << s.x0 << "," << s.y0;
+      EXPECT_TRUE(lines.at(s.x1, s.y1)) << r.name << " " << s.x1 << "," << s.y1;
+    }
+}
+
+// The current arrow's shaft without its head: the shaft through the head's area must not
+// stand in for the head.
+TEST(LineScore, ShaftAloneIsNoArrowHead) {
+  const Image picture = golden();
+  Image drawn = picture;
+  for (int i = 1; i <= 5; ++i) drawn.at(280 - i, 80 + i) = drawn.at(280 + i, 80 + i) = kBlue;
+  const Score head = region(score_circuit(picture, drawn), "arrow_head").within3;
+  EXPECT_LT(head.recall, 0.7);
+  EXPECT_EQ(head.precision, 1.0);
 }
 
 // A vertical 1-px line and the same line moved sideways: matched within d px or not at all.
@@ -49,7 +67,8 @@ TEST(LineScore, ShiftedLineCountsOnlyWithinTheDistance) {
     int shift;
     double within2, within3;
   };
-  for (const Case c : {Case{1, 1.0, 1.0}, Case{2, 1.0, 1.0}, Case{3, 0.0, 1.0}, Case{4, 0.0, 0.0}}) {
+  for (const Case c :
+       {Case{1, 1.0, 1.0}, Case{2, 1.0, 1.0}, Case{3, 0.0, 1.0}, Case{4, 0.0, 0.0}}) {
     Image a(64, 64, kBlue), b(64, 64, kBlue);
     for (int y = 10; y < 54; ++y) a.at(30, y) = b.at(30 + c.shift, y) = kWhite;
     const LineMask pa = line_pixels(a, 0), pb = line_pixels(b, kDrawnContrast);
@@ -85,7 +104,7 @@ TEST(LineScore, MissingShapeLosesRecallAndExtraBlobLosesPrecision) {
   for (int y = 245; y < 260; ++y)  // a blob in the empty space right of the wire
     for (int x = 325; x < 340; ++x) drawn.at(x, y) = kWhite;
   const auto scores = score_circuit(picture, drawn);
-  // Only the wire's ends at the region's edges still meet the wire outside it.
+  // Only the strokes' ends at the region's edges still meet the wire outside it.
   EXPECT_LT(region(scores, "led").within3.recall, 0.15);
   EXPECT_EQ(region(scores, "led").within3.drawn_pixels, 0);
   EXPECT_EQ(region(scores, "led").within3.precision, 1.0);
