@@ -5,12 +5,10 @@
 #include <vterm.h>
 
 #include "platform/palette.h"
-#include "tests/support/pty_terminal.h"
+#include "tests/support/program_driver.h"
 
 namespace lumenohm::testing {
 namespace {
-
-constexpr int kWaitMs = 5000;
 
 bool has_colour(const VtColour& c, int pc) {
   return c.r == kPalette[pc].r && c.g == kPalette[pc].g && c.b == kPalette[pc].b;
@@ -36,12 +34,6 @@ class Fixture : public ::testing::Test {
     term_->send(bytes);
     ASSERT_TRUE(term_->wait_for_row(4, "keys " + std::to_string(expected_count), kWaitMs))
         << term_->screen().row_text(3);
-  }
-  // Primary screen, cursor visible, our modes gone.
-  void expect_restored() {
-    EXPECT_FALSE(term_->screen().alt_screen());
-    EXPECT_TRUE(term_->screen().cursor_visible());
-    EXPECT_EQ(term_->screen().cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK);
   }
   std::unique_ptr<PtyTerminal> term_;
 };
@@ -118,21 +110,13 @@ TEST_F(Fixture, ProgramExitRestoresTheTerminal) {
   start();
   press("o", 1);  // cursor shown, underline: both must be undone
   term_->send("q");
-  const std::optional<int> status = term_->wait_exit(kWaitMs);
-  ASSERT_TRUE(status);
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 3);
-  expect_restored();
+  expect_ended_restored(*term_, exit_code(3));
 }
 
 TEST_F(Fixture, FatalErrorRestoresThenReports) {
   start();
   term_->send("f");
-  const std::optional<int> status = term_->wait_exit(kWaitMs);
-  ASSERT_TRUE(status);
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 1);
-  expect_restored();
+  expect_ended_restored(*term_, exit_code(1));
   // The message is on the normal screen, where it stays after the program.
   bool found = false;
   for (int r = 1; r <= 25; ++r)
@@ -146,11 +130,7 @@ TEST_F(Fixture, EndingSignalsRestoreAndExitWith128PlusSignal) {
     start();
     press("i", 1);
     term_->signal(sig);
-    const std::optional<int> status = term_->wait_exit(kWaitMs);
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFEXITED(*status)) << *status;
-    EXPECT_EQ(WEXITSTATUS(*status), 128 + sig);
-    expect_restored();
+    expect_ended_restored(*term_, exit_code(128 + sig));
   }
 }
 
@@ -160,11 +140,7 @@ TEST_F(Fixture, CtrlCAndCtrlBackslashStillSignal) {
     SCOPED_TRACE(strsignal(sig));
     start();
     term_->send(bytes);
-    const std::optional<int> status = term_->wait_exit(kWaitMs);
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 128 + sig);
-    expect_restored();
+    expect_ended_restored(*term_, exit_code(128 + sig));
   }
 }
 
@@ -177,11 +153,7 @@ TEST_F(Fixture, CrashRestoresThenDiesOfTheSignal) {
     options.env.push_back("ASAN_OPTIONS=handle_segv=0:handle_abort=0");
     start(options);
     term_->send(key);
-    const std::optional<int> status = term_->wait_exit(kWaitMs);
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFSIGNALED(*status)) << *status;
-    EXPECT_EQ(WTERMSIG(*status), sig);
-    expect_restored();
+    expect_ended_restored(*term_, killed_by(sig));
   }
 }
 
@@ -190,11 +162,16 @@ TEST_F(Fixture, SuspendRestoresAndResumeRedraws) {
   press("o", 1);
   term_->send("\x1a");  // Ctrl+Z
   ASSERT_TRUE(term_->wait_stopped(kWaitMs));
-  term_->settle(50);
-  expect_restored();
+  term_->read_written();
+  expect_terminal_restored(*term_);
   term_->resume();
-  ASSERT_TRUE(term_->wait_for([&] { return term_->screen().alt_screen(); }, kWaitMs));
-  ASSERT_TRUE(term_->wait_for_row(1, "FIXTURE", kWaitMs));
+  // The alternate screen still shows the old frame: only the redraw's end says it is done.
+  ASSERT_TRUE(term_->wait_frame(
+      [&] {
+        return term_->screen().alt_screen() &&
+               term_->screen().row_text(1).find("FIXTURE") != std::string::npos;
+      },
+      kWaitMs));
   EXPECT_TRUE(term_->screen().cursor_visible());
   EXPECT_EQ(term_->screen().cursor_shape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
   // And it reads keys in raw mode again: each key at once, none echoed.
@@ -239,19 +216,25 @@ TEST_F(Fixture, TerminalThatKeepsTrueColourGetsItWhateverTermSays) {
 // xterm's default window is 80x24: the program asks for the 80x30 the cells may need, and
 // whichever way it ends, the user gets their 80x24 back.
 TEST_F(Fixture, GrowsTheWindowAndGivesItsSizeBackOnEveryWayOut) {
-  const std::pair<const char*, int> ways[] = {{"q", 0}, {nullptr, SIGTERM}, {"\x03", 0}};
-  for (auto [key, sig] : ways) {
-    SCOPED_TRACE(key ? key : strsignal(sig));
+  struct Way {
+    const char* key;  // or nullptr: the signal
+    int sig;
+    Ending ending;
+  };
+  const Way ways[] = {{"q", 0, exit_code(3)},
+                      {nullptr, SIGTERM, exit_code(128 + SIGTERM)},
+                      {"\x03", 0, exit_code(128 + SIGINT)}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.key ? way.key : strsignal(way.sig));
     SpawnOptions options;
     options.rows = 24;
     options.resizes_on_request = true;
     start(options);
     EXPECT_EQ(term_->rows(), 30);
     EXPECT_EQ(term_->columns(), 80);
-    if (key) term_->send(key);
-    else term_->signal(sig);
-    ASSERT_TRUE(term_->wait_exit(kWaitMs));
-    expect_restored();
+    if (way.key) term_->send(way.key);
+    else term_->signal(way.sig);
+    expect_ended_restored(*term_, way.ending);
     EXPECT_EQ(term_->rows(), 24);
     EXPECT_EQ(term_->columns(), 80);
   }
@@ -306,8 +289,7 @@ TEST_F(Fixture, SetUpFailureIsReportedOnceTheTerminalIsBack) {
   term_ = std::make_unique<PtyTerminal>("/bin/sh", std::move(options));
   ASSERT_TRUE(term_->wait_for_row(1, "FIXTURE", kWaitMs)) << term_->screen().row_text(1);
   term_->send("q");
-  ASSERT_TRUE(term_->wait_exit(kWaitMs));
-  expect_restored();
+  expect_ended_restored(*term_, exit_code(3));
   int said = 0;
   for (int r = 1; r <= 25; ++r)
     said += term_->screen().row_text(r).find("lumenohm: cannot create the wake pipe") !=
