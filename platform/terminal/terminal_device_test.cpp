@@ -573,7 +573,8 @@ TEST_F(ProbingDevice, ForcedSixelRefusedByTheTerminalFallsBackToCells) {
   testing::VtScreen vt(kGraphicsRows, kColumns);
   vt.feed(shown);
   int drawn_rows = 0;  // the picture, in cells
-  for (int r = 1; r <= kGraphicsRows; ++r) drawn_rows += vt.row_text(r) != std::string(kColumns, ' ');
+  for (int r = 1; r <= kGraphicsRows; ++r)
+    drawn_rows += vt.row_text(r) != std::string(kColumns, ' ');
   EXPECT_GT(drawn_rows, kGraphicsRows / 2);
 }
 

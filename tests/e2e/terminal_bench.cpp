@@ -173,7 +173,8 @@ void BM_ResultCellFrame(benchmark::State& state) {
       for (std::size_t i = 0; i < cells.size(); ++i)
         frame.cells[i] = FrameCell{cells[i].ch, cells[i].fg, cells[i].bg};
     } else {
-      frame = frame_from_screen(screen, PictureCells::kCharacters, static_cast<CellGlyphs>(form - 1));
+      frame =
+          frame_from_screen(screen, PictureCells::kCharacters, static_cast<CellGlyphs>(form - 1));
     }
     FrameRenderer renderer(ColourMode::kTrueColour);
     std::string out;
