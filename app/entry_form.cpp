@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -145,9 +146,8 @@ FieldEnd run_field(const Field& field, bool last) {
     const std::string entry = read_entry("");
     if (!last) set_color(kBlack, kLightGrey);
 
-    const char key = entry.empty() ? '\0'
-                                   : static_cast<char>(
-                                         std::toupper(static_cast<unsigned char>(entry[0])));
+    const unsigned char first = entry.empty() ? 0 : static_cast<unsigned char>(entry[0]);
+    const char key = static_cast<char>(std::toupper(first));
     if (key == 'Q') {
       clear_screen();
       end_program(0);

@@ -149,7 +149,8 @@ TEST_F(EntryFormTest, ChecksOfEachField) {
       {"negative drop", {"-1", "", "2", "12", "", ""}, 1, {false, 2, 0, 0, 12, 0, 0}},
       {"no number is 0", {"abc", "12", "", ""}, 0, {false, 0, 0, 0, 12, 0, 0}},
       {"a digit first is a number", {"5s", "12", "", ""}, 0, {false, 5, 0, 0, 12, 0, 0}},
-      {"supply at the default drop", {"", "1.8", "", "1.9", "", ""}, 1, {false, 0, 0, 0, 1.9f, 0, 0}},
+      {"supply at the default drop", {"", "1.8", "", "1.9", "", ""}, 1,
+       {false, 0, 0, 0, 1.9f, 0, 0}},
       {"supply below the default drop", {"", "1.0", "", "5", "", ""}, 1, {false, 0, 0, 0, 5, 0, 0}},
       {"supply equal to the drop, then empty", {"2", "2", "", "", "", "3", "", ""}, 2,
        {false, 2, 0, 0, 3, 0, 0}},
@@ -162,7 +163,8 @@ TEST_F(EntryFormTest, ChecksOfEachField) {
       {"Q at a try-again prompt", {"-1", "q", "2", "12", "", ""}, 1, {false, 2, 0, 0, 12, 0, 0}},
       {"drop beyond a single", {"1e39", "", "2", "12", "", ""}, 1, {false, 2, 0, 0, 12, 0, 0}},
       {"supply beyond a single", {"", "1e39", "", "12", "", ""}, 1, {false, 0, 0, 0, 12, 0, 0}},
-      {"tolerance beyond a double", {"", "12", "", "1e999", "", "5"}, 1, {false, 0, 5, 0, 12, 0, 0}},
+      {"tolerance beyond a double", {"", "12", "", "1e999", "", "5"}, 1,
+       {false, 0, 5, 0, 12, 0, 0}},
       {"current beyond a single", {"", "12", "-1e40", "", "", ""}, 1, {false, 0, 0, 0, 12, 0, 0}},
   };
   for (const Case& c : cases) {

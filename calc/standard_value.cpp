@@ -46,7 +46,8 @@ class TableReader {
   void read_all() {
     std::vector<unsigned char> bytes(file_.size());
     if (!read_records(1, records(), bytes.data())) fail("changed while it was read");
-    for (long n = 1; n <= records(); ++n) checked(n, &bytes[static_cast<std::size_t>(n - 1) * kRecordLength]);
+    for (long n = 1; n <= records(); ++n)
+      checked(n, &bytes[static_cast<std::size_t>(n - 1) * kRecordLength]);
   }
 
   [[noreturn]] void fail(const std::string& how) const {

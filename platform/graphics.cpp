@@ -56,6 +56,19 @@ void draw_line(Point a, Point b) {
            std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy));
 }
 
+// The y of the midpoint circle of radius r > 0 at x in its first octant. The walk's
+// decision value at x is (x+1)^2 + y^2 - y - r^2, which makes y the largest with
+// x^2 + y^2 - y < r^2. Unsigned: r^2 for r up to about 3e9 fits.
+long long octant_y(long long r, long long x) {
+  using U = unsigned long long;
+  const U t = static_cast<U>(r) * static_cast<U>(r) - static_cast<U>(x) * static_cast<U>(x);
+  // The rounded root is that y; the loops only mend a root off by rounding.
+  auto y = static_cast<U>(std::sqrt(static_cast<long double>(t)) + 0.5L);
+  while (y > 0 && y * (y - 1) >= t) --y;
+  while ((y + 1) * y < t) ++y;
+  return static_cast<long long>(y);
+}
+
 [[noreturn]] void illegal_function_call(const std::string& what) {
   throw FatalError("Illegal function call (" + what + ")");
 }
@@ -149,40 +162,56 @@ void draw_path(std::string_view commands) {
 void draw_circle(Point centre, double radius) {
   machine().pen() = centre;
   if (!(radius >= -0.5)) return;  // no pixel for a negative radius, nor for NaN
-  Screen& s = screen();
-  const int colour = s.foreground();
-  // A radius past the farthest corner of the screen draws nothing there: it is clamped
-  // before it meets integer arithmetic, and such a circle is not walked at all.
+  // A circle that cannot reach the screen is not drawn at all; that also keeps the radius
+  // (at most the farthest corner, about 3e9) within the arithmetic below.
   const double far_x = std::max(std::abs(centre.x + 0.0), std::abs(centre.x - (kWidth - 1.0)));
   const double far_y = std::max(std::abs(centre.y + 0.0), std::abs(centre.y - (kHeight - 1.0)));
-  const double far = std::hypot(far_x, far_y);
-  if (radius > far + 2) return;
+  if (radius > std::hypot(far_x, far_y) + 2) return;
   const double near_x = std::max({0.0, -(centre.x + 0.0), centre.x - (kWidth - 1.0)});
   const double near_y = std::max({0.0, -(centre.y + 0.0), centre.y - (kHeight - 1.0)});
   if (radius < std::hypot(near_x, near_y) - 2) return;
-  const auto r = static_cast<long long>(std::llround(radius));
+
+  Screen& s = screen();
+  const int colour = s.foreground();
+  const long long r = std::llround(radius);
   const long long cx = centre.x, cy = centre.y;
   auto plot = [&](long long x, long long y) {
     if (x >= 0 && y >= 0 && x < kWidth && y < kHeight)
       s.set_pixel(static_cast<int>(x), static_cast<int>(y), colour);
   };
-  auto plot8 = [&](long long x, long long y) {
+  if (r <= 0) {
+    if (r == 0) plot(cx, cy);
+    return;
+  }
+  // The midpoint circle, one octant (x from 0 while x <= y) mirrored eight ways. Its y at
+  // each x has a closed form, so only the columns that can land on the screen are visited.
+  auto plot8 = [&](long long x) {
+    const long long y = octant_y(r, x);
     for (int sx : {-1, 1})
       for (int sy : {-1, 1}) {
         plot(cx + sx * x, cy + sy * y);
         plot(cx + sx * y, cy + sy * x);
       }
   };
-  // Midpoint circle: the eight octants from one.
-  for (long long x = 0, y = r, d = 1 - r; x <= y; ++x) {
-    plot8(x, y);
-    if (d < 0) {
-      d += 2 * x + 3;
+  long long last = 0;  // the octant's last x: the largest with x <= y
+  for (long long lo = 0, hi = r; lo <= hi;) {
+    const long long mid = lo + (hi - lo) / 2;
+    if (mid <= octant_y(r, mid)) {
+      last = mid;
+      lo = mid + 1;
     } else {
-      d += 2 * (x - y) + 5;
-      --y;
+      hi = mid - 1;
     }
   }
+  // Every point's x (or, mirrored, its y) is cx +- x (cy +- x): on the screen only for
+  // these runs of x.
+  auto visit = [&](long long from, long long to) {
+    for (long long x = std::max(from, 0LL); x <= std::min(to, last); ++x) plot8(x);
+  };
+  visit(-cx, kWidth - 1 - cx);
+  visit(cx - (kWidth - 1), cx);
+  visit(-cy, kHeight - 1 - cy);
+  visit(cy - (kHeight - 1), cy);
 }
 
 }  // namespace lumenohm

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -24,6 +25,29 @@ Pixels pixels_of(int c) {
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
       if (screen().pixel(x, y) == c) out.insert({x, y});
+  return out;
+}
+
+// The midpoint circle walked step by step, octant by octant: what a circle is.
+Pixels walked_circle(Point c, int r) {
+  Pixels out;
+  auto plot = [&](long long x, long long y) {
+    if (x >= 0 && y >= 0 && x < kWidth && y < kHeight)
+      out.insert({static_cast<int>(x), static_cast<int>(y)});
+  };
+  for (long long x = 0, y = r, d = 1 - r; x <= y; ++x) {
+    for (int sx : {-1, 1})
+      for (int sy : {-1, 1}) {
+        plot(c.x + sx * x, c.y + sy * y);
+        plot(c.x + sx * y, c.y + sy * x);
+      }
+    if (d < 0) {
+      d += 2 * x + 3;
+    } else {
+      d += 2 * (x - y) + 5;
+      --y;
+    }
+  }
   return out;
 }
 
@@ -180,15 +204,44 @@ TEST_F(GraphicsTest, CirclesOfAnyRadiusOrCentre) {
     EXPECT_EQ(machine().pen().x, c.centre.x);
     EXPECT_EQ(machine().pen().y, c.centre.y);
   }
-  // Partly on the screen: the same pixels as the whole circle drawn further right, moved.
-  draw_circle({400, 240}, 103);
-  Pixels moved;
-  for (auto [x, y] : pixels_of(15))
-    if (x >= 500) moved.insert({x - 500, y});
+}
+
+TEST_F(GraphicsTest, CirclesAreTheMidpointWalkWhereverTheyMeetTheScreen) {
+  struct Case {
+    Point centre;
+    int first_radius, last_radius, step;
+  };
+  const Case cases[] = {
+      {{320, 240}, 0, 64, 1},     // every small size
+      {{320, 240}, 65, 420, 11},  // up to past the corners
+      {{-100, 240}, 95, 110, 1},  // left of the screen, reaching in
+      {{700, -50}, 60, 120, 4},   // beyond a corner
+      {{320, 900}, 415, 430, 1},  // below, a flat arc across the bottom
+      {{2000, 2000}, 2550, 2560, 1},
+      // Far off, where only one of the mirrored runs reaches the screen.
+      {{-100, 2000}, 1800, 1803, 1},
+      {{700, 2000}, 1800, 1803, 1},
+      {{2000, -100}, 1800, 1803, 1},
+      {{2000, 580}, 1800, 1803, 1},
+  };
+  for (const Case& c : cases)
+    for (int r = c.first_radius; r <= c.last_radius; r += c.step) {
+      SetUp();
+      draw_circle(c.centre, r);
+      // The same set of pixels, without collecting the whole raster each time.
+      const Pixels walked = walked_circle(c.centre, r);
+      const auto lit = std::count(s.raster().begin(), s.raster().end(), kWhite);
+      ASSERT_EQ(static_cast<std::size_t>(lit), walked.size()) << c.centre.x << "," << c.centre.y
+                                                               << " r " << r;
+      for (auto [x, y] : walked) ASSERT_EQ(s.pixel(x, y), kWhite) << x << "," << y << " r " << r;
+    }
+  // A billion pixels off to the left: the walk would take seconds, the screen's column
+  // 100 is all there is to draw.
   SetUp();
-  draw_circle({-100, 240}, 103);
-  EXPECT_EQ(pixels_of(15), moved);
-  EXPECT_FALSE(moved.empty());
+  draw_circle({-1'000'000'000, 240}, 1'000'000'100.0);
+  Pixels column;
+  for (int y = 0; y < kHeight; ++y) column.insert({100, y});
+  EXPECT_EQ(pixels_of(15), column);
 }
 
 TEST_F(GraphicsTest, ClearScreenBlanksTheWholeRaster) {

@@ -11,8 +11,11 @@ group_program="cmake g++ make pkg-config zlib1g-dev"
 group_package="dpkg-dev file"
 group_test="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux lintian"
 # The real-terminal tests: a virtual X display, the terminals, typing and screenshots.
-group_test="$group_test xvfb xterm alacritty libgl1-mesa-dri xdotool x11-utils x11-apps imagemagick"
-group_test="$group_test fonts-dejavu-core xfonts-base"
+group_test="$group_test xvfb xterm alacritty libgl1-mesa-dri xdotool x11-utils x11-apps"
+group_test="$group_test imagemagick fonts-dejavu-core xfonts-base"
+# Measuring the cell form against libchafa (bench/chafa_cells) and redrawing its font table
+# (tools/make_cell_font_masks.py).
+group_test="$group_test libchafa-dev python3-pil"
 group_fuzz="clang libclang-rt-dev"
 
 packages="$group_program"

@@ -32,8 +32,9 @@ section="$scratch/section.md"
   echo "executables built) and ends at the program's \"must be a terminal\"; \`make test\` builds"
   echo "everything (the Release package too) and runs every test."
   echo
-  cat "$scratch/run.md"
-  tail -n +3 "$scratch/test.md"
+  # Two runs of hyperfine: its "Relative" column would compare each with itself.
+  { cat "$scratch/run.md"; tail -n +3 "$scratch/test.md"; } |
+    awk -F '|' -v OFS='|' '{ NF = 5; print $0 "|" }'
 } >"$section"
 # This section is the file's last: drop the old one, add the new one.
 kept=$(sed '/^## Set-up from a fresh clone$/,$d' docs/performance.md)

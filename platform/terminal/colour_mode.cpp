@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/palette.h"
+#include "platform/terminal/control_sequences.h"
 
 namespace lumenohm {
 
@@ -43,8 +44,6 @@ constexpr std::array<std::uint8_t, 16> make_xterm256_table() {
 constexpr std::array<std::uint8_t, 16> kXterm256 = make_xterm256_table();
 constexpr std::array<int, 8> kPcToAnsi{0, 4, 2, 6, 1, 5, 3, 7};
 
-void append_number(std::string& out, int n) { out += std::to_string(n); }
-
 void append_one(std::string& out, ColourMode mode, int pc, bool background) {
   pc &= 15;
   switch (mode) {
@@ -75,14 +74,35 @@ bool contains(std::string_view haystack, std::string_view needle) {
   return haystack.find(needle) != std::string_view::npos;
 }
 
+// Terminal types whose terminfo entries promise 256 colours without saying so in the name.
+constexpr std::string_view kTerms256[] = {"xterm-kitty", "alacritty", "foot",
+                                          "foot-extra",  "wezterm",   "contour"};
+
+bool promises_256(std::string_view term) {
+  if (contains(term, "256color") || contains(term, "256colour")) return true;
+  for (std::string_view t : kTerms256)
+    if (term == t) return true;
+  return false;
+}
+
+// xterm and the many terminals that call themselves xterm do 256 colours; a name that
+// counts its colours ("xterm-16color", "xterm-mono") means what it says.
+bool xterm_like(std::string_view term) {
+  if (term != "xterm" && !term.starts_with("xterm-")) return false;
+  return !contains(term, "color") && !contains(term, "mono");
+}
+
 }  // namespace
 
-ColourMode colour_mode_from_env(const char* colorterm, const char* term) {
-  if (colorterm) {
-    const std::string_view ct = colorterm;
-    if (ct == "truecolor" || ct == "24bit") return ColourMode::kTrueColour;
-  }
-  if (term && contains(term, "256color")) return ColourMode::kXterm256;
+ColourMode colour_mode_from_env(const char* colorterm, const char* term,
+                                std::optional<bool> true_colour_answer) {
+  const std::string_view ct = colorterm ? colorterm : "";
+  const std::string_view t = term ? term : "";
+  if (ct == "truecolor" || ct == "24bit" || t.ends_with("-direct") ||
+      true_colour_answer.value_or(false))
+    return ColourMode::kTrueColour;
+  if (promises_256(t) || (xterm_like(t) && !true_colour_answer.has_value()))
+    return ColourMode::kXterm256;
   return ColourMode::kAnsi16;
 }
 
@@ -92,7 +112,7 @@ int ansi_index(int pc) { return kPcToAnsi[pc & 7] + (pc & 8); }
 
 void append_sgr(std::string& out, ColourMode mode, int fg, int bg) {
   if (fg < 0 && bg < 0) return;
-  out += "\x1b[";
+  out += kCsi;
   if (fg >= 0) append_one(out, mode, fg, false);
   if (fg >= 0 && bg >= 0) out += ';';
   if (bg >= 0) append_one(out, mode, bg, true);

@@ -1,16 +1,21 @@
 #pragma once
 // How PC palette colours reach the terminal: exact 24-bit RGB, the nearest xterm-256
-// entry, or the 16 ANSI colours. The mode is picked once, from the environment.
+// entry, or the 16 ANSI colours, picked from the environment and the terminal's answer.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace lumenohm {
 
 enum class ColourMode { kTrueColour, kXterm256, kAnsi16 };
 
-// COLORTERM "truecolor"/"24bit" -> kTrueColour; else a TERM naming 256 colours ->
-// kXterm256; else kAnsi16. Either argument may be null (unset).
-ColourMode colour_mode_from_env(const char* colorterm, const char* term);
+// kTrueColour where COLORTERM says "truecolor"/"24bit", TERM names direct colour, or the
+// terminal confirmed a 24-bit SGR (true_colour_answer: its reply to asking back the SGR it was
+// sent; nullopt while none has come). Else kXterm256 where TERM promises 256 colours
+// ("*-256color", "xterm-kitty", ...) or is plain xterm-like and no answer has come; else
+// kAnsi16. Either string may be null (unset).
+ColourMode colour_mode_from_env(const char* colorterm, const char* term,
+                                std::optional<bool> true_colour_answer = std::nullopt);
 
 // The xterm-256 entry nearest to PC colour pc (0-15), chosen among 16-255 only: entries
 // 0-15 follow the user's theme and need not look like the PC colours at all.

@@ -2,28 +2,45 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace lumenohm {
 namespace {
 
-TEST(ColourMode, FromEnvironment) {
+TEST(ColourMode, FromEnvironmentAndAnswer) {
+  constexpr std::optional<bool> kNoAnswer;
   struct Case {
     const char* colorterm;
     const char* term;
+    std::optional<bool> true_colour;  // the terminal's answer, if one came
     ColourMode mode;
   };
   const Case cases[] = {
-      {"truecolor", "xterm", ColourMode::kTrueColour},
-      {"24bit", nullptr, ColourMode::kTrueColour},
-      {"truecolor", "xterm-256color", ColourMode::kTrueColour},
-      {nullptr, "xterm-256color", ColourMode::kXterm256},
-      {"", "tmux-256color", ColourMode::kXterm256},
-      {"yes", "screen", ColourMode::kAnsi16},
-      {nullptr, "xterm", ColourMode::kAnsi16},
-      {nullptr, nullptr, ColourMode::kAnsi16},
+      {"truecolor", "xterm", kNoAnswer, ColourMode::kTrueColour},
+      {"24bit", nullptr, kNoAnswer, ColourMode::kTrueColour},
+      {"truecolor", "xterm-256color", false, ColourMode::kTrueColour},  // the user's word
+      {nullptr, "xterm-direct", kNoAnswer, ColourMode::kTrueColour},
+      {nullptr, "xterm", true, ColourMode::kTrueColour},  // xterm confirms 38:2
+      {nullptr, "screen", true, ColourMode::kTrueColour},
+      {nullptr, "xterm-256color", kNoAnswer, ColourMode::kXterm256},
+      {nullptr, "xterm-256color", false, ColourMode::kXterm256},
+      {"", "tmux-256color", kNoAnswer, ColourMode::kXterm256},
+      {nullptr, "xterm-kitty", kNoAnswer, ColourMode::kXterm256},
+      {nullptr, "alacritty", false, ColourMode::kXterm256},
+      {nullptr, "xterm", kNoAnswer, ColourMode::kXterm256},  // xterm-like, nothing said yet
+      {nullptr, "xterm-new", kNoAnswer, ColourMode::kXterm256},
+      {nullptr, "xterm", false, ColourMode::kAnsi16},  // asked, and it is not
+      {nullptr, "xterm-16color", kNoAnswer, ColourMode::kAnsi16},
+      {nullptr, "xterm-color", kNoAnswer, ColourMode::kAnsi16},
+      {nullptr, "xtermish", kNoAnswer, ColourMode::kAnsi16},
+      {"yes", "screen", kNoAnswer, ColourMode::kAnsi16},
+      {nullptr, "linux", kNoAnswer, ColourMode::kAnsi16},
+      {nullptr, nullptr, kNoAnswer, ColourMode::kAnsi16},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(colour_mode_from_env(c.colorterm, c.term), c.mode)
-        << (c.colorterm ? c.colorterm : "(unset)") << " / " << (c.term ? c.term : "(unset)");
+    EXPECT_EQ(colour_mode_from_env(c.colorterm, c.term, c.true_colour), c.mode)
+        << (c.colorterm ? c.colorterm : "(unset)") << " / " << (c.term ? c.term : "(unset)")
+        << " / " << (c.true_colour ? (*c.true_colour ? "confirmed" : "denied") : "no answer");
 }
 
 TEST(ColourMode, AnsiNumbersFollowPcOrder) {

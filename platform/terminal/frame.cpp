@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
-#include "platform/terminal/graphics/sextant.h"
+#include "platform/terminal/graphics/cell_art.h"
 
 namespace lumenohm {
 
-Frame frame_from_screen(const Screen& screen, PictureCells picture) {
+Frame frame_from_screen(const Screen& screen, PictureCells picture, CellGlyphs glyphs) {
   Frame frame(screen.rows(), kColumns);
   if (screen.mode() == kGraphicsMode) {
-    if (picture == PictureCells::kSextants) {
-      const std::vector<SextantCell> cells = sextant_cells(screen);
+    if (picture == PictureCells::kCharacters) {
+      const std::vector<ArtCell> cells = art_cells(screen, glyphs);
       for (std::size_t i = 0; i < cells.size(); ++i)
         frame.cells[i] = FrameCell{cells[i].ch, cells[i].fg, cells[i].bg};
     } else {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "platform/terminal/graphics/cell_glyphs.h"
 
 namespace lumenohm {
 
@@ -28,7 +29,8 @@ struct Frame {
 
   Frame() = default;
   Frame(int row_count, int column_count)
-      : rows(row_count), columns(column_count),
+      : rows(row_count),
+        columns(column_count),
         cells(static_cast<std::size_t>(row_count) * column_count) {}
   // 1-based row and column.
   FrameCell& at(int row, int column) { return cells[(row - 1) * columns + (column - 1)]; }
@@ -37,15 +39,17 @@ struct Frame {
   }
 };
 
-// How the graphics screen's cells carry its picture: as sextant block characters, or not at
-// all (every cell blank) because an image covers them.
-enum class PictureCells { kSextants, kBlank };
+// How the graphics screen's cells carry its picture: as characters drawn from `CellGlyphs`, or
+// not at all (every cell blank) because an image covers them.
+enum class PictureCells { kCharacters, kBlank };
 
-// Text mode: all 25 rows as characters. Graphics mode: the 30 rows of cells; with kSextants
+// Text mode: all 25 rows as characters. Graphics mode: the 30 rows of cells; with kCharacters
 // a cell that holds a printed character shows it (its colour on black) and every other cell
-// its pixels as a sextant character in two of the 16 colours; with kBlank all cells are blank.
+// its pixels as the character of `glyphs` in two of the 16 colours that draws them best
+// (art_cells); with kBlank all cells are blank.
 // The cursor shows while a line is entered: underline when overwriting, block when
 // inserting; a cursor waiting after column 80 shows on column 80.
-Frame frame_from_screen(const Screen& screen, PictureCells picture = PictureCells::kSextants);
+Frame frame_from_screen(const Screen& screen, PictureCells picture = PictureCells::kCharacters,
+                        CellGlyphs glyphs = CellGlyphs::kBlocks);
 
 }  // namespace lumenohm

@@ -1,21 +1,31 @@
 #pragma once
 // Turns frames into the bytes that make a terminal show them: only the cells that changed
-// since the last frame, cursor moves only where needed, colours only when they change.
-// A pure function of the frames (and what it has sent before): no I/O.
+// since the last frame, cursor moves only where needed, colours only when they change, each
+// frame as one synchronized update. A pure function of the frames (and what it has sent
+// before): no I/O.
 #include <string>
 #include <string_view>
 
+#include "platform/terminal/charset.h"
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/frame.h"
 
 namespace lumenohm {
 
+// What the renderer may have changed that outlives the program's screen: the character set
+// of G0 and the cursor colour. Part of the terminal's restore, signal handlers included.
+inline constexpr char kFrameRendererReset[] = "\x1b(B\x1b]112\x1b\\";
+
 class FrameRenderer {
  public:
-  explicit FrameRenderer(ColourMode mode) : mode_(mode) {}
+  // In a kSevenBit charset every byte sent is below 0x80: lines from DEC Special Graphics,
+  // everything else as its nearest ASCII.
+  explicit FrameRenderer(ColourMode mode, Charset charset = Charset::kUtf8)
+      : mode_(mode), charset_(charset) {}
 
   // Appends what turns the terminal from the last frame rendered into this one; the whole
-  // frame, on a cleared terminal, the first time and after invalidate.
+  // frame, on a cleared terminal, the first time and after invalidate. Nothing at all when
+  // nothing changed.
   void render(const Frame& frame, std::string& out);
   // Appends a cleared terminal of the given size showing text, word-wrapped to its width.
   // The next render redraws everything.
@@ -29,13 +39,34 @@ class FrameRenderer {
   bool redraws_all(const Frame& frame) const {
     return !valid_ || last_.rows != frame.rows || last_.columns != frame.columns;
   }
+  // The terminal turned out to show colours differently (its answer came after the first
+  // frame): the next render redraws all in the new mode.
+  void set_colour_mode(ColourMode mode);
+  ColourMode colour_mode() const { return mode_; }
+  Charset charset() const { return charset_; }
 
  private:
+  // One cell as sent: the character, whether it comes from DEC Special Graphics and the
+  // colours it is shown in.
+  struct Glyph {
+    char32_t ch;
+    bool line_drawing;
+    int fg;
+    int bg;
+  };
+  Glyph glyph(const FrameCell& cell) const;
+  void append_glyph(const Glyph& g, std::string& out);
   void move_to(int row, int column, const Frame& frame, std::string& out);
   void put_cell(const FrameCell& cell, int columns, std::string& out);
   void set_colours(int fg, int bg, std::string& out);
+  void set_line_drawing(bool on, std::string& out);
+  void show_cursor(const Frame& frame, std::string& out);
+  void hide_cursor(std::string& out);
+  void set_cursor_colour(int pc, std::string& out);
+  void append_text(std::string_view text, std::string& out) const;
 
   ColourMode mode_;
+  Charset charset_;
   Frame last_;
   bool valid_ = false;
   // The terminal's state as far as known; 0 or -1 is "unknown".
@@ -45,6 +76,13 @@ class FrameRenderer {
   int bg_ = -1;
   int cursor_visible_ = -1;
   int cursor_shape_ = -1;
+  // G0 is ASCII between frames; DEC Special Graphics only inside one.
+  bool line_drawing_ = false;
+  // The PC colour the cursor is drawn in, kCursorColourDefault for the terminal's own, or
+  // kCursorColourUnknown.
+  static constexpr int kCursorColourDefault = -1;
+  static constexpr int kCursorColourUnknown = -2;
+  int cursor_colour_ = kCursorColourDefault;
 };
 
 }  // namespace lumenohm

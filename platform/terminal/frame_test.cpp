@@ -20,29 +20,35 @@ TEST(FrameFromScreen, TextModeMapsCodePageAndColours) {
   EXPECT_EQ(f.at(2, 1), (FrameCell{U' ', 7, 0}));
 }
 
-TEST(FrameFromScreen, GraphicsModeCellsArePrintedTextOrSextants) {
+TEST(FrameFromScreen, GraphicsModeCellsArePrintedTextOrCharacterArt) {
   Screen s;
   s.reset(kGraphicsMode);
   for (int y = 16; y < 32; ++y)  // row 2, columns 1-2: blue, a white line down column 2
-    for (int x = 0; x < 16; ++x) s.set_pixel(x, y, x == 13 ? 15 : 1);
+    for (int x = 0; x < 16; ++x) s.set_pixel(x, y, x == 15 ? 15 : 1);
   s.set_colors(14, 0);
   s.put_char(30, 1, 'V');
   s.put_char(3, 5, 'R');
   s.put_char(28, 80, 234);
   s.set_pixel(4 * kCellWidth + 1, 2 * kCellHeight + 1, 2);  // drawn over: no longer text
-  s.set_pixel(5 * kCellWidth + 1, 2 * kCellHeight + 1, 2);  // one green pixel, top left
   const Frame f = frame_from_screen(s);
   ASSERT_EQ(f.rows, kGraphicsRows);
   EXPECT_EQ(f.at(30, 1), (FrameCell{U'V', 14, 0}));
   EXPECT_EQ(f.at(28, 80), (FrameCell{U'\u03A9', 14, 0}));
   EXPECT_EQ(f.at(2, 1), (FrameCell{U' ', 1, 1}));
-  EXPECT_EQ(f.at(2, 2), (FrameCell{U'\u2590', 15, 1}));
-  EXPECT_EQ(f.at(3, 6), (FrameCell{U'\U0001FB00', 2, 0}));
+  EXPECT_EQ(f.at(2, 2), (FrameCell{U'\u2595', 15, 1}));
   EXPECT_EQ(f.at(1, 2), (FrameCell{U' ', 0, 0}));
-  // The R's pixels, now shown as blocks.
-  EXPECT_NE(f.at(3, 5).ch, U'R');
-  EXPECT_NE(f.at(3, 5).ch, U' ');
-  EXPECT_EQ(f.at(3, 5).bg, 0);
+  // The R's pixels, now drawn as a character in its two colours.
+  const FrameCell r = f.at(3, 5);
+  EXPECT_NE(r.ch, U'R');
+  EXPECT_NE(r.ch, U' ');
+  EXPECT_TRUE((r.fg == 14 && r.bg == 0) || (r.fg == 0 && r.bg == 14))
+      << int(r.fg) << " " << int(r.bg);
+
+  // The character set is the caller's: a non-UTF-8 terminal gets no block element.
+  const Frame seven_bit = frame_from_screen(s, PictureCells::kCharacters, CellGlyphs::kSevenBit);
+  EXPECT_LT(seven_bit.at(2, 2).ch, 0x7F);
+  EXPECT_GT(seven_bit.at(2, 2).ch, 0x20);
+  EXPECT_EQ(seven_bit.at(30, 1), (FrameCell{U'V', 14, 0}));
 }
 
 TEST(FrameFromScreen, GraphicsModeUnderAnImageIsBlank) {

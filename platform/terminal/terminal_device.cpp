@@ -34,8 +34,9 @@ std::string size_notice(int need_rows, TerminalSize size) {
 }  // namespace
 
 TerminalDevice::TerminalDevice(int in_fd, int out_fd, int wake_fd, ColourMode mode,
-                               TerminalGraphics graphics)
-    : in_fd_(in_fd), out_fd_(out_fd), wake_fd_(wake_fd), renderer_(mode), graphics_(graphics),
+                               TerminalGraphics graphics, Charset charset)
+    : in_fd_(in_fd), out_fd_(out_fd), wake_fd_(wake_fd), renderer_(mode, charset),
+      graphics_(graphics),
       size_(query_terminal_size(out_fd)) {}
 
 void TerminalDevice::take_input(std::string_view bytes) {
@@ -76,8 +77,8 @@ void TerminalDevice::present(const Screen& screen) {
       if (notice_shown_) renderer_.invalidate();
       notice_shown_ = false;
       if (!image) remove_image(out);
-      const Frame frame =
-          frame_from_screen(screen, image ? PictureCells::kBlank : PictureCells::kSextants);
+      const Frame frame = frame_from_screen(
+          screen, image ? PictureCells::kBlank : PictureCells::kCharacters, graphics_.glyphs);
       // A full redraw clears the terminal, and a sixel image with it.
       if (renderer_.redraws_all(frame)) image_raster_.clear();
       renderer_.render(frame, out);

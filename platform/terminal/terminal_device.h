@@ -27,7 +27,7 @@ class TerminalDevice : public Device {
  public:
   // in_fd/out_fd: the terminal; wake_fd: the non-blocking read end of the wake pipe, or -1.
   TerminalDevice(int in_fd, int out_fd, int wake_fd, ColourMode mode,
-                 TerminalGraphics graphics = {});
+                 TerminalGraphics graphics = {}, Charset charset = Charset::kUtf8);
 
   // Skips an unchanged screen. A terminal smaller than the screen needs gets a notice
   // instead: 80x25 for text, and for the graphics screen 80x30 as cells, 80x25 as an image

@@ -131,7 +131,7 @@ TEST_F(DeviceOnPty, PresentSkipsAnUnchangedScreen) {
   EXPECT_EQ(drain(), "");
   s.put_char(1, 2, 'B');
   device_->present(s);
-  EXPECT_EQ(drain(), "\x1b[1;2HB");
+  EXPECT_EQ(drain(), "\x1b[?2026h\x1b[1;2HB\x1b[?2026l");  // one synchronized update
   EXPECT_GT(device_->bytes_written(), 2000u);
 }
 

@@ -68,6 +68,7 @@ void restore_terminal() noexcept {
   if (g_session.image_erase_size > 0)
     write_all(kOut, g_session.image_erase, static_cast<std::size_t>(g_session.image_erase_size));
   write_literal(kRestoreSequence);
+  write_literal(kFrameRendererReset);
   ::tcsetattr(kIn, TCSANOW, &g_session.saved);
 }
 
@@ -276,7 +277,7 @@ int run_on_terminal(void (*program)()) {
   if (graphics.form == GraphicsForm::kKitty) set_image_erase(kitty_erase());
   TerminalDevice device(kIn, kOut, g_session.wake_read,
                         colour_mode_from_env(std::getenv("COLORTERM"), std::getenv("TERM")),
-                        graphics);
+                        graphics, locale_charset());
   device.take_input(probe.leftover);
   DeviceAttachment attached(device);  // until the device goes
   try {

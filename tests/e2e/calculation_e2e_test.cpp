@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -141,33 +142,54 @@ TEST_F(Calculation, ResultAsCellsShowsThePictureInBlocks) {
   struct Picture {
     const char* what;
     int row, column;
-    const char* text;  // nullptr: any block character
+    const char* text;
     int fg, bg;
   };
   const Picture cells[] = {
       {"inside the blue field", 20, 60, " ", -1, 1},
-      {"the outer frame, top", 2, 40, "\U0001FB02", 15, 1},
-      {"the outer frame, left", 15, 1, "\u258C", 15, 1},
-      {"the outer frame, right", 15, 80, "\u2590", 15, 1},
-      {"the outer frame, bottom", 29, 40, "\U0001FB2D", 15, 1},
+      // The top line, two rows under the black strip, in the white upper rows of a lower
+      // three-quarters block drawn blue on white.
+      {"the outer frame, top", 2, 40, "\u2586", 1, 15},
+      {"the outer frame, left", 15, 1, "\u258E", 15, 1},
+      {"the outer frame, right", 15, 80, "\u258A", 1, 15},
+      {"the outer frame, bottom", 29, 40, "\u2581", 15, 1},
       {"inside the result box", 7, 6, " ", -1, 0},
-      {"the result box's divider", 7, 8, "\u2590", 15, 0},
-      {"the wire below the LED", 16, 39, "\u2590", 15, 1},
-      {"the ground symbol", 18, 39, nullptr, 15, 1},
+      {"the result box's divider", 7, 8, "\u2503", 15, 0},
+      {"the wire below the LED", 16, 39, "\u258A", 1, 15},
+      {"the ground symbol", 18, 39, "\u2261", 15, 1},
       {"below the frame", 30, 40, " ", -1, 0},
   };
   for (const Picture& p : cells) {
     const VtCell cell = vt.cell(p.row, p.column);
-    if (p.text) {
-      EXPECT_EQ(cell.text.empty() ? " " : cell.text, p.text) << p.what;
-    } else {
-      EXPECT_GE(cell.text.size(), 3u) << p.what << ": " << cell.text;  // not ASCII
-    }
+    EXPECT_EQ(cell.text.empty() ? " " : cell.text, p.text) << p.what;
     if (p.fg >= 0) {
       EXPECT_TRUE(has_colour(cell.fg, p.fg)) << p.what;
     }
     EXPECT_TRUE(has_colour(cell.bg, p.bg)) << p.what;
   }
+}
+
+// A terminal in a non-UTF-8 locale gets 7-bit bytes only, from the form to the end: frames
+// as DEC line drawing, the ohm sign as its ASCII stand-in.
+TEST_F(Calculation, SevenBitLocaleGetsSevenBitBytesOnly) {
+  SpawnOptions options;
+  options.env = {"TERM=xterm-256color", "COLORTERM=truecolor", "LC_ALL=C"};
+  start(options);
+  fill_form();
+  finish_form(true);
+  VtScreen& vt = term_->screen();
+  EXPECT_EQ(cells_text(vt, 7, 9, 6), " 560 O");
+  // The picture is drawn, in part, with the terminal's own line characters.
+  int lines = 0;
+  for (int r = 1; r <= 30; ++r)
+    for (int k = 1; k <= 80; ++k) lines += vt.cell(r, k).text.size() > 1;
+  EXPECT_GT(lines, 80);
+  term_->send("n");
+  ASSERT_TRUE(term_->wait_exit(kWaitMs));
+  const std::string& out = term_->output();
+  const auto high = std::find_if(out.begin(), out.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  EXPECT_EQ(high, out.end()) << "byte " << (high - out.begin()) << " of " << out.size();
 }
 
 TEST_F(Calculation, YesGivesAFreshFormOnAWhollyRedrawnScreen) {

@@ -47,6 +47,14 @@ std::unique_ptr<PtyTerminal> start_at_title(SpawnOptions options = {}) {
   return term;
 }
 
+// The terminal's own cursor colour is back: the last cursor colour the program sent is the
+// reset, after it was set for an entry.
+bool cursor_colour_given_back(const std::string& out) {
+  const std::size_t set = out.rfind("\x1b]12;");
+  const std::size_t reset = out.rfind("\x1b]112\x1b\\");
+  return set != std::string::npos && reset != std::string::npos && reset > set;
+}
+
 class TitleScreen : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(TitleScreen, ShowsTheFinishedScreen) {
@@ -80,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ModeCase{"truecolor", {"TERM=xterm-256color", "COLORTERM=truecolor"},
                                ColourMode::kTrueColour},
                       ModeCase{"xterm256", {"TERM=xterm-256color"}, ColourMode::kXterm256},
-                      ModeCase{"ansi16", {"TERM=xterm"}, ColourMode::kAnsi16}),
+                      ModeCase{"ansi16", {"TERM=linux"}, ColourMode::kAnsi16}),
     [](const ::testing::TestParamInfo<ModeCase>& p) { return p.param.name; });
 
 TEST(Program, TypedEntryEchoesThenEnterLeavesTheTitle) {
@@ -113,6 +121,7 @@ TEST(Program, QuitFromTheFormEndsWithStatusZeroAndRestores) {
   EXPECT_EQ(WEXITSTATUS(*status), 0);
   EXPECT_FALSE(term->screen().alt_screen());
   EXPECT_TRUE(term->screen().cursor_visible());
+  EXPECT_TRUE(cursor_colour_given_back(term->output()));
 }
 
 TEST(Program, SignalsRestoreTheTerminal) {
@@ -128,6 +137,7 @@ TEST(Program, SignalsRestoreTheTerminal) {
     EXPECT_FALSE(term->screen().alt_screen());
     EXPECT_TRUE(term->screen().cursor_visible());
     EXPECT_EQ(term->screen().cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+    EXPECT_TRUE(cursor_colour_given_back(term->output()));
   }
 }
 

@@ -63,7 +63,7 @@ TEST_F(Fixture, TakesTheTerminalAndDrawsInColour) {
 
 TEST_F(Fixture, SixteenColourTerminalGetsAnsiNumbers) {
   SpawnOptions options;
-  options.env = {"TERM=xterm"};
+  options.env = {"TERM=linux"};
   start(options);
   // PC blue is ANSI 4, PC red ANSI 1, PC yellow bright ANSI 3.
   EXPECT_EQ(term_->screen().cell(1, 1).bg.index, 4);

@@ -1,6 +1,7 @@
-// What the terminal back end costs: bytes for the whole title screen, bytes for one typed
-// character, the time from starting the real program to its first complete frame, and the
-// result screen in each of its three forms.
+// What the terminal back end costs: bytes for the whole title screen (UTF-8 and 7-bit), bytes
+// for one typed character, the time from starting the real program to its first complete
+// frame, the result screen in each of its three forms, and the result's cell frame in each
+// character set.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -12,9 +13,11 @@
 
 #include "app/entry_form.h"
 #include "app/program.h"
+#include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/terminal/frame.h"
 #include "platform/terminal/frame_renderer.h"
+#include "platform/terminal/graphics/sextant.h"
 #include "tests/support/pty_terminal.h"
 #include "tests/support/scripted_device.h"
 
@@ -46,10 +49,11 @@ const TitleScreens& title_screens() {
 
 void BM_TitleScreenBytes(benchmark::State& state) {
   const auto mode = static_cast<ColourMode>(state.range(0));
+  const Charset charset = state.range(1) ? Charset::kSevenBit : Charset::kUtf8;
   const Frame frame = frame_from_screen(title_screens().before);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    FrameRenderer renderer(mode);
+    FrameRenderer renderer(mode, charset);
     std::string out;
     renderer.render(frame, out);
     bytes = out.size();
@@ -58,10 +62,11 @@ void BM_TitleScreenBytes(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_TitleScreenBytes)
-    ->ArgName("mode")
-    ->Arg(static_cast<int>(ColourMode::kTrueColour))
-    ->Arg(static_cast<int>(ColourMode::kXterm256))
-    ->Arg(static_cast<int>(ColourMode::kAnsi16));
+    ->ArgNames({"mode", "sevenbit"})
+    ->Args({static_cast<int>(ColourMode::kTrueColour), 0})
+    ->Args({static_cast<int>(ColourMode::kXterm256), 0})
+    ->Args({static_cast<int>(ColourMode::kAnsi16), 0})
+    ->Args({static_cast<int>(ColourMode::kTrueColour), 1});
 
 void BM_TypedCharacterBytes(benchmark::State& state) {
   const Frame before = frame_from_screen(title_screens().before);
@@ -82,6 +87,15 @@ void BM_TypedCharacterBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_TypedCharacterBytes);
 
+// Runs part of the program on `device` until its keys run out.
+void run_until_keys_run_out(testing::ScriptedDevice& device, void (*part)()) {
+  DeviceAttachment attached(device);
+  try {
+    part();
+  } catch (const testing::ScriptExhausted&) {
+  }
+}
+
 // The entry form as it first waits for the LED drop, and as it stands filled in.
 struct FormScreens {
   Screen first;
@@ -98,11 +112,7 @@ const FormScreens& form_screens() {
       if (device.presents() == 1) s.first = screen;
       s.filled = screen;
     };
-    DeviceAttachment attached(device);
-    try {
-      enter_parameters();
-    } catch (const testing::ScriptExhausted&) {
-    }
+    run_until_keys_run_out(device, enter_parameters);
     return s;
   }();
   return screens;
@@ -129,6 +139,51 @@ void BM_FormScreenBytes(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_FormScreenBytes)->ArgName("whole")->Arg(0)->Arg(1);
+
+// The result screen as the cell form shows it: the first screen after the typical calculation
+// that waits at the Y/N prompt.
+const Screen& result_screen() {
+  static const Screen result = [] {
+    Screen s;
+    reset_machine();
+    set_data_directory(LUMENOHM_BUILD_DATA_DIR);  // the tables the build wrote
+    testing::ScriptedDevice device;
+    device.enter().enter("12").enter().enter("5");
+    device.on_present = [&](const Screen& screen) {
+      if (screen.mode() == kGraphicsMode) s = screen;
+    };
+    run_until_keys_run_out(device, run_cycle);
+    return s;
+  }();
+  return result;
+}
+
+// Bytes and time of the result screen's frame in the cell form, from the screen model to the
+// bytes for a blank terminal. Arg: 0 the sextant-only form, then CellGlyphs 0 blocks,
+// 1 sextants, 2 seven-bit, each as art cells.
+void BM_ResultCellFrame(benchmark::State& state) {
+  const int form = static_cast<int>(state.range(0));
+  const Screen& screen = result_screen();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    Frame frame;
+    if (form == 0) {
+      frame = frame_from_screen(screen, PictureCells::kBlank);
+      const std::vector<SextantCell> cells = sextant_cells(screen);
+      for (std::size_t i = 0; i < cells.size(); ++i)
+        frame.cells[i] = FrameCell{cells[i].ch, cells[i].fg, cells[i].bg};
+    } else {
+      frame = frame_from_screen(screen, PictureCells::kCharacters, static_cast<CellGlyphs>(form - 1));
+    }
+    FrameRenderer renderer(ColourMode::kTrueColour);
+    std::string out;
+    renderer.render(frame, out);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ResultCellFrame)->ArgName("form")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // The real binary on a pseudo-terminal: until the title screen stands complete with its
 // cursor, and what one typed character costs there.

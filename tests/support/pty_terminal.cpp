@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -35,8 +36,13 @@ struct CStrings {
 
 std::vector<std::string> child_env(const std::vector<std::string>& extra) {
   std::vector<std::string> env = extra;
-  for (const char* name : {"PATH", "HOME", "LANG", "LC_ALL"})
+  for (const char* name : {"PATH", "HOME"})
     if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  // The locale decides between UTF-8 and 7-bit output: UTF-8 unless the test sets one.
+  const bool locale_set = std::any_of(extra.begin(), extra.end(), [](const std::string& e) {
+    return e.starts_with("LC_ALL=") || e.starts_with("LC_CTYPE=") || e.starts_with("LANG=");
+  });
+  if (!locale_set) env.push_back("LC_ALL=C.UTF-8");
   return env;
 }
 

@@ -17,7 +17,8 @@ namespace lumenohm::testing {
 struct SpawnOptions {
   int rows = 25;
   int columns = 80;
-  // The child's environment besides PATH and HOME (TERM and COLORTERM matter most).
+  // The child's environment besides PATH, HOME and a UTF-8 locale (TERM and COLORTERM matter
+  // most; a LANG, LC_CTYPE or LC_ALL here replaces the locale).
   std::vector<std::string> env = {"TERM=xterm-256color", "COLORTERM=truecolor"};
   std::vector<std::string> args;
   // One cell's pixels as the kernel reports them (TIOCGWINSZ); 0: unknown, as on most

@@ -1,0 +1,549 @@
+#include "platform/terminal/graphics/cell_art.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "platform/cp437.h"
+#include "platform/glyphs.h"
+#include "platform/palette.h"
+#include "platform/terminal/graphics/sextant.h"
+
+namespace lumenohm {
+namespace {
+
+// ---- masks ----
+
+constexpr CellMask operator|(CellMask a, CellMask b) {
+  return {a.top | b.top, a.bottom | b.bottom};
+}
+constexpr CellMask operator~(CellMask a) { return {~a.top, ~a.bottom}; }
+
+CellMask rect(int x0, int y0, int x1, int y1) {  // inclusive
+  CellMask m;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) m.set(x, y);
+  return m;
+}
+
+// A cell and 4 pixels around it, 16x24: row r is lane r % 4 (16 bits) of word r / 4, and
+// within a lane bit 15 is the leftmost pixel. The margin lets a cell be measured against the
+// picture's lines and the drawn pixels just outside it, as the eye (and the line score) does.
+constexpr int kMargin = 4;
+constexpr int kWindowWidth = kCellWidth + 2 * kMargin;
+constexpr int kWindowHeight = kCellHeight + 2 * kMargin;
+constexpr int kWords = kWindowHeight / 4;
+
+struct Window {
+  std::array<std::uint64_t, kWords> w{};
+  void set(int x, int y) {  // window coordinates
+    w[y / 4] |= std::uint64_t{1} << ((y % 4) * 16 + (15 - x));
+  }
+};
+
+// Set bits, without the library call that std::popcount becomes on CPUs the build may not
+// assume have the instruction; this is the matcher's inner loop.
+constexpr int bits(std::uint64_t v) {
+  v = v - ((v >> 1) & 0x5555555555555555u);
+  v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((v * 0x0101010101010101u) >> 56);
+}
+
+// The words of a window that hold the cell itself.
+constexpr int kFirstCellWord = kMargin / 4, kEndCellWord = kWords - kMargin / 4;
+
+Window window_of(CellMask m) {
+  Window r;
+  for (int y = 0; y < kCellHeight; ++y)
+    for (int x = 0; x < kCellWidth; ++x)
+      if (m.at(x, y)) r.set(x + kMargin, y + kMargin);
+  return r;
+}
+
+// The cost of a pixel by how far it lies from its match: it pays the weight of every ring
+// (within 0, 1, 2, 3 px) it lies outside. A lit pixel left undrawn costs more than a drawn
+// pixel off the line, since the eye forgives a line drawn a little thick or a pixel off, not a
+// line gone; and the step past 2 px is the steepest, where a pixel stops reading as in place.
+constexpr int kReach = 4;
+struct Weights {
+  std::array<int, kReach> missed;  // a lit pixel, from the drawn ones
+  std::array<int, kReach> stray;   // a drawn pixel, from the picture's lines
+};
+constexpr Weights kWeights{{4, 4, 8, 2}, {2, 1, 3, 1}};
+// Each lit pixel also pays for how far it must move to the candidate's shape, so a line is
+// not drawn as a tick that crosses it.
+constexpr int kMovedWeight = 1;
+// The 7-bit set has no line off the cell's centre, so shape counts more there: else a line
+// along a cell's edge is drawn as whatever character happens to reach it (a chain of "<").
+constexpr int kSevenBitMovedWeight = 3;
+using Rings = std::array<Window, kReach>;  // a mask grown by 0, 1, 2, ... pixels
+
+// Every pixel within k pixels (straight-line distance) of one of `m`'s, for each k.
+Rings rings(const Window& m) {
+  std::array<std::uint16_t, kWindowHeight> rows{};
+  for (int y = 0; y < kWindowHeight; ++y)
+    rows[y] = static_cast<std::uint16_t>(m.w[y / 4] >> ((y % 4) * 16));
+  Rings r;
+  for (int k = 0; k < kReach; ++k) {
+    std::array<std::uint16_t, kWindowHeight> out{};
+    for (int dy = -k; dy <= k; ++dy) {
+      for (int dx = -k; dx <= k; ++dx) {
+        if (dx * dx + dy * dy > k * k) continue;
+        for (int y = std::max(0, -dy); y < std::min(kWindowHeight, kWindowHeight - dy); ++y)
+          out[y + dy] |= static_cast<std::uint16_t>(dx >= 0 ? rows[y] >> dx : rows[y] << -dx);
+      }
+    }
+    for (int y = 0; y < kWindowHeight; ++y)
+      r[k].w[y / 4] |= std::uint64_t{out[y]} << ((y % 4) * 16);
+  }
+  return r;
+}
+
+// ---- what the terminal draws ----
+
+struct Shape {
+  char32_t ch;
+  CellMask mask;
+};
+
+// Block elements, drawn by most terminals themselves as exact rectangles.
+std::vector<Shape> block_elements() {
+  std::vector<Shape> s;
+  s.push_back({U'\u2580', rect(0, 0, 7, 7)});
+  for (int k = 1; k <= 7; ++k)  // lower k eighths
+    s.push_back({static_cast<char32_t>(0x2580 + k), rect(0, 16 - 2 * k, 7, 15)});
+  for (int k = 7; k >= 1; --k)  // left k eighths
+    s.push_back({static_cast<char32_t>(0x2589 + 7 - k), rect(0, 0, k - 1, 15)});
+  s.push_back({U'\u2590', rect(4, 0, 7, 15)});
+  s.push_back({U'\u2594', rect(0, 0, 7, 1)});
+  s.push_back({U'\u2595', rect(7, 0, 7, 15)});
+  const CellMask ul = rect(0, 0, 3, 7), ur = rect(4, 0, 7, 7);
+  const CellMask ll = rect(0, 8, 3, 15), lr = rect(4, 8, 7, 15);
+  s.push_back({U'\u2596', ll});
+  s.push_back({U'\u2597', lr});
+  s.push_back({U'\u2598', ul});
+  s.push_back({U'\u2599', ul | ll | lr});
+  s.push_back({U'\u259A', ul | lr});
+  s.push_back({U'\u259B', ul | ur | ll});
+  s.push_back({U'\u259C', ul | ur | lr});
+  s.push_back({U'\u259D', ur});
+  s.push_back({U'\u259E', ur | ll});
+  s.push_back({U'\u259F', ur | ll | lr});
+  return s;
+}
+
+// Box drawing lines meet at the cell centre: light ones 1 px, heavy ones 2 px wide.
+enum Arm : unsigned { kLeft = 1, kUp = 2, kRight = 4, kDown = 8 };
+
+CellMask arms(unsigned which, bool heavy) {
+  const int lo_x = 3, hi_x = heavy ? 4 : 3, lo_y = 7, hi_y = heavy ? 8 : 7;
+  CellMask m;
+  if (which & kLeft) m = m | rect(0, lo_y, hi_x, hi_y);
+  if (which & kRight) m = m | rect(lo_x, lo_y, 7, hi_y);
+  if (which & kUp) m = m | rect(lo_x, 0, hi_x, hi_y);
+  if (which & kDown) m = m | rect(lo_x, lo_y, hi_x, 15);
+  return m;
+}
+
+struct BoxChar {
+  char32_t light, heavy;
+  unsigned arms;
+};
+constexpr BoxChar kBoxChars[] = {
+    {U'\u2500', U'\u2501', kLeft | kRight},
+    {U'\u2502', U'\u2503', kUp | kDown},
+    {U'\u250C', U'\u250F', kRight | kDown},
+    {U'\u2510', U'\u2513', kLeft | kDown},
+    {U'\u2514', U'\u2517', kRight | kUp},
+    {U'\u2518', U'\u251B', kLeft | kUp},
+    {U'\u251C', U'\u2523', kUp | kDown | kRight},
+    {U'\u2524', U'\u252B', kUp | kDown | kLeft},
+    {U'\u252C', U'\u2533', kLeft | kRight | kDown},
+    {U'\u2534', U'\u253B', kLeft | kRight | kUp},
+    {U'\u253C', U'\u254B', kLeft | kRight | kUp | kDown},
+    {U'\u2574', U'\u2578', kLeft},
+    {U'\u2575', U'\u2579', kUp},
+    {U'\u2576', U'\u257A', kRight},
+    {U'\u2577', U'\u257B', kDown},
+};
+
+// The light lines, the ones DEC Special Graphics has too.
+std::vector<Shape> light_box_lines(bool with_halves) {
+  std::vector<Shape> s;
+  for (const BoxChar& b : kBoxChars)
+    if (with_halves || std::popcount(b.arms) > 1) s.push_back({b.light, arms(b.arms, false)});
+  return s;
+}
+
+std::vector<Shape> box_drawing() {
+  std::vector<Shape> s = light_box_lines(true);
+  for (const BoxChar& b : kBoxChars) s.push_back({b.heavy, arms(b.arms, true)});
+  CellMask rising, falling;  // corner to corner, two rows per column
+  for (int y = 0; y < kCellHeight; ++y) {
+    rising.set((15 - y) / 2, y);
+    falling.set(y / 2, y);
+  }
+  s.push_back({U'\u2571', rising});
+  s.push_back({U'\u2572', falling});
+  s.push_back({U'\u2573', rising | falling});
+  return s;
+}
+
+// Sextants: 2x3 sub-blocks, 5, 6 and 5 rows high; the four older blocks they include are
+// already among the block elements.
+std::vector<Shape> sextants() {
+  constexpr int kRowStart[] = {0, 5, 11, kCellHeight};
+  std::vector<Shape> s;
+  for (unsigned pattern = 1; pattern < 63; ++pattern) {
+    if (pattern == 0b010101 || pattern == 0b101010) continue;
+    CellMask m;
+    for (int band = 0; band < 3; ++band)
+      for (int half = 0; half < 2; ++half)
+        if (pattern & (1u << (band * 2 + half)))
+          m = m | rect(half * 4, kRowStart[band], half * 4 + 3, kRowStart[band + 1] - 1);
+    s.push_back({sextant_char(pattern), m});
+  }
+  return s;
+}
+
+struct FontMask {
+  char32_t ch;
+  std::array<std::uint8_t, 16> rows;
+};
+constexpr FontMask kFontMasks[] = {
+#include "platform/terminal/graphics/cell_font_masks.inc"
+};
+
+CellMask font_mask(char32_t ch) {
+  CellMask m;
+  for (const FontMask& f : kFontMasks) {
+    if (f.ch != ch) continue;
+    for (int y = 0; y < kCellHeight; ++y)
+      (y < 8 ? m.top : m.bottom) |= std::uint64_t{f.rows[y]} << ((y % 8) * 8);
+  }
+  return m;
+}
+
+void add_font(std::vector<Shape>& s, std::u32string_view chars) {
+  for (char32_t ch : chars) s.push_back({ch, font_mask(ch)});
+}
+
+// The font's shapes that stand for the picture's small marks: arrow heads, the LED's
+// triangle, the terminal's circle, the ground's bars.
+constexpr std::u32string_view kFontShapes = U"▲▶▼◀▴▸▾◂◢◣◤◥●○◦·◆≡←↑→↓↖↗↘↙";
+// ASCII that can stand for a line or a mark; letters and digits would read as text.
+constexpr std::u32string_view kAsciiShapes = U"/\\|_-()<>^v+=[]";
+
+std::vector<Shape> seven_bit() {
+  std::vector<Shape> s = light_box_lines(false);
+  CellMask checker;
+  for (int y = 0; y < kCellHeight; ++y)
+    for (int x = (y & 1); x < kCellWidth; x += 2) checker.set(x, y);
+  s.push_back({U'\u2592', checker});
+  // The scan lines, as terminals draw DEC Special Graphics: 1 px at the rows of 1, 3, 7, 9 of
+  // a nine-line character cell (5 is the light horizontal line).
+  s.push_back({U'\u23BA', rect(0, 1, 7, 1)});
+  s.push_back({U'\u23BB', rect(0, 4, 7, 4)});
+  s.push_back({U'\u23BC', rect(0, 11, 7, 11)});
+  s.push_back({U'\u23BD', rect(0, 14, 7, 14)});
+  add_font(s, U"◆");
+  add_font(s, kAsciiShapes);
+  return s;
+}
+
+// Running sums of a cell's pixels row by row, then column by column: the difference of two
+// of them is how far pixels must move to turn one picture into the other along each axis,
+// which tells a horizontal line from a vertical tick that crosses it.
+constexpr int kProfileLength = kCellHeight + kCellWidth;
+struct Profile {
+  std::array<int, kProfileLength> sums{};
+  int pixels = 0;
+};
+
+Profile profile(CellMask m) {
+  Profile p;
+  for (int y = 0; y < kCellHeight; ++y)
+    for (int x = 0; x < kCellWidth; ++x)
+      if (m.at(x, y)) ++p.sums[y], ++p.sums[kCellHeight + x], ++p.pixels;
+  for (int y = 1; y < kCellHeight; ++y) p.sums[y] += p.sums[y - 1];
+  for (int x = 1; x < kCellWidth; ++x) p.sums[kCellHeight + x] += p.sums[kCellHeight + x - 1];
+  return p;
+}
+
+// How far the pixels of `a` must move in all to take the shape and place of `b`'s, whatever
+// their number: the sum over both axes of |A/|a| - B/|b||, times |a|.
+int moved(const Profile& a, const Profile& b) {
+  if (a.pixels == 0 || b.pixels == 0)
+    return a.pixels == b.pixels ? 0 : a.pixels * (kCellWidth + kCellHeight) / 2;
+  int n = 0;
+  for (int i = 0; i < kProfileLength; ++i)
+    n += std::abs(a.sums[i] * b.pixels - b.sums[i] * a.pixels);
+  return n / b.pixels;
+}
+
+// A candidate as drawn in fg on bg, or with the colours swapped (its inverse).
+struct Candidate {
+  char32_t ch;
+  bool swapped;
+  CellMask mask;
+  Window drawn;  // the mask in window coordinates
+  Rings rings;
+  Profile profile;
+};
+
+Candidate candidate(char32_t ch, bool swapped, CellMask mask) {
+  const Window w = window_of(mask);
+  return {ch, swapped, mask, w, rings(w), profile(mask)};
+}
+
+std::vector<Candidate> candidates(const std::vector<Shape>& shapes) {
+  std::vector<Candidate> c;
+  c.push_back(candidate(U' ', false, {}));
+  c.push_back(candidate(U' ', true, ~CellMask{}));
+  for (const Shape& s : shapes) c.push_back(candidate(s.ch, false, s.mask));
+  for (const Shape& s : shapes) c.push_back(candidate(s.ch, true, ~s.mask));
+  return c;
+}
+
+// In order of preference: on equal measure the simpler character wins, so a font shape is
+// taken only where it draws the cell better than blocks and lines.
+const std::vector<Candidate>& candidate_set(CellGlyphs glyphs) {
+  static const std::vector<Candidate> blocks = [] {
+    std::vector<Shape> s = block_elements();
+    for (const Shape& b : box_drawing()) s.push_back(b);
+    add_font(s, kFontShapes);
+    return candidates(s);
+  }();
+  static const std::vector<Candidate> with_sextants = [] {
+    std::vector<Shape> s = block_elements();
+    for (const Shape& b : sextants()) s.push_back(b);
+    for (const Shape& b : box_drawing()) s.push_back(b);
+    add_font(s, kFontShapes);
+    return candidates(s);
+  }();
+  static const std::vector<Candidate> sevenbit = candidates(seven_bit());
+  switch (glyphs) {
+    case CellGlyphs::kSextants: return with_sextants;
+    case CellGlyphs::kSevenBit: return sevenbit;
+    case CellGlyphs::kBlocks: break;
+  }
+  return blocks;
+}
+
+// Squared distance of two palette colours.
+constexpr int distance(int a, int b) {
+  const Rgb& p = kPalette[a];
+  const Rgb& q = kPalette[b];
+  return (p.r - q.r) * (p.r - q.r) + (p.g - q.g) * (p.g - q.g) + (p.b - q.b) * (p.b - q.b);
+}
+
+CellMask glyph_mask(std::uint8_t code) {
+  const Glyph& g = glyph(code);
+  CellMask m;
+  for (int y = 0; y < kCellHeight; ++y)
+    (y < 8 ? m.top : m.bottom) |= std::uint64_t{g[y]} << ((y % 8) * 8);
+  return m;
+}
+
+// The colour each pixel of a cell shows.
+int shown(const ArtCell& a, CellMask m, int x, int y) { return m.at(x, y) ? a.fg : a.bg; }
+
+class Matcher {
+ public:
+  Matcher(const Screen& screen, CellGlyphs glyphs)
+      : screen_(screen),
+        candidates_(candidate_set(glyphs)),
+        moved_weight_(glyphs == CellGlyphs::kSevenBit ? kSevenBitMovedWeight : kMovedWeight),
+        cells_(static_cast<std::size_t>(kColumns) * kGraphicsRows),
+        masks_(cells_.size()),
+        colours_(cells_.size()) {}
+
+  std::vector<ArtCell> run() {
+    std::vector<int> open;  // the cells of more than one colour
+    for (int row = 1; row <= kGraphicsRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        const std::size_t i = index(row, column);
+        const Cell& cell = screen_.cell(row, column);
+        if (cell.glyph) {
+          cells_[i] = {kCp437ToUnicode[cell.ch], static_cast<std::uint8_t>(cell.fg & 15), 0};
+          masks_[i] = glyph_mask(cell.ch);
+          continue;
+        }
+        colours_[i] = cell_colours(screen_, row, column);
+        cells_[i] = {U' ', colours_[i].fg, colours_[i].bg};
+        if (colours_[i].fg != colours_[i].bg) open.push_back(static_cast<int>(i));
+      }
+    }
+    // First each cell on its own, then again knowing what its neighbours draw, so a line
+    // along a cell edge is drawn once and a cell can leave to its neighbour what it covers.
+    for (int pass = 0; pass < 2; ++pass)
+      for (int i : open) choose(static_cast<std::size_t>(i), pass > 0);
+    return cells_;
+  }
+
+ private:
+  static std::size_t index(int row, int column) {
+    return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
+  }
+
+  void choose(std::size_t i, bool with_neighbours) {
+    const int row = static_cast<int>(i) / kColumns + 1, column = static_cast<int>(i) % kColumns + 1;
+    const CellColours& colours = colours_[i];
+    const int x0 = (column - 1) * kCellWidth - kMargin, y0 = (row - 1) * kCellHeight - kMargin;
+    // The picture's pixels nearer this cell's fg than its bg, here and around it; and what
+    // the neighbours draw in another colour than this cell's bg.
+    Window picture, around;
+    for (int y = 0; y < kWindowHeight; ++y) {
+      const int py = y0 + y;
+      if (py < 0 || py >= kHeight) continue;
+      for (int x = 0; x < kWindowWidth; ++x) {
+        const int px = x0 + x;
+        if (px < 0 || px >= kWidth) continue;
+        const int c = screen_.pixel(px, py) & 15;
+        if (c != colours.bg && distance(c, colours.fg) <= distance(c, colours.bg))
+          picture.set(x, y);
+        const bool inside =
+            x >= kMargin && x < kMargin + kCellWidth && y >= kMargin && y < kMargin + kCellHeight;
+        if (inside || !with_neighbours) continue;
+        const std::size_t n = index(py / kCellHeight + 1, px / kCellWidth + 1);
+        if (shown(cells_[n], masks_[n], px % kCellWidth, py % kCellHeight) != colours.bg)
+          around.set(x, y);
+      }
+    }
+    const Window lit = window_of(colours.near_fg);
+    // Cells alike in all this choose alike: the frame's edges are long runs of one cell.
+    Key key{};
+    for (int w = 0; w < kWords; ++w) key[w] = picture.w[w], key[kWords + w] = around.w[w];
+    key[2 * kWords] = colours.near_fg.top;
+    key[2 * kWords + 1] = colours.near_fg.bottom;
+    key[2 * kWords + 2] = std::uint64_t{colours.fg} << 8 | colours.bg;
+    if (const auto seen = chosen_.find(key); seen != chosen_.end()) return take(i, *seen->second);
+
+    const Rings picture_rings = rings(picture);
+    const Rings around_rings = with_neighbours ? rings(around) : Rings{};
+    const Profile lit_profile = profile(colours.near_fg);
+
+    const Candidate* best = nullptr;
+    int best_cost = 0;
+    for (const Candidate& c : candidates_) {
+      // Each lit pixel costs by how far the nearest drawn pixel lies, and each drawn pixel by
+      // how far the nearest line of the picture lies: a line drawn 1 px off is nearly right,
+      // a block drawn over a 1-px line is wrong by its width. A candidate is dropped as soon
+      // as it costs more than the best so far.
+      int cost = 0;
+      for (int k = 0; k < kReach && (!best || cost < best_cost); ++k) {
+        int missed = 0, stray = 0;  // both lie within the cell
+        for (int w = kFirstCellWord; w < kEndCellWord; ++w) {
+          missed += bits(lit.w[w] & ~(c.rings[k].w[w] | around_rings[k].w[w]));
+          stray += bits(c.drawn.w[w] & ~picture_rings[k].w[w]);
+        }
+        cost += kWeights.missed[k] * missed + kWeights.stray[k] * stray;
+      }
+      if (best && cost >= best_cost) continue;
+      cost += moved_weight_ * moved(lit_profile, c.profile);
+      if (!best || cost < best_cost) {
+        best = &c;
+        best_cost = cost;
+      }
+    }
+    chosen_.emplace(key, best);
+    take(i, *best);
+  }
+
+  void take(std::size_t i, const Candidate& c) {
+    const CellColours& colours = colours_[i];
+    cells_[i] =
+        c.swapped ? ArtCell{c.ch, colours.bg, colours.fg} : ArtCell{c.ch, colours.fg, colours.bg};
+    masks_[i] = c.swapped ? ~c.mask : c.mask;
+  }
+
+  using Key = std::array<std::uint64_t, 2 * kWords + 3>;
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      std::uint64_t h = 0xcbf29ce484222325u;
+      for (std::uint64_t v : k) h = (h ^ v) * 0x100000001b3u;
+      return static_cast<std::size_t>(h);
+    }
+  };
+
+  const Screen& screen_;
+  const std::vector<Candidate>& candidates_;
+  int moved_weight_;
+  std::vector<ArtCell> cells_;
+  std::vector<CellMask> masks_;  // the pixels each cell draws in its fg
+  std::vector<CellColours> colours_;
+  std::unordered_map<Key, const Candidate*, KeyHash> chosen_;
+};
+
+}  // namespace
+
+std::optional<CellMask> art_coverage(char32_t ch) {
+  if (ch == U' ') return CellMask{};
+  if (ch == U'\u2588') return ~CellMask{};
+  for (CellGlyphs set : {CellGlyphs::kSextants, CellGlyphs::kSevenBit})
+    for (const Candidate& c : candidate_set(set))
+      if (c.ch == ch && !c.swapped) return c.mask;
+  return std::nullopt;
+}
+
+std::u32string art_characters(CellGlyphs glyphs) {
+  std::u32string out;
+  for (const Candidate& c : candidate_set(glyphs))
+    if (!c.swapped) out += c.ch;
+  return out;
+}
+
+CellColours cell_colours(const Screen& screen, int row, int column) {
+  const int x0 = (column - 1) * kCellWidth, y0 = (row - 1) * kCellHeight;
+  std::array<int, 16> seen{};
+  for (int y = y0; y < y0 + kCellHeight; ++y)
+    for (int x = x0; x < x0 + kCellWidth; ++x) ++seen[screen.pixel(x, y) & 15];
+  int bg = 0;
+  for (int c = 1; c < 16; ++c)
+    if (seen[c] > seen[bg]) bg = c;
+  // With three colours or more in a cell only one can show on the bg: the one that stands
+  // out most, which is the thin line where a line runs along the edge of a filled area.
+  int fg = bg;
+  for (int c = 0; c < 16; ++c) {
+    if (c == bg || seen[c] == 0) continue;
+    const int d = distance(c, bg);
+    const int best = fg == bg ? -1 : distance(fg, bg);
+    if (d > best || (d == best && seen[c] > seen[fg])) fg = c;
+  }
+  CellColours out{static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), {}, {}};
+  if (seen[bg] == kCellWidth * kCellHeight) return out;
+  for (int y = 0; y < kCellHeight; ++y) {
+    for (int x = 0; x < kCellWidth; ++x) {
+      const int c = screen.pixel(x0 + x, y0 + y) & 15;
+      if (c == bg) continue;
+      out.lit.set(x, y);
+      if (c == fg || distance(c, fg) <= distance(c, bg)) out.near_fg.set(x, y);
+    }
+  }
+  return out;
+}
+
+std::vector<ArtCell> art_cells(const Screen& screen, CellGlyphs glyphs) {
+  return Matcher(screen, glyphs).run();
+}
+
+std::vector<std::uint8_t> art_picture(const Screen& screen, const std::vector<ArtCell>& cells) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(kWidth) * kHeight, 0);
+  for (int row = 1; row <= kGraphicsRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const ArtCell& a = cells[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
+      const Cell& cell = screen.cell(row, column);
+      const CellMask m = cell.glyph ? glyph_mask(cell.ch) : art_coverage(a.ch).value_or(CellMask{});
+      for (int y = 0; y < kCellHeight; ++y)
+        for (int x = 0; x < kCellWidth; ++x)
+          out[static_cast<std::size_t>(((row - 1) * kCellHeight + y) * kWidth +
+                                       (column - 1) * kCellWidth + x)] =
+              static_cast<std::uint8_t>(shown(a, m, x, y));
+    }
+  }
+  return out;
+}
+
+}  // namespace lumenohm

@@ -1,0 +1,70 @@
+#pragma once
+// The graphics screen as 80x30 character cells, for terminals without an image protocol.
+// A cell the program printed in shows that character; any other cell shows the character and
+// two colours that draw its 8x16 pixels best, from the characters the terminal can draw.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/screen.h"
+#include "platform/terminal/graphics/cell_glyphs.h"
+
+namespace lumenohm {
+
+// One terminal cell. fg and bg are palette indices 0-15 (bg too: the cell form uses them all).
+struct ArtCell {
+  char32_t ch = U' ';
+  std::uint8_t fg = 0;
+  std::uint8_t bg = 0;
+  bool operator==(const ArtCell&) const = default;
+};
+
+// The 8x16 pixels of one cell as bits: row r is byte r % 8 of word r / 8, and within a byte
+// bit 7 is the leftmost pixel (the layout of the glyph tables).
+struct CellMask {
+  std::uint64_t top = 0;     // rows 0-7
+  std::uint64_t bottom = 0;  // rows 8-15
+  bool at(int x, int y) const {
+    const std::uint64_t word = y < 8 ? top : bottom;
+    return (word >> ((y % 8) * 8 + (7 - x))) & 1;
+  }
+  void set(int x, int y) { (y < 8 ? top : bottom) |= std::uint64_t{1} << ((y % 8) * 8 + (7 - x)); }
+  bool operator==(const CellMask&) const = default;
+};
+
+// What a terminal lights for `ch` in a cell of 8x16: block elements as exact rectangles, box
+// drawing as 1 px (light) or 2 px (heavy) lines through the cell centre, font characters as
+// DejaVu Sans Mono draws them. Nothing for a character outside every candidate set.
+std::optional<CellMask> art_coverage(char32_t ch);
+
+// The colours a cell of the graphics screen is drawn in: its commonest colour as bg (ties to
+// the lower index) and, of its other colours, the one farthest from bg in RGB as fg (ties to
+// the commoner, then the lower index; fg = bg for a cell of one colour). `lit` holds the
+// pixels that are not bg; `near_fg` those nearer fg than bg, which the character draws in fg
+// (a black strip beside a white line on blue goes with the blue).
+struct CellColours {
+  std::uint8_t fg = 0;
+  std::uint8_t bg = 0;
+  CellMask lit;
+  CellMask near_fg;
+};
+CellColours cell_colours(const Screen& screen, int row, int column);
+
+// The characters `glyphs` allows for pixel cells, space included.
+std::u32string art_characters(CellGlyphs glyphs);
+
+// kColumns * kGraphicsRows cells, row by row. A printed cell keeps its character and colour on
+// black; every other cell is drawn in its cell_colours, as the character of `glyphs` that
+// draws its lit pixels best: the measure is how far each lit pixel lies from a drawn one and
+// each drawn pixel from a line of the picture, also across the cell's edges, so a 1-px line
+// stays a 1-px line near its place rather than the block that covers it.
+std::vector<ArtCell> art_cells(const Screen& screen, CellGlyphs glyphs);
+
+// The 640x480 palette picture a terminal shows for `cells` (as art_cells gives them for
+// `screen`): printed cells in the screen's own glyphs, the rest through art_coverage. For
+// measuring how well a cell form keeps the picture.
+std::vector<std::uint8_t> art_picture(const Screen& screen, const std::vector<ArtCell>& cells);
+
+}  // namespace lumenohm

@@ -1,0 +1,177 @@
+#include "platform/terminal/graphics/cell_art.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
+
+#include "tests/support/circuit_picture.h"
+
+namespace lumenohm {
+namespace {
+
+constexpr int kRow = 7, kCol = 12;  // the cell under test, away from the screen's edges
+constexpr int kX = (kCol - 1) * kCellWidth, kY = (kRow - 1) * kCellHeight;
+constexpr std::uint8_t kBlue = 1, kWhite = 15;
+
+// A blue screen with `draw` setting pixels of the cell under test (cell coordinates).
+Screen cell_screen(const std::function<void(Screen&)>& draw) {
+  Screen s;
+  s.reset(kGraphicsMode);
+  s.clear_raster(kBlue);
+  draw(s);
+  return s;
+}
+
+ArtCell cell_of(const Screen& s, CellGlyphs glyphs = CellGlyphs::kBlocks) {
+  const auto cells = art_cells(s, glyphs);
+  EXPECT_EQ(cells.size(), static_cast<std::size_t>(kColumns * kGraphicsRows));
+  return cells[static_cast<std::size_t>((kRow - 1) * kColumns + (kCol - 1))];
+}
+
+void hline(Screen& s, int y, int colour = kWhite) {
+  for (int x = 0; x < kCellWidth; ++x) s.set_pixel(kX + x, kY + y, colour);
+}
+void vline(Screen& s, int x, int colour = kWhite) {
+  for (int y = 0; y < kCellHeight; ++y) s.set_pixel(kX + x, kY + y, colour);
+}
+
+TEST(ArtCoverage, WhatTerminalsDraw) {
+  struct Case {
+    char32_t ch;
+    int lit;                       // pixels
+    int x_in, y_in, x_out, y_out;  // one pixel lit, one not
+  };
+  const Case cases[] = {
+      {U' ', 0, -1, -1, 0, 0},         {U'\u2580', 64, 7, 7, 0, 8},  // upper half
+      {U'\u2581', 16, 0, 14, 0, 13},                                 // lower eighth: 2 of 16 rows
+      {U'\u258F', 16, 0, 15, 1, 0},                                  // left eighth: 1 of 8 columns
+      {U'\u2595', 16, 7, 0, 6, 0},                                   // right eighth
+      {U'\u2594', 16, 7, 1, 7, 2},                                   // upper eighth
+      {U'\u2597', 32, 4, 8, 3, 8},                                   // lower right quadrant
+      {U'\u2500', 8, 0, 7, 0, 8},  // light lines are 1 px through the centre
+      {U'\u2502', 16, 3, 0, 4, 0},     {U'\u2503', 32, 4, 15, 5, 15},  // heavy ones 2 px
+      {U'\u250C', 13, 7, 7, 2, 7},      // a corner: right and down from the centre
+      {U'\u2571', 16, 7, 0, 0, 0},      // rising diagonal, corner to corner
+      {U'\U0001FB00', 20, 3, 4, 4, 4},  // sextant: top left sub-block, 4x5
+      {U'\u23BD', 8, 0, 14, 0, 15},     // scan line 9
+  };
+  for (const Case& c : cases) {
+    const auto m = art_coverage(c.ch);
+    ASSERT_TRUE(m) << std::hex << static_cast<unsigned>(c.ch);
+    EXPECT_EQ(std::popcount(m->top) + std::popcount(m->bottom), c.lit)
+        << std::hex << static_cast<unsigned>(c.ch);
+    if (c.x_in >= 0) {
+      EXPECT_TRUE(m->at(c.x_in, c.y_in)) << std::hex << static_cast<unsigned>(c.ch);
+    }
+    EXPECT_FALSE(m->at(c.x_out, c.y_out)) << std::hex << static_cast<unsigned>(c.ch);
+  }
+  // Font shapes come from the committed table: a filled circle is round and centred.
+  const auto dot = art_coverage(U'\u25CF');
+  ASSERT_TRUE(dot);
+  EXPECT_TRUE(dot->at(3, 8) && dot->at(4, 8));
+  EXPECT_FALSE(dot->at(0, 0) || dot->at(7, 15));
+  EXPECT_FALSE(art_coverage(U'A'));  // letters are no candidates
+}
+
+TEST(ArtCells, SyntheticCells) {
+  struct Case {
+    const char* what;
+    std::function<void(Screen&)> draw;
+    ArtCell want;
+  };
+  const Case cases[] = {
+      {"empty", [](Screen&) {}, {U' ', kBlue, kBlue}},
+      {"line at the top", [](Screen& s) { hline(s, 0); }, {U'\u2594', kWhite, kBlue}},
+      {"line in row 1", [](Screen& s) { hline(s, 1); }, {U'\u2594', kWhite, kBlue}},
+      {"line above the centre", [](Screen& s) { hline(s, 6); }, {U'\u2500', kWhite, kBlue}},
+      {"line at the centre", [](Screen& s) { hline(s, 7); }, {U'\u2500', kWhite, kBlue}},
+      {"line below the centre", [](Screen& s) { hline(s, 8); }, {U'\u2501', kWhite, kBlue}},
+      {"line in row 14", [](Screen& s) { hline(s, 14); }, {U'\u2581', kWhite, kBlue}},
+      {"line at the bottom", [](Screen& s) { hline(s, 15); }, {U'\u2581', kWhite, kBlue}},
+      {"line down the left", [](Screen& s) { vline(s, 0); }, {U'\u258F', kWhite, kBlue}},
+      {"line down the centre", [](Screen& s) { vline(s, 3); }, {U'\u2502', kWhite, kBlue}},
+      {"line down the right", [](Screen& s) { vline(s, 7); }, {U'\u2595', kWhite, kBlue}},
+      // No character has a line one pixel in from the right: the colours swap on a left
+      // three-quarters block, which leaves the right two columns lit.
+      {"line down column 6", [](Screen& s) { vline(s, 6); }, {U'\u258A', kBlue, kWhite}},
+      {"rising diagonal",
+       [](Screen& s) {
+         for (int y = 0; y < kCellHeight; ++y) s.set_pixel(kX + (15 - y) / 2, kY + y, kWhite);
+       },
+       {U'\u2571', kWhite, kBlue}},
+      {"falling diagonal",
+       [](Screen& s) {
+         for (int y = 0; y < kCellHeight; ++y) s.set_pixel(kX + y / 2, kY + y, kWhite);
+       },
+       {U'\u2572', kWhite, kBlue}},
+      {"left half",
+       [](Screen& s) {
+         for (int x = 0; x < 4; ++x) vline(s, x);
+       },
+       {U'\u258C', kWhite, kBlue}},
+      // Equal halves: the lower colour index is the background.
+      {"red over green",
+       [](Screen& s) {
+         for (int y = 0; y < kCellHeight; ++y) hline(s, y, y < 8 ? 4 : 2);
+       },
+       {U'\u2580', 4, 2}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cell_of(cell_screen(c.draw)), c.want) << c.what;
+}
+
+TEST(ArtCells, SextantsOnlyWhereAllowed) {
+  const Screen s = cell_screen([](Screen& p) {
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 4; ++x) p.set_pixel(kX + x, kY + y, kWhite);
+  });
+  EXPECT_EQ(cell_of(s, CellGlyphs::kSextants), (ArtCell{U'\U0001FB00', kWhite, kBlue}));
+  EXPECT_LT(cell_of(s, CellGlyphs::kBlocks).ch, U'\U0001FB00');
+}
+
+// The 7-bit encoder turns exactly these into bytes; anything else would reach the terminal
+// as a stand-in.
+TEST(ArtCells, SevenBitUsesAsciiAndTheDecLineCharacters) {
+  constexpr std::u32string_view kDec = U"─│┌┐└┘├┤┬┴┼▒⎺⎻⎼⎽·◆";
+  for (char32_t c : art_characters(CellGlyphs::kSevenBit))
+    EXPECT_TRUE((c >= 0x20 && c < 0x7F) || kDec.find(c) != kDec.npos)
+        << "U+" << std::hex << static_cast<unsigned>(c);
+  // And with them the picture's lines are drawn, not left blank.
+  int drawn = 0;
+  for (const ArtCell& c : art_cells(testing::circuit_screen(), CellGlyphs::kSevenBit))
+    drawn += c.ch != U' ';
+  EXPECT_GT(drawn, 50);
+}
+
+// The default set holds what common monospace fonts have: block elements, box drawing and a
+// few shapes, no sextants.
+TEST(ArtCells, BlocksAreBlockElementsBoxDrawingAndShapes) {
+  constexpr std::u32string_view kShapes = U"▲▶▼◀▴▸▾◂◢◣◤◥●○◦·◆≡←↑→↓↖↗↘↙";
+  for (char32_t c : art_characters(CellGlyphs::kBlocks))
+    EXPECT_TRUE(c == U' ' || (c >= 0x2500 && c <= 0x259F) || kShapes.find(c) != kShapes.npos)
+        << "U+" << std::hex << static_cast<unsigned>(c);
+}
+
+TEST(ArtCells, PrintedCellsStayText) {
+  for (CellGlyphs glyphs : {CellGlyphs::kBlocks, CellGlyphs::kSextants, CellGlyphs::kSevenBit}) {
+    Screen s = testing::circuit_screen();  // with R, V and I printed in white
+    s.set_colors(14, 0);
+    s.put_char(kRow, kCol, 'A');
+    s.put_char(30, 80, 234);  // the last cell, the ohm sign
+    const auto cells = art_cells(s, glyphs);
+    auto at = [&](int row, int col) {
+      return cells[static_cast<std::size_t>((row - 1) * kColumns + col - 1)];
+    };
+    EXPECT_EQ(at(kRow, kCol), (ArtCell{U'A', 14, 0}));
+    EXPECT_EQ(at(30, 80), (ArtCell{U'\u03A9', 14, 0}));
+    EXPECT_EQ(at(9, 42), (ArtCell{U'R', 15, 0}));
+    EXPECT_EQ(at(4, 39), (ArtCell{U'V', 15, 0}));
+
+    s.set_pixel(kX, kY, 14);  // drawn over: pixels again
+    EXPECT_NE(art_cells(s, glyphs)[static_cast<std::size_t>((kRow - 1) * kColumns + kCol - 1)].ch,
+              U'A');
+  }
+}
+
+}  // namespace
+}  // namespace lumenohm
