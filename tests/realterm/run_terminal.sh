@@ -139,7 +139,7 @@ fi
 blue=$("$helper" blue "$out/shot.ppm")
 echo "$setup: cells of ${cell_w}x${cell_h} px, $form form expected, blue $blue"
 # shellcheck disable=SC2086  # $where is two words on purpose
-"$line_score" $where --min "$min" --save "$out/scored.ppm" "$picture" "$out/shot.ppm" \
+"$line_score" $where --strokes --min "$min" --save "$out/scored.ppm" "$picture" "$out/shot.ppm" \
   >"$out/score.txt"
 scored=$?
 cat "$out/score.txt"
