@@ -33,4 +33,37 @@ PixelArea sixel_area(TerminalSize size, CellPixels cell) {
   return {size.columns * cell.width, (size.rows - 1) * cell.height};
 }
 
+PixelArea picture_fit(PixelArea room, PixelArea limit) {
+  // Past 4x the bytes grow and nothing gets more legible.
+  constexpr int kMaxFactor = 4;
+  int w = room.width > 0 && room.height > 0 ? room.width : kWidth;
+  int h = room.width > 0 && room.height > 0 ? room.height : kHeight;
+  if (limit.width > 0) w = std::min(w, limit.width);
+  if (limit.height > 0) h = std::min(h, limit.height);
+  w = std::min(w, kMaxFactor * kWidth);
+  h = std::min(h, kMaxFactor * kHeight);
+  // The largest 4:3 size is 4t x 3t; a whole factor is pixel-exact, worth a tenth less size.
+  const int t = std::max(1, std::min(w / 4, h / 3));
+  const int k = std::min(w / kWidth, h / kHeight);
+  if (k >= 1 && 10 * k * kWidth >= 9 * 4 * t) return {k * kWidth, k * kHeight};
+  return {4 * t, 3 * t};
+}
+
+PixelArea sixel_picture(TerminalSize size, CellPixels cell, PixelArea limit) {
+  return picture_fit(sixel_area(size, cell), limit);
+}
+
+KittyLayout kitty_layout(TerminalSize size, CellPixels cell) {
+  KittyLayout layout;
+  layout.span = kitty_span(size, cell);
+  if (cell.width <= 0 || cell.height <= 0) {
+    // The terminal alone knows its pixels: it scales the picture onto the span.
+    layout.image = layout.picture = {kWidth, kHeight};
+    return layout;
+  }
+  layout.image = {layout.span.columns * cell.width, layout.span.rows * cell.height};
+  layout.picture = picture_fit(layout.image);
+  return layout;
+}
+
 }  // namespace lumenohm

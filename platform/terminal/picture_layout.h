@@ -47,4 +47,21 @@ CellSpan kitty_span(TerminalSize size, CellPixels cell);
 // scrolls when an image reaches that row. Unknown when the cell size or the size is.
 PixelArea sixel_area(TerminalSize size, CellPixels cell);
 
+// The size the 640x480 picture is shown at within `room`, no larger than `limit` (a side
+// <= 0 is no limit, an unknown room counts as the picture's own size), at most 4x: a whole
+// factor where one fits and comes within a tenth of the largest 4:3 size, else that size.
+PixelArea picture_fit(PixelArea room, PixelArea limit = {});
+
+// The picture's size as a sixel image on this terminal, within the terminal's image limit.
+PixelArea sixel_picture(TerminalSize size, CellPixels cell, PixelArea limit);
+
+// A kitty image sent at the pixel size it is shown, so the terminal does not resample it.
+struct KittyLayout {
+  CellSpan span;      // the cells it is placed on
+  PixelArea image;    // the pixels sent: the span's, or the picture's when the cell is unknown
+  PixelArea picture;  // the picture within it, at the top left; the rest is black
+  bool operator==(const KittyLayout&) const = default;
+};
+KittyLayout kitty_layout(TerminalSize size, CellPixels cell);
+
 }  // namespace lumenohm

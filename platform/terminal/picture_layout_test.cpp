@@ -41,5 +41,56 @@ TEST(SixelArea, TheTerminalLessItsLastRow) {
   EXPECT_EQ(sixel_area({0, 0}, {10, 20}), (PixelArea{}));  // size unknown
 }
 
+TEST(SixelPicture, LargestThatFitsTheTerminalAndItsLimit) {
+  struct Case {
+    const char* what;
+    TerminalSize size;
+    CellPixels cell;
+    PixelArea limit;
+    PixelArea picture;
+  };
+  constexpr PixelArea kXterm{1000, 1000};
+  const Case cases[] = {
+      {"80x30 of 8x16: 640x464 without the last row", {30, 80}, {8, 16}, kXterm, {616, 462}},
+      {"100x40 of 6x13: 600x507", {40, 100}, {6, 13}, kXterm, {600, 450}},
+      {"80x25 of 8x16: 640x384", {25, 80}, {8, 16}, kXterm, {512, 384}},
+      {"2x fits the window, not the limit", {61, 161}, {8, 16}, kXterm, {1000, 750}},
+      {"2x fits window and limit", {61, 161}, {8, 16}, {2000, 2000}, {1280, 960}},
+      {"1x within a tenth of the largest", {33, 88}, {8, 16}, kXterm, {640, 480}},
+      {"1x more than a tenth below it", {30, 80}, {10, 20}, kXterm, {772, 579}},
+      {"exactly 1x and a row", {31, 80}, {8, 16}, kXterm, {640, 480}},
+      {"a limit below 1x", {40, 80}, {10, 20}, {600, 600}, {600, 450}},
+      {"a tall limit", {40, 80}, {10, 20}, {1000, 300}, {400, 300}},
+      {"no limit: at most 4x", {120, 400}, {10, 20}, {}, {2560, 1920}},
+      {"cell size unknown: 1x", {30, 80}, {}, kXterm, {640, 480}},
+      {"cell size unknown, a small limit", {30, 80}, {}, {320, 320}, {320, 240}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(sixel_picture(c.size, c.cell, c.limit), c.picture) << c.what;
+}
+
+TEST(KittyLayout, SentAtTheSizeOfTheCellsItCovers) {
+  struct Case {
+    const char* what;
+    TerminalSize size;
+    CellPixels cell;
+    KittyLayout layout;
+  };
+  const Case cases[] = {
+      {"80x30 of 8x16: 1x", {30, 80}, {8, 16}, {{80, 30}, {640, 480}, {640, 480}}},
+      {"80x30 of 10x20: 1.25x", {30, 80}, {10, 20}, {{80, 30}, {800, 600}, {800, 600}}},
+      {"120x40 of 10x20", {40, 120}, {10, 20}, {{106, 40}, {1060, 800}, {1060, 795}}},
+      {"160x60 of 8x16: 2x", {60, 160}, {8, 16}, {{160, 60}, {1280, 960}, {1280, 960}}},
+      {"100x35 of 9x18", {35, 100}, {9, 18}, {{93, 35}, {837, 630}, {836, 627}}},
+      {"cell size unknown: the terminal scales", {25, 80}, {}, {{66, 25}, {640, 480}, {640, 480}}},
+  };
+  for (const Case& c : cases) {
+    const KittyLayout got = kitty_layout(c.size, c.cell);
+    EXPECT_EQ(got, c.layout) << c.what;
+    EXPECT_LE(got.picture.width, got.image.width) << c.what;
+    EXPECT_LE(got.picture.height, got.image.height) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace lumenohm

@@ -13,6 +13,7 @@
 #include "platform/terminal/fd_io.h"
 #include "platform/terminal/frame.h"
 #include "platform/terminal/graphics/kitty.h"
+#include "platform/terminal/graphics/picture_scale.h"
 #include "platform/terminal/graphics/raster_view.h"
 #include "platform/terminal/graphics/sixel.h"
 
@@ -94,13 +95,20 @@ void TerminalDevice::show_image(const Screen& screen, std::string& out) {
   out += "\x1b[H";
   const CellPixels cell = cell_pixels(size_, graphics_.cell);
   if (graphics_.form == GraphicsForm::kKitty) {
-    const CellSpan span = kitty_span(size_, cell);
-    out += kitty_erase();  // a placement of the last picture would stay behind
-    out += kitty_image(raster_view(screen), span.columns, span.rows);
+    const KittyLayout layout = kitty_layout(size_, cell);
+    const std::vector<std::uint8_t> picture =
+        scale_picture(raster_view(screen), layout.picture.width, layout.picture.height);
+    const std::vector<std::uint8_t> image =
+        on_canvas({picture, layout.picture.width, layout.picture.height}, layout.image.width,
+                  layout.image.height);
+    if (image_shown_) out += kitty_erase();  // a placement of the last picture would stay
+    out += kitty_image({image, layout.image.width, layout.image.height}, layout.span.columns,
+                       layout.span.rows);
   } else {
-    const PixelArea area = sixel_area(size_, cell);
-    out += sixel_image(raster_view(screen),
-                       sixel_scale_to_fit(kWidth, kHeight, area.width, area.height));
+    const PixelArea size = sixel_picture(size_, cell, graphics_.sixel_max);
+    const std::vector<std::uint8_t> picture =
+        scale_picture(raster_view(screen), size.width, size.height);
+    out += sixel_image({picture, size.width, size.height});
   }
   renderer_.cursor_moved();
   image_raster_ = screen.raster();

@@ -9,6 +9,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
+#include <map>
+#include <set>
+#include <string>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -18,6 +22,7 @@
 #include "tests/support/circuit_picture.h"
 #include "tests/support/vterm_screen.h"
 #include "tests/support/bytes.h"
+#include "tests/support/kitty_commands.h"
 
 namespace lumenohm {
 namespace {
@@ -253,30 +258,122 @@ TEST_F(DeviceOnPty, ImageSentWhenThePictureChangesAndGoneWithTheTextScreen) {
   }
 }
 
-TEST_F(DeviceOnPty, ResizeResendsTheImageAtTheNewSize) {
+// The size of the one image in `out`: "WxH" as sent, and for kitty "on CxR" cells.
+std::string image_size(const std::string& out, GraphicsForm form) {
+  if (form == GraphicsForm::kKitty) {
+    for (const testing::KittyCommand& c : testing::kitty_commands(out))
+      if (c.key("a") == "T")
+        return c.key("s") + "x" + c.key("v") + " on " + c.key("c") + "x" + c.key("r");
+    return "no image";
+  }
+  const std::size_t at = out.find("q\"1;1;");  // the raster attributes
+  if (at == std::string::npos) return "no image";
+  std::size_t end = at + 6;
+  while (end < out.size() && (std::isdigit(static_cast<unsigned char>(out[end])) ||
+                              out[end] == ';'))
+    ++end;
+  std::string size = out.substr(at + 6, end - at - 6);
+  size[size.find(';')] = 'x';
+  return size;
+}
+
+TEST_F(DeviceOnPty, ImageFitsTheTerminalAndItsLimitAndFollowsAResize) {
   struct Case {
-    ImageCase image;
+    const char* what;
+    TerminalGraphics graphics;
+    int rows, columns;
     const char* before;
     const char* after;
   };
+  // 10x20 cells: 80x30 and then 120x40 or 160x60 of them.
   const Case cases[] = {
-      {kImageCases[0], ",c=80,r=30,", ",c=106,r=40,"},
-      {kImageCases[1], "\"1;1;640;480", "\"1;1;1280;960"},
+      {"kitty, pixel for pixel on its cells", {GraphicsForm::kKitty, {10, 20}}, 40, 120,
+       "800x600 on 80x30", "1060x800 on 106x40"},
+      {"sixel, the last row left free, 1000x1000 at most", {GraphicsForm::kSixel, {10, 20}},
+       60, 160, "772x579", "1000x750"},
+      {"sixel under the terminal's own limit", {GraphicsForm::kSixel, {10, 20}, {800, 800}}, 60,
+       160, "772x579", "800x600"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.image.name);
-    restart({c.image.form, {10, 20}}, kGraphicsRows, kColumns);
+    SCOPED_TRACE(c.what);
+    restart(c.graphics, kGraphicsRows, kColumns);
     Screen s;
     s = testing::circuit_screen();
     device_->present(s);
-    EXPECT_NE(drain().find(c.before), std::string::npos);
-    if (c.image.form == GraphicsForm::kKitty) resize(40, 120);
-    else resize(60, 160);
+    EXPECT_EQ(image_size(drain(), c.graphics.form), c.before);
+    resize(c.rows, c.columns);
     EXPECT_EQ(device_->read_key(0), std::nullopt);  // the resize redraws at once
     const std::string redrawn = drain();
-    EXPECT_EQ(count_of(redrawn, c.image.image_start), 1u);
-    EXPECT_NE(redrawn.find(c.after), std::string::npos);
+    EXPECT_EQ(count_of(redrawn, kImageCases[c.graphics.form == GraphicsForm::kKitty ? 0 : 1]
+                                    .image_start),
+              1u);
+    EXPECT_EQ(image_size(redrawn, c.graphics.form), c.after);
   }
+}
+
+// What a kitty terminal holds: per image id, its data and how many placements show it.
+struct KittyStore {
+  std::map<std::string, int> placements;
+  std::set<std::string> data;
+
+  void apply(const std::string& stream) {
+    for (const testing::KittyCommand& c : testing::kitty_commands(stream)) {
+      const std::string action = c.key("a");
+      const std::string id = c.key("i");
+      if (action.empty() && !c.key("m").empty()) continue;  // a further chunk of one image
+      if (action == "T") {
+        EXPECT_EQ(placements.count(id), 0u) << "image " << id << " sent over one on show";
+        data.insert(id);
+        placements[id] = 1;
+      } else if (action == "d") {
+        EXPECT_EQ(placements.count(id), 1u) << "deletes image " << id << ", which is not shown";
+        EXPECT_EQ(c.key("d"), "I") << "a lower-case delete leaves the image's data behind";
+        placements.erase(id);
+        if (c.key("d") == "I") data.erase(id);
+      } else {
+        ADD_FAILURE() << "unexpected kitty command a=" << action;
+      }
+    }
+  }
+  bool empty() const { return placements.empty() && data.empty(); }
+};
+
+TEST_F(DeviceOnPty, KittyEraseFreesExactlyWhatWasShown) {
+  restart({GraphicsForm::kKitty, {10, 20}}, kGraphicsRows, kColumns);
+  KittyStore terminal;
+  Screen s;
+  // Each step as the terminal sees it: shown at once, or after the resize it waits on.
+  const auto present = [&] {
+    device_->present(s);
+    terminal.apply(drain());
+  };
+  const auto resized = [&](int rows, int columns) {
+    resize(rows, columns);
+    EXPECT_EQ(device_->read_key(0), std::nullopt);
+    terminal.apply(drain());
+  };
+  const auto shows_one = [&](const char* step) {
+    EXPECT_EQ(terminal.placements.size(), 1u) << step;
+    EXPECT_EQ(terminal.data.size(), 1u) << step;
+  };
+  s = testing::circuit_screen();
+  present();
+  shows_one("shown");
+  s.set_pixel(100, 100, 4);
+  present();
+  shows_one("picture changed");
+  resized(40, 120);
+  shows_one("resized");
+
+  s.reset(kTextMode);
+  present();
+  EXPECT_TRUE(terminal.empty()) << "left behind at the text screen";
+
+  s = testing::circuit_screen();
+  present();
+  shows_one("shown again");
+  resized(20, 60);
+  EXPECT_TRUE(terminal.empty()) << "left behind the size notice";
 }
 
 TEST_F(DeviceOnPty, AnImageNeedsOnlyTheTextScreensSize) {

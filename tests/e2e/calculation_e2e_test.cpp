@@ -331,10 +331,12 @@ TEST_P(ImageForm, ImageSentOnceAtHomeThenGoneOnReturnToText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Program, ImageForm,
+    // 80x30 cells of 10x20: kitty gets the picture at the cells' own 800x600, sixel the
+    // largest 4:3 size within 800x580 (the last row stays free).
     ::testing::Values(ImageCase{"kitty", kitty_answers, nullptr,
-                                "\x1b_Ga=T,f=24,o=z,s=640,v=480", ",i=7,c=80,r=30,C=1,"},
+                                "\x1b_Ga=T,f=24,o=z,s=800,v=600", ",i=7,c=80,r=30,C=1,"},
                       ImageCase{"sixel", sixel_answers, nullptr, "\x1bP0;1;0q",
-                                "\"1;1;640;480"},
+                                "\"1;1;772;579"},
                       // Forced on a terminal that says nothing of images nor of its pixels:
                       // the screen's own size.
                       ImageCase{"forced_sixel", nullptr, "LUMENOHM_GRAPHICS=sixel",

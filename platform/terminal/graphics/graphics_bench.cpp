@@ -1,11 +1,15 @@
-// Bytes and time to turn the circuit-like picture into each of the picture forms.
+// Bytes and time to turn the circuit-like picture into each of the picture forms, the images
+// at the sizes terminals commonly get.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/terminal/graphics/cell_art.h"
 #include "platform/terminal/graphics/kitty.h"
+#include "platform/terminal/graphics/picture_scale.h"
 #include "platform/terminal/graphics/sextant.h"
 #include "platform/terminal/graphics/sixel.h"
 #include "tests/support/circuit_picture.h"
@@ -18,28 +22,48 @@ const Screen& picture() {
   return s;
 }
 
+// What the device does for an image: scale the picture to the size chosen for the terminal,
+// then encode it. Sizes: 1x; 80x30 of 8x16 less a row (616x462); 100x40 of 6x13 (600x450);
+// 80x25 of 8x16 (512x384); 80x30 of 10x20 (kitty 800x600); a 2x window under the
+// 1000x1000 sixel limit (1000x750); 2x; 4x, the most a very large terminal gets.
+void picture_sizes(benchmark::internal::Benchmark* b) {
+  for (auto [w, h] : {std::pair{640, 480}, {616, 462}, {600, 450}, {512, 384}, {800, 600},
+                      {1000, 750}, {1280, 960}, {2560, 1920}})
+    b->Args({w, h});
+}
+
 void BM_Kitty(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   std::size_t bytes = 0;
   for (auto _ : state) {
-    std::string out = kitty_image(raster_view(picture()), 80, 30);
+    const std::vector<std::uint8_t> px = scale_picture(raster_view(picture()), w, h);
+    std::string out = kitty_image({px, w, h}, w / 10, h / 20);
     bytes = out.size();
     benchmark::DoNotOptimize(out);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_Kitty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Kitty)->Apply(picture_sizes)->Unit(benchmark::kMillisecond);
 
 void BM_Sixel(benchmark::State& state) {
-  const SixelScale scale{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   std::size_t bytes = 0;
   for (auto _ : state) {
-    std::string out = sixel_image(raster_view(picture()), scale);
+    const std::vector<std::uint8_t> px = scale_picture(raster_view(picture()), w, h);
+    std::string out = sixel_image({px, w, h});
     bytes = out.size();
     benchmark::DoNotOptimize(out);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_Sixel)->Args({1, 1})->Args({2, 1})->Args({1, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sixel)->Apply(picture_sizes)->Unit(benchmark::kMillisecond);
+
+// The scaling alone.
+void BM_ScalePicture(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  for (auto _ : state) benchmark::DoNotOptimize(scale_picture(raster_view(picture()), w, h));
+}
+BENCHMARK(BM_ScalePicture)->Apply(picture_sizes)->Unit(benchmark::kMillisecond);
 
 // The cells as a terminal would get them: UTF-8 plus a 24-bit SGR wherever a colour changes,
 // so the byte count is comparable with the image forms.

@@ -10,41 +10,20 @@
 
 #include "platform/palette.h"
 #include "tests/support/circuit_picture.h"
+#include "tests/support/kitty_commands.h"
 
 namespace lumenohm {
 namespace {
 
-struct Command {
-  std::map<std::string, std::string> keys;
-  std::string payload;
-};
+using Command = testing::KittyCommand;
 
-// Splits the output into its escape sequences; fails the test on anything in between.
+// The image's commands, with nothing between them.
 std::vector<Command> parse(const std::string& s) {
-  std::vector<Command> out;
-  std::size_t pos = 0;
-  while (pos < s.size()) {
-    EXPECT_EQ(s.compare(pos, 3, "\x1b_G"), 0) << "at " << pos;
-    const std::size_t end = s.find("\x1b\\", pos);
-    const std::size_t semi = s.find(';', pos);
-    if (end == std::string::npos || semi == std::string::npos || semi > end) {
-      ADD_FAILURE() << "malformed sequence at " << pos;
-      return out;
-    }
-    Command c;
-    std::string keys = s.substr(pos + 3, semi - pos - 3);
-    for (std::size_t k = 0; k < keys.size();) {
-      std::size_t comma = keys.find(',', k);
-      if (comma == std::string::npos) comma = keys.size();
-      const std::string kv = keys.substr(k, comma - k);
-      const std::size_t eq = kv.find('=');
-      c.keys[kv.substr(0, eq)] = eq == std::string::npos ? "" : kv.substr(eq + 1);
-      k = comma + 1;
-    }
-    c.payload = s.substr(semi + 1, end - semi - 1);
-    out.push_back(c);
-    pos = end + 2;
-  }
+  std::string between;
+  std::vector<Command> out = testing::kitty_commands(s, &between);
+  EXPECT_EQ(between, "");
+  EXPECT_EQ(s.compare(0, 3, "\x1b_G"), 0);
+  EXPECT_EQ(s.substr(s.size() - 2), "\x1b\\");
   return out;
 }
 
@@ -162,10 +141,6 @@ TEST(KittyImage, SmallImagesAreOneFinalChunkWithoutCellSize) {
     EXPECT_EQ(parse(kitty_image(v, 0, 0)).size(), 1u);
     expect_round_trip(v, 0, 0);
   }
-}
-
-TEST(KittyImage, EraseDeletesTheSameIdAndFreesIt) {
-  EXPECT_EQ(kitty_erase(), "\x1b_Ga=d,d=I,i=" + std::to_string(kKittyImageId) + ",q=2\x1b\\");
 }
 
 }  // namespace

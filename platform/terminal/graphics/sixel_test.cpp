@@ -147,47 +147,5 @@ TEST(SixelImage, EveryColourAndAPartialBandDecode) {
   expect_image(d, 37, 13, [&](int x, int y) { return int(v.at(x, y)); });
 }
 
-TEST(SixelImage, EnlargingRepeatsEachPixel) {
-  const std::vector<std::uint8_t> px{1, 15, 4, 0, 2, 14};
-  const RasterView v{px, 3, 2};
-  expect_image(decode(sixel_image(v, {3, 1})), 9, 6,
-               [&](int x, int y) { return int(v.at(x / 3, y / 3)); });
-}
-
-TEST(SixelImage, ShrinkingKeepsOnePixelLines) {
-  // Blue field, a white line one pixel wide at an odd x and one at an odd y: plain sampling
-  // of every second pixel would lose both.
-  std::vector<std::uint8_t> px(8 * 8, 1);
-  for (int y = 0; y < 8; ++y) px[y * 8 + 3] = 15;
-  for (int x = 0; x < 8; ++x) px[5 * 8 + x] = 15;
-  const RasterView v{px, 8, 8};
-  expect_image(decode(sixel_image(v, {1, 2})), 4, 4,
-               [](int x, int y) { return x == 1 || y == 2 ? 15 : 1; });
-}
-
-TEST(SixelImage, ShrinkingRoundsTheSizeUp) {
-  std::vector<std::uint8_t> px(7 * 5, 2);
-  px[6] = 12;  // top right corner: in a block that is partly outside the image
-  const RasterView v{px, 7, 5};
-  expect_image(decode(sixel_image(v, {1, 3})), 3, 2,
-               [](int x, int y) { return x == 2 && y == 0 ? 12 : 2; });
-}
-
-TEST(SixelScaleToFit, PicksTheLargestScaleThatFits) {
-  struct Case {
-    int avail_w, avail_h;
-    SixelScale want;
-  };
-  const Case cases[] = {
-      {0, 0, {1, 1}},        {-5, 900, {1, 1}},     {640, 480, {1, 1}},
-      {1279, 2000, {1, 1}},  {1280, 960, {2, 1}},   {1920, 1000, {2, 1}},
-      {10000, 10000, {4, 1}}, {639, 480, {1, 2}},    {800, 400, {1, 2}},
-      {320, 240, {1, 2}},    {319, 240, {1, 3}},    {1, 1, {1, 640}},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(sixel_scale_to_fit(640, 480, c.avail_w, c.avail_h), c.want)
-        << c.avail_w << "x" << c.avail_h;
-}
-
 }  // namespace
 }  // namespace lumenohm
