@@ -71,8 +71,10 @@ trap 'exit 1' INT TERM HUP
 
 fail() {
   echo "FAIL ($setup): $*" >&2
+  # Xvfb notes each display it found taken on its way to a free one: not worth showing.
   for log in "$out"/terminal.log "$out"/xvfb.log; do
-    [ -s "$log" ] && { echo "--- $log" >&2; tail -n 30 "$log" >&2; }
+    grep -v '^_XSERVTrans' "$log" >"$log.shown" 2>/dev/null
+    [ -s "$log.shown" ] && { echo "--- $log" >&2; tail -n 30 "$log.shown" >&2; }
   done
   exit 1
 }
