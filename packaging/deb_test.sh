@@ -38,7 +38,8 @@ esac
 "$tree/usr/bin/lumenohm" --version | grep -qx "lumenohm ${version%-*}" ||
   fail "--version does not say ${version%-*}"
 # The tables are checked before the terminal: being asked for one means they were found.
-err=$("$tree/usr/bin/lumenohm" </dev/null 2>&1 >/dev/null) || true
+# No display either, or it would open its window.
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$tree/usr/bin/lumenohm" </dev/null 2>&1 >/dev/null) || true
 [ "$err" = "lumenohm: standard input and output must be a terminal" ] ||
   fail "the unpacked program says: $err"
 echo "deb_test: ok"

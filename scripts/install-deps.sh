@@ -7,15 +7,17 @@
 # Root installs with apt-get, others through sudo; without either it says what to install.
 set -eu
 
-group_program="cmake g++ make pkg-config zlib1g-dev"
+group_program="cmake g++ make pkg-config zlib1g-dev libsdl2-dev"
 group_package="dpkg-dev file"
 group_test="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux lintian"
 # The real-terminal tests: a virtual X display, the terminals, typing and screenshots.
-group_test="$group_test xvfb xterm alacritty libgl1-mesa-dri xdotool x11-utils x11-apps"
-group_test="$group_test imagemagick fonts-dejavu-core xfonts-base"
+group_test="$group_test xvfb xterm alacritty libgl1-mesa-dri xdotool x11-utils x11-apps imagemagick"
+group_test="$group_test fonts-dejavu-core xfonts-base"
 # Measuring the cell form against libchafa (bench/chafa_cells) and redrawing its font table
 # (tools/make_cell_font_masks.py).
 group_test="$group_test libchafa-dev python3-pil"
+# The window's tests: reading the window back through X, checking the desktop entry.
+group_test="$group_test libx11-dev desktop-file-utils"
 group_fuzz="clang libclang-rt-dev"
 
 packages="$group_program"

@@ -29,7 +29,7 @@ run() {
     /bin/sh "$script" "$@" >"$stub/out" 2>"$stub/err" || status=$?
 }
 
-program="cmake g++ make pkg-config zlib1g-dev"
+program="cmake g++ make pkg-config zlib1g-dev libsdl2-dev"
 run 1000 "" program
 [ "$status" -eq 1 ] || fail "a user without sudo: status $status"
 grep -qxF "install-deps: as root, run: apt-get update && apt-get install $program" "$stub/err" ||
@@ -37,7 +37,7 @@ grep -qxF "install-deps: as root, run: apt-get update && apt-get install $progra
 [ ! -s "$stub/apt.log" ] || fail "apt-get ran without root"
 
 run 1000 "" test
-for p in libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux lintian dpkg-dev; do
+for p in libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux lintian dpkg-dev xvfb xdotool; do
   grep -q "apt-get install.* $p" "$stub/err" || fail "the test group lacks $p: $(cat "$stub/err")"
 done
 run 1000 ""
@@ -47,7 +47,7 @@ done
 
 run 0 "cmake g++" program fuzz
 [ "$status" -eq 0 ] || fail "root: status $status: $(cat "$stub/err")"
-grep -qxF "install -y -qq make pkg-config zlib1g-dev clang libclang-rt-dev" "$stub/apt.log" ||
+grep -qxF "install -y -qq make pkg-config zlib1g-dev libsdl2-dev clang libclang-rt-dev" "$stub/apt.log" ||
   fail "root installed: $(cat "$stub/apt.log")"
 
 run 0 "$program"

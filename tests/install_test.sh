@@ -19,9 +19,9 @@ done
 status=0; "$prefix/bin/lumenohm" --frobnicate 2>"$prefix/err" || status=$?
 [ "$status" -eq 2 ] && grep -q "^Usage:" "$prefix/err" || fail "a wrong argument gave status $status"
 # The tables are checked before the terminal: no complaint about them means they were found.
-status=0; "$prefix/bin/lumenohm" </dev/null >/dev/null 2>"$prefix/err" || status=$?
+status=0; env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/lumenohm" </dev/null >/dev/null 2>"$prefix/err" || status=$?
 grep -q "must be a terminal" "$prefix/err" || fail "installed tables not found: $(cat "$prefix/err")"
 mv "$prefix/share/lumenohm/LUMOHM/5RESARY.DAT" "$prefix/moved"
-status=0; "$prefix/bin/lumenohm" </dev/null >/dev/null 2>"$prefix/err" || status=$?
+status=0; env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/lumenohm" </dev/null >/dev/null 2>"$prefix/err" || status=$?
 [ "$status" -eq 1 ] && grep -q '5RESARY.DAT.*is missing' "$prefix/err" || fail "a missing table gave: $(cat "$prefix/err")"
 echo "install_test: ok"

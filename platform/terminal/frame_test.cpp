@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/terminal/charset.h"
+#include "platform/terminal/graphics/cell_art.h"
+
 namespace lumenohm {
 namespace {
 
@@ -88,6 +91,19 @@ TEST(FrameFromScreen, Cursor) {
     EXPECT_EQ(f.cursor_row, c.row);
     EXPECT_EQ(f.cursor_column, c.shown_column);
     EXPECT_EQ(f.cursor_shape, c.shape);
+  }
+}
+
+// Whatever the 7-bit cell form draws, the 7-bit output has a byte for: ASCII as itself, the
+// rest from DEC Special Graphics.
+TEST(FrameFromScreen, SevenBitCellsAreAllEncodable) {
+  for (char32_t c : art_characters(CellGlyphs::kSevenBit)) {
+    const SevenBitGlyph g = seven_bit_glyph(c);
+    if (c < 0x80) {
+      EXPECT_EQ(g, (SevenBitGlyph{static_cast<char>(c), false, false}));
+    } else {
+      EXPECT_TRUE(g.line_drawing && !g.inverse) << "U+" << std::hex << static_cast<unsigned>(c);
+    }
   }
 }
 

@@ -78,8 +78,10 @@ void TerminalDevice::present(const Screen& screen) {
       if (notice_shown_) renderer_.invalidate();
       notice_shown_ = false;
       if (!image) remove_image(out);
+      // 7-bit output has bytes for the 7-bit cell form only, whatever the terminal could draw.
       const Frame frame = frame_from_screen(
-          screen, image ? PictureCells::kBlank : PictureCells::kCharacters, graphics_.glyphs);
+          screen, image ? PictureCells::kBlank : PictureCells::kCharacters,
+          renderer_.charset() == Charset::kSevenBit ? CellGlyphs::kSevenBit : graphics_.glyphs);
       // A full redraw clears the terminal, and a sixel image with it.
       if (renderer_.redraws_all(frame)) image_raster_.clear();
       renderer_.render(frame, out);

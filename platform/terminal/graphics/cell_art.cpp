@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -65,13 +66,14 @@ Window window_of(CellMask m) {
 // The cost of a pixel by how far it lies from its match: it pays the weight of every ring
 // (within 0, 1, 2, 3 px) it lies outside. A lit pixel left undrawn costs more than a drawn
 // pixel off the line, since the eye forgives a line drawn a little thick or a pixel off, not a
-// line gone; and the step past 2 px is the steepest, where a pixel stops reading as in place.
+// line gone; and one more than 3 px from anything drawn is gone, which costs most: the end of
+// a short stroke, such as an arrow head's, must not go to save a few pixels drawn thick.
 constexpr int kReach = 4;
 struct Weights {
   std::array<int, kReach> missed;  // a lit pixel, from the drawn ones
   std::array<int, kReach> stray;   // a drawn pixel, from the picture's lines
 };
-constexpr Weights kWeights{{4, 4, 8, 2}, {2, 1, 3, 1}};
+constexpr Weights kWeights{{4, 4, 8, 32}, {2, 1, 3, 1}};
 // Each lit pixel also pays for how far it must move to the candidate's shape, so a line is
 // not drawn as a tick that crosses it.
 constexpr int kMovedWeight = 1;
@@ -185,6 +187,24 @@ std::vector<Shape> box_drawing() {
     rising.set((15 - y) / 2, y);
     falling.set(y / 2, y);
   }
+  // Arcs: a quarter circle of radius 3 between the centre lines, then the two arms to the
+  // cell's edges. sx, sy: the side the arms leave by (1 right or down, -1 left or up).
+  auto arc = [](int sx, int sy, char32_t ch) {
+    CellMask m;
+    const int cx = 3 + 3 * sx, cy = 7 + 3 * sy;  // the circle's centre
+    for (int degrees = 0; degrees <= 90; degrees += 5) {
+      const double t = degrees * 3.14159265358979 / 180;
+      m.set(static_cast<int>(std::lround(cx - sx * 3 * std::cos(t))),
+            static_cast<int>(std::lround(cy - sy * 3 * std::sin(t))));
+    }
+    if (sx > 0) m.set(7, 7);
+    for (int y = sy > 0 ? 11 : 0; y < (sy > 0 ? kCellHeight : 4); ++y) m.set(3, y);
+    return Shape{ch, m};
+  };
+  s.push_back(arc(1, 1, U'\u256D'));
+  s.push_back(arc(-1, 1, U'\u256E'));
+  s.push_back(arc(-1, -1, U'\u256F'));
+  s.push_back(arc(1, -1, U'\u2570'));
   s.push_back({U'\u2571', rising});
   s.push_back({U'\u2572', falling});
   s.push_back({U'\u2573', rising | falling});
@@ -232,7 +252,7 @@ void add_font(std::vector<Shape>& s, std::u32string_view chars) {
 
 // The font's shapes that stand for the picture's small marks: arrow heads, the LED's
 // triangle, the terminal's circle, the ground's bars.
-constexpr std::u32string_view kFontShapes = U"▲▶▼◀▴▸▾◂◢◣◤◥●○◦·◆≡←↑→↓↖↗↘↙";
+constexpr std::u32string_view kFontShapes = U"▲▶▼◀◢◣◤◥●○◆≡←↑→↓↖↗↘↙";
 // ASCII that can stand for a line or a mark; letters and digits would read as text.
 constexpr std::u32string_view kAsciiShapes = U"/\\|_-()<>^v+=[]";
 

@@ -34,9 +34,11 @@ struct CellMask {
   bool operator==(const CellMask&) const = default;
 };
 
-// What a terminal lights for `ch` in a cell of 8x16: block elements as exact rectangles, box
-// drawing as 1 px (light) or 2 px (heavy) lines through the cell centre, font characters as
-// DejaVu Sans Mono draws them. Nothing for a character outside every candidate set.
+// What a terminal lights for `ch` in a cell of 8x16: block elements as exact rectangles; box
+// drawing as 1 px (light) or 2 px (heavy) lines through the cell centre, diagonals from corner
+// to corner and arcs of radius 3; the DEC scan lines as 1-px rows and its shade as a
+// checkerboard; other characters as DejaVu Sans Mono draws them. Nothing for a character
+// outside every candidate set.
 std::optional<CellMask> art_coverage(char32_t ch);
 
 // The colours a cell of the graphics screen is drawn in: its commonest colour as bg (ties to

@@ -43,16 +43,19 @@ TEST(ArtCoverage, WhatTerminalsDraw) {
     int x_in, y_in, x_out, y_out;  // one pixel lit, one not
   };
   const Case cases[] = {
-      {U' ', 0, -1, -1, 0, 0},         {U'\u2580', 64, 7, 7, 0, 8},  // upper half
-      {U'\u2581', 16, 0, 14, 0, 13},                                 // lower eighth: 2 of 16 rows
-      {U'\u258F', 16, 0, 15, 1, 0},                                  // left eighth: 1 of 8 columns
-      {U'\u2595', 16, 7, 0, 6, 0},                                   // right eighth
-      {U'\u2594', 16, 7, 1, 7, 2},                                   // upper eighth
-      {U'\u2597', 32, 4, 8, 3, 8},                                   // lower right quadrant
-      {U'\u2500', 8, 0, 7, 0, 8},  // light lines are 1 px through the centre
-      {U'\u2502', 16, 3, 0, 4, 0},     {U'\u2503', 32, 4, 15, 5, 15},  // heavy ones 2 px
+      {U' ', 0, -1, -1, 0, 0},          // nothing
+      {U'\u2580', 64, 7, 7, 0, 8},      // upper half
+      {U'\u2581', 16, 0, 14, 0, 13},    // lower eighth: 2 of 16 rows
+      {U'\u258F', 16, 0, 15, 1, 0},     // left eighth: 1 of 8 columns
+      {U'\u2595', 16, 7, 0, 6, 0},      // right eighth
+      {U'\u2594', 16, 7, 1, 7, 2},      // upper eighth
+      {U'\u2597', 32, 4, 8, 3, 8},      // lower right quadrant
+      {U'\u2500', 8, 0, 7, 0, 8},       // light lines are 1 px through the centre
+      {U'\u2502', 16, 3, 0, 4, 0},      // (the vertical through column 3)
+      {U'\u2503', 32, 4, 15, 5, 15},    // heavy ones 2 px
       {U'\u250C', 13, 7, 7, 2, 7},      // a corner: right and down from the centre
       {U'\u2571', 16, 7, 0, 0, 0},      // rising diagonal, corner to corner
+      {U'\u256D', 12, 7, 7, 3, 7},      // an arc: right and down, round the centre
       {U'\U0001FB00', 20, 3, 4, 4, 4},  // sextant: top left sub-block, 4x5
       {U'\u23BD', 8, 0, 14, 0, 15},     // scan line 9
   };
@@ -146,7 +149,7 @@ TEST(ArtCells, SevenBitUsesAsciiAndTheDecLineCharacters) {
 // The default set holds what common monospace fonts have: block elements, box drawing and a
 // few shapes, no sextants.
 TEST(ArtCells, BlocksAreBlockElementsBoxDrawingAndShapes) {
-  constexpr std::u32string_view kShapes = U"▲▶▼◀▴▸▾◂◢◣◤◥●○◦·◆≡←↑→↓↖↗↘↙";
+  constexpr std::u32string_view kShapes = U"▲▶▼◀◢◣◤◥●○◆≡←↑→↓↖↗↘↙";
   for (char32_t c : art_characters(CellGlyphs::kBlocks))
     EXPECT_TRUE(c == U' ' || (c >= 0x2500 && c <= 0x259F) || kShapes.find(c) != kShapes.npos)
         << "U+" << std::hex << static_cast<unsigned>(c);

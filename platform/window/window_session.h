@@ -1,0 +1,13 @@
+#pragma once
+// Runs the program in a desktop window instead of the terminal.
+namespace lumenohm {
+
+// Whether the environment names a display to open a window on.
+bool display_available();
+
+// Returns the exit status: ProgramExit's status (0 when the window is closed, 130 for
+// Ctrl+C); 1 after a message on stderr for a FatalError or a window that cannot be made;
+// 2 after a message when there is no display. Signals keep their default effect: SDL does not turn them into a close.
+int run_in_window(void (*program)());
+
+}  // namespace lumenohm

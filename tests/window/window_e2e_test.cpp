@@ -1,0 +1,130 @@
+// The real program with --window on a virtual X display: the typical calculation typed with
+// xdotool, the window's pixels compared with the model's pictures, a resize, the ways out
+// and the CPU it takes while it waits.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/window_screens.h"
+#include "tests/support/x_harness.h"
+
+namespace lumenohm {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Child;
+using testing::expected_pixels;
+using testing::mismatches;
+using testing::typical_screens;
+using testing::XWindowId;
+
+class WindowE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool"})
+      if (!testing::on_path(tool)) GTEST_SKIP() << tool << " is not installed";
+    display_.emplace();
+    ASSERT_NE(display_->x(), nullptr) << "Xvfb did not start";
+  }
+
+  std::unique_ptr<Child> start(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{LUMENOHM_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return std::make_unique<Child>(argv, std::vector<std::string>{"DISPLAY=" + display_->name()},
+                                   -1, output_);
+  }
+
+  // Waits until the window shows exactly `screen` at `scale`; returns the mismatched pixels
+  // of the last look (0 when it matched in time).
+  long wait_for_picture(XWindowId w, const Screen& screen, int scale) {
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    long last = -1;
+    do {
+      int width = 0, height = 0;
+      const std::vector<std::uint32_t> shot = display_->pixels(w, 0, 0, width, height);
+      last = mismatches(shot, expected_pixels(screen, scale, width, height));
+      if (last == 0) return 0;
+      std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return last;
+  }
+
+  void xdotool(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    Child tool(argv, {"DISPLAY=" + display_->name()});
+    ASSERT_EQ(tool.wait_exit(5s), 0) << args.front();
+  }
+
+  static double cpu_percent(const Child& program, std::chrono::milliseconds span) {
+    const long before = program.cpu_ticks();
+    std::this_thread::sleep_for(span);
+    const long ticks = program.cpu_ticks() - before;
+    return 100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) /
+           (static_cast<double>(span.count()) / 1000.0);
+  }
+
+  std::optional<testing::VirtualDisplay> display_;
+  std::string output_ = ::testing::TempDir() + "window_e2e_output.txt";
+};
+
+TEST_F(WindowE2eTest, TypicalCalculationPixelForPixelThenResizeAndN) {
+  const testing::TypicalScreens& shots = typical_screens();
+  auto program = start({"--window"});
+  const XWindowId w = display_->find_window(10s);
+  ASSERT_NE(w, 0u) << "no window";
+  // The virtual desktop has room: 2x.
+  EXPECT_EQ(wait_for_picture(w, shots.title, 2), 0) << "title";
+
+  const double entry_cpu = cpu_percent(*program, 5s);
+  std::printf("CPU while waiting at an entry (5 s): %.2f %%\n", entry_cpu);
+  EXPECT_LT(entry_cpu, 1.0);
+
+  xdotool({"windowfocus", "--sync", std::to_string(w)});
+  xdotool({"key", "Return", "Return"});
+  xdotool({"type", "12"});
+  xdotool({"key", "Return", "Return"});
+  xdotool({"type", "5"});
+  EXPECT_EQ(wait_for_picture(w, shots.form, 2), 0) << "form";
+  xdotool({"key", "Return"});
+  EXPECT_EQ(wait_for_picture(w, shots.result, 2), 0) << "result";
+  std::printf("CPU while waiting at the Y/N prompt (5 s): %.2f %%\n", cpu_percent(*program, 5s));
+
+  // At the desktop's corner, so that none of it lies off screen (XGetImage needs it all).
+  display_->move_resize(w, 0, 0, 1920, 1440);
+  EXPECT_EQ(wait_for_picture(w, shots.result, 3), 0) << "result after the resize";
+
+  xdotool({"key", "n"});
+  EXPECT_EQ(program->wait_exit(5s), 0);
+}
+
+TEST_F(WindowE2eTest, WithoutATerminalItOpensTheWindowAndClosingEndsIt) {
+  auto program = start({});  // stdin and stdout are no terminal: as from a desktop menu
+  const XWindowId w = display_->find_window(10s);
+  ASSERT_NE(w, 0u) << "no window";
+  EXPECT_EQ(wait_for_picture(w, typical_screens().title, 2), 0);
+  display_->close(w);
+  EXPECT_EQ(program->wait_exit(5s), 0);
+}
+
+TEST(WindowWithoutDisplay, SaysSoAndEnds) {
+  const std::string output = ::testing::TempDir() + "window_no_display.txt";
+  Child program({LUMENOHM_BINARY, "--window"}, {"DISPLAY=", "WAYLAND_DISPLAY="}, -1, output);
+  EXPECT_EQ(program.wait_exit(10s), 2);
+  std::ifstream in(output);
+  const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(message.find("lumenohm: cannot open a window"), std::string::npos) << message;
+}
+
+}  // namespace
+}  // namespace lumenohm
