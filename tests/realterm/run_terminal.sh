@@ -88,12 +88,17 @@ wait_for() {
   done
 }
 
-# The X server picks a free display and tells it on the descriptor.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+# The X server picks a free display and tells it on the descriptor; -noreset keeps it from
+# restarting (and refusing clients a moment) each time its last client has gone.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$out/display" >"$out/xvfb.log" 2>&1 &
 xvfb_pid=$!
-wait_for 10 test -s "$out/display" || fail "Xvfb gave no display"
-DISPLAY=:$(cat "$out/display")
+# A whole line: the number and its newline.
+displayed() { [ "$(wc -l <"$out/display")" -ge 1 ]; }
+wait_for 10 displayed || fail "Xvfb gave no display"
+DISPLAY=:$(head -n 1 "$out/display")
 export DISPLAY
+# And the server answers, before any client tries.
+wait_for 10 xwininfo -root >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 LANG=$locale LC_ALL=$locale
 export LANG LC_ALL
 
