@@ -90,7 +90,8 @@ wait_for() {
 
 # The X server picks a free display and tells it on the descriptor; -noreset keeps it from
 # restarting (and refusing clients a moment) each time its last client has gone.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$out/display" \
+  >"$out/xvfb.log" 2>&1 &
 xvfb_pid=$!
 # A whole line: the number and its newline.
 displayed() { [ "$(wc -l <"$out/display")" -ge 1 ]; }
