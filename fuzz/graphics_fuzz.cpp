@@ -5,11 +5,11 @@
 // Input: commands, each an opcode byte and its operands taken from the bytes that follow
 // (missing bytes read as 0). Ints are 4 bytes, little-endian, so the whole int range is
 // reached; a radius is the 8 bytes of a double.
-#include <cmath>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -26,21 +26,17 @@ class Input {
   Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   bool done() const { return at_ >= size_; }
   std::uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
-  int number() {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(byte()) << (8 * i);
-    int out;
-    std::memcpy(&out, &v, sizeof out);
-    return out;
+  // sizeof(T) bytes, little-endian, as the bits of a T.
+  template <typename T>
+  T bits() {
+    using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
+    Bits v = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) v |= static_cast<Bits>(byte()) << (8 * i);
+    return std::bit_cast<T>(v);
   }
+  int number() { return bits<int>(); }
   Point point() { return {number(), number()}; }
-  double real() {
-    std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(byte()) << (8 * i);
-    double out;
-    std::memcpy(&out, &v, sizeof out);
-    return out;
-  }
+  double real() { return bits<double>(); }
   // A path: mostly letters and digits, so that counts up to the six-digit limit come up.
   std::string path() {
     static constexpr char kAlphabet[] = "UDLRUDLREFGHEFGH0123456789999999 ;xX";
