@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     program_ms.push_back(term.elapsed_ms());
-    term.settle(30);
+    term.wait_frame([] { return true; }, 5000);
     bytes = term.output();
   }
   const std::string file = "/tmp/lumenohm-title-bytes";

@@ -74,19 +74,28 @@ class DeviceOnPty : public ::testing::Test {
     if (reader_.joinable()) reader_.join();
   }
 
-  // Everything the device has written so far: what came until 30 ms passed without more.
+  // Everything the device has written so far. Its writes are done when its calls return,
+  // so a marker written after them through the same pseudo-terminal comes after all of it.
   std::string drain() {
-    std::size_t size = 0;
+    static constexpr std::string_view kMarker = "\x1b]drained\x07";
+    EXPECT_EQ(write(slave_, kMarker.data(), kMarker.size()), static_cast<ssize_t>(kMarker.size()));
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
     for (;;) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(30));
-      const std::lock_guard<std::mutex> lock(mutex_);
-      if (received_.size() == size) break;
-      size = received_.size();
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const std::size_t at = received_.find(kMarker);
+        if (at != std::string::npos) {
+          std::string out = received_.substr(0, at);
+          received_.erase(0, at + kMarker.size());
+          return out;
+        }
+      }
+      if (Clock::now() > deadline) {
+        ADD_FAILURE() << "the marker never came back";
+        return {};
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    const std::lock_guard<std::mutex> lock(mutex_);
-    std::string out;
-    out.swap(received_);
-    return out;
   }
   void type(std::string_view bytes) {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -158,11 +167,13 @@ TEST_F(DeviceOnPty, ReadsKeysAndTimesOut) {
   EXPECT_EQ(device_->read_key(100), char_key('a'));
   EXPECT_EQ(device_->read_key(100), extended_key(kScanDel));
   EXPECT_EQ(device_->read_key(-1), char_key(13));
+  // The wait is the behaviour: at least the timeout, and not a great deal more (the bound
+  // allows for a loaded machine; a read that never times out is what it catches).
   const auto start = Clock::now();
-  EXPECT_EQ(device_->read_key(30), std::nullopt);
+  EXPECT_EQ(device_->read_key(200), std::nullopt);
   const auto waited = Clock::now() - start;
-  EXPECT_GE(waited, std::chrono::milliseconds(29));
-  EXPECT_LT(waited, std::chrono::milliseconds(500));
+  EXPECT_GE(waited, std::chrono::milliseconds(199));
+  EXPECT_LT(waited, std::chrono::milliseconds(200 + 2000));
 }
 
 TEST_F(DeviceOnPty, LoneEscapeArrivesAfterItsTimeout) {

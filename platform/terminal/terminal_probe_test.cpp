@@ -32,25 +32,34 @@ class ProbeOnPty : public ::testing::Test {
   void answer(std::string_view bytes) {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
+  // What the probe wrote: it has written all of it when it returns, so a marker written
+  // after that through the same pseudo-terminal ends it.
   std::string asked() {
+    static constexpr std::string_view kMarker = "\x1b]asked\x07";
+    EXPECT_EQ(write(slave_, kMarker.data(), kMarker.size()), static_cast<ssize_t>(kMarker.size()));
     std::string out;
     char buffer[256];
     pollfd p{master_, POLLIN, 0};
-    while (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
+    while (!out.ends_with(kMarker) && poll(&p, 1, 10000) > 0 && (p.revents & POLLIN)) {
       const ssize_t n = read(master_, buffer, sizeof buffer);
       if (n <= 0) break;
       out.append(buffer, static_cast<std::size_t>(n));
     }
-    return out;
+    if (!out.ends_with(kMarker)) {
+      ADD_FAILURE() << "the marker never came back";
+      return out;
+    }
+    return out.substr(0, out.size() - kMarker.size());
   }
   int master_ = -1, slave_ = -1;
 };
 
 TEST_F(ProbeOnPty, StopsAtTheDa1ReplyAndKeepsTypedKeys) {
   answer("a\x1b_Gi=31;OK\x1b\\\x1b[4;600;800tb\x1b[?62;4;22c");
+  // With a long timeout: returning well within it shows the reply ended the wait.
   const auto start = Clock::now();
-  const ProbeResult r = probe_terminal(slave_, slave_, 2000);
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));
+  const ProbeResult r = probe_terminal(slave_, slave_, 20000);
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(10000));
   EXPECT_EQ(asked(), kProbeQuery);
   EXPECT_TRUE(r.complete);
   EXPECT_TRUE(r.kitty);
@@ -63,10 +72,11 @@ TEST_F(ProbeOnPty, StopsAtTheDa1ReplyAndKeepsTypedKeys) {
 TEST_F(ProbeOnPty, ASilentTerminalCostsTheTimeoutOnly) {
   answer("q");  // typed, but the terminal itself answers nothing
   const auto start = Clock::now();
-  const ProbeResult r = probe_terminal(slave_, slave_, 80);
+  const ProbeResult r = probe_terminal(slave_, slave_, 300);
+  // The timeout, not several times it: bounded with room for a loaded machine.
   const auto waited = Clock::now() - start;
-  EXPECT_GE(waited, std::chrono::milliseconds(79));
-  EXPECT_LT(waited, std::chrono::milliseconds(500));
+  EXPECT_GE(waited, std::chrono::milliseconds(299));
+  EXPECT_LT(waited, std::chrono::milliseconds(300 + 1500));
   EXPECT_FALSE(r.complete);
   EXPECT_FALSE(r.kitty);
   EXPECT_FALSE(r.sixel);

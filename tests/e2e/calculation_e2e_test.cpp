@@ -9,13 +9,12 @@
 #include <string>
 
 #include "platform/palette.h"
-#include "tests/support/pty_terminal.h"
 #include "tests/support/bytes.h"
+#include "tests/support/program_driver.h"
 
 namespace lumenohm::testing {
 namespace {
 
-constexpr int kWaitMs = 5000;
 constexpr char kLibvtermDa1[] = "\x1b[?1;2c";
 
 bool has_colour(const VtColour& c, int pc) {
@@ -57,7 +56,7 @@ class Calculation : public ::testing::Test {
     term_ = std::make_unique<PtyTerminal>(LUMENOHM_BINARY, std::move(options));
     VtScreen& vt = term_->screen();
     // Nothing of the probe's replies is shown or typed: the title's entry is still empty.
-    ASSERT_TRUE(term_->wait_for(
+    ASSERT_TRUE(term_->wait_frame(
         [&] {
           return vt.row_text(25).find("Press <ENTER> to continue.") != std::string::npos &&
                  vt.cursor_visible() && vt.cursor_column() == 55;
@@ -70,7 +69,7 @@ class Calculation : public ::testing::Test {
   // The form, fresh, waiting in its first field.
   bool at_first_field() {
     VtScreen& vt = term_->screen();
-    return term_->wait_for(
+    return term_->wait_frame(
         [&] {
           return vt.row_text(6).find(" LED voltage drop(in volts)=") != std::string::npos &&
                  vt.cursor_visible() && vt.cursor_row() == 6 && vt.cursor_column() == 49;
@@ -80,7 +79,7 @@ class Calculation : public ::testing::Test {
   // Empty drop, 12, empty current, 5: everything but the last Enter.
   void fill_form() {
     term_->send("\r12\r\r5");
-    ASSERT_TRUE(term_->wait_for(
+    ASSERT_TRUE(term_->wait_frame(
         [&] {
           VtScreen& vt = term_->screen();
           return vt.cursor_row() == 14 && vt.cursor_column() == 55 &&
@@ -88,20 +87,28 @@ class Calculation : public ::testing::Test {
         },
         kWaitMs));
   }
-  // After the last Enter, until the prompt's row has arrived (in cells) or the terminal has
-  // been quiet a while after output (an image form shows no cells).
+  // After the last Enter, until the prompt's row (in cells) or the whole image (an image
+  // form shows no cells) has arrived.
   void finish_form(bool cells) {
     const std::size_t before = term_->output().size();
     term_->send("\r");
     if (cells) {
-      ASSERT_TRUE(term_->wait_for_row(28, " Do you wish to do another Y/N ", kWaitMs))
+      ASSERT_TRUE(term_->wait_frame(
+          [&] {
+            return term_->screen().row_text(28).find(" Do you wish to do another Y/N ") !=
+                   std::string::npos;
+          },
+          kWaitMs))
           << term_->screen().row_text(28);
     } else {
-      // The image's string terminator: on a slow (sanitizer) build it may take a while.
-      ASSERT_TRUE(term_->wait_for(
-          [&] { return term_->output().find("\x1b\\", before) != std::string::npos; }, kWaitMs));
+      ASSERT_TRUE(term_->wait_frame(
+          [&] {
+            const std::string& out = term_->output();
+            return out.find("\x1b_Ga=T,", before) != std::string::npos ||
+                   out.find("\x1bP", before) != std::string::npos;
+          },
+          kWaitMs));
     }
-    term_->settle(200);
   }
 
   std::unique_ptr<PtyTerminal> term_;
@@ -185,7 +192,7 @@ TEST_F(Calculation, SevenBitLocaleGetsSevenBitBytesOnly) {
     for (int k = 1; k <= 80; ++k) lines += vt.cell(r, k).text.size() > 1;
   EXPECT_GT(lines, 80);
   term_->send("n");
-  ASSERT_TRUE(term_->wait_exit(kWaitMs));
+  expect_ended_restored(*term_, exit_code(0));
   const std::string& out = term_->output();
   const auto high = std::find_if(out.begin(), out.end(),
                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
@@ -210,21 +217,25 @@ TEST_F(Calculation, NoEndsWithStatusZeroAndTheTerminalRestored) {
   fill_form();
   finish_form(true);
   term_->send("n");
-  const std::optional<int> status = term_->wait_exit(kWaitMs);
-  ASSERT_TRUE(status);
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
-  EXPECT_FALSE(term_->screen().alt_screen());
-  EXPECT_TRUE(term_->screen().cursor_visible());
+  expect_ended_restored(*term_, exit_code(0));
 }
 
 TEST_F(Calculation, StartOverSkipsThePicture) {
   start();
   const std::size_t before = term_->output().size();
   term_->send("\rs\r");  // default drop, then S in the applied voltage
-  term_->settle(200);
-  ASSERT_TRUE(at_first_field());
   VtScreen& vt = term_->screen();
+  // The fresh form: after the default drop was shown, the first field empty again. A
+  // picture, had one been drawn, would have come before it.
+  ASSERT_TRUE(term_->wait_frame(
+      [&] {
+        return term_->output().find("1.8", before) != std::string::npos &&
+               vt.row_text(6).find("1.8") == std::string::npos && vt.cursor_row() == 6 &&
+               vt.cursor_column() == 49;
+      },
+      kWaitMs))
+      << vt.row_text(6);
+  ASSERT_TRUE(at_first_field());
   EXPECT_EQ(vt.row_text(6).find("1.8"), std::string::npos);
   // No picture was ever sent: no sextant characters (U+1FB00 on) and no 30-row screen.
   const std::string after = term_->output().substr(before);
@@ -247,7 +258,7 @@ TEST_F(Calculation, PictureComesBackAfterResizeAndSuspend) {
 
   term_->send("\x1a");  // Ctrl+Z
   ASSERT_TRUE(term_->wait_stopped(kWaitMs));
-  term_->settle(50);
+  term_->read_written();
   EXPECT_FALSE(vt.alt_screen());
   term_->resume();
   ASSERT_TRUE(term_->wait_for_row(28, " Do you wish to do another Y/N ", kWaitMs));
@@ -265,14 +276,16 @@ TEST_F(Calculation, KittyImageLeavesWithTheSuspendAndComesBack) {
   const std::size_t waiting = term_->output().size();
   term_->send("\x1a");
   ASSERT_TRUE(term_->wait_stopped(kWaitMs));
-  term_->settle(50);
+  term_->read_written();
   const std::string suspended = term_->output().substr(waiting);
   ASSERT_NE(suspended.find("\x1b_Ga=d,d=I,i=7"), std::string::npos);
   EXPECT_LT(suspended.find("\x1b_Ga=d,d=I,i=7"), suspended.find("\x1b[?1049l"));
   const std::size_t before_resume = term_->output().size();
   term_->resume();
   ASSERT_TRUE(term_->wait_for([&] { return term_->screen().alt_screen(); }, kWaitMs));
-  term_->settle(200);
+  // The form that Y brings has no image: every image until it is the redraw's.
+  term_->send("y");
+  ASSERT_TRUE(at_first_field());
   EXPECT_EQ(count_of(term_->output().substr(before_resume), "\x1b_Ga=T,"), 1u);
 }
 
@@ -313,17 +326,16 @@ TEST_P(ImageForm, ImageSentOnceAtHomeThenGoneOnReturnToText) {
   VtScreen& vt = term_->screen();
   for (int r = 1; r <= 30; ++r) EXPECT_EQ(vt.row_text(r), std::string(80, ' ')) << r;
 
-  // Waiting at the prompt sends nothing more.
+  // Waiting at the prompt sends nothing more: what comes next is Y's answer.
   const std::size_t waiting = term_->output().size();
-  term_->settle(300);
-  EXPECT_EQ(term_->output().size(), waiting);
-
   term_->send("y");
   ASSERT_TRUE(at_first_field());
   const std::string back = term_->output().substr(waiting);
   EXPECT_EQ(back.find(image), std::string::npos);
   if (std::string(GetParam().image_start).find("\x1b_G") == 0) {
     EXPECT_EQ(back.find("\x1b_Ga=d,d=I,i=7"), 0u) << "erased first";
+  } else {
+    EXPECT_TRUE(back.starts_with("\x1b[?2026h")) << "sent while waiting: " << back.substr(0, 40);
   }
   EXPECT_NE(back.find("\x1b[2J"), std::string::npos) << "every cell drawn afresh";
   for (int r = 26; r <= 30; ++r) EXPECT_EQ(vt.row_text(r), std::string(80, ' ')) << r;
@@ -351,15 +363,11 @@ TEST_F(Calculation, KittyImageErasedWhenTheProgramEnds) {
   finish_form(false);
   const std::size_t waiting = term_->output().size();
   term_->send("n");
-  const std::optional<int> status = term_->wait_exit(kWaitMs);
-  ASSERT_TRUE(status);
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  expect_ended_restored(*term_, exit_code(0));
   const std::string end = term_->output().substr(waiting);
   const std::size_t erase = end.find("\x1b_Ga=d,d=I,i=7");
   ASSERT_NE(erase, std::string::npos);
   EXPECT_LT(erase, end.find("\x1b[?1049l"));
-  EXPECT_FALSE(term_->screen().alt_screen());
 }
 
 }  // namespace

@@ -9,13 +9,11 @@
 
 #include "platform/palette.h"
 #include "platform/terminal/colour_mode.h"
-#include "tests/support/pty_terminal.h"
+#include "tests/support/program_driver.h"
 #include "tests/support/title_golden.h"
 
 namespace lumenohm::testing {
 namespace {
-
-constexpr int kWaitMs = 5000;
 
 struct ModeCase {
   const char* name;
@@ -115,12 +113,7 @@ TEST(Program, QuitFromTheFormEndsWithStatusZeroAndRestores) {
       },
       kWaitMs));
   term->send("q\r");
-  const std::optional<int> status = term->wait_exit(kWaitMs);
-  ASSERT_TRUE(status);
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
-  EXPECT_FALSE(term->screen().alt_screen());
-  EXPECT_TRUE(term->screen().cursor_visible());
+  expect_ended_restored(*term, exit_code(0));
   EXPECT_TRUE(cursor_colour_given_back(term->output()));
 }
 
@@ -130,13 +123,7 @@ TEST(Program, SignalsRestoreTheTerminal) {
     auto term = start_at_title();
     ASSERT_TRUE(term->screen().alt_screen());
     term->signal(sig);
-    const std::optional<int> status = term->wait_exit(kWaitMs);
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 128 + sig);
-    EXPECT_FALSE(term->screen().alt_screen());
-    EXPECT_TRUE(term->screen().cursor_visible());
-    EXPECT_EQ(term->screen().cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+    expect_ended_restored(*term, exit_code(128 + sig));
     EXPECT_TRUE(cursor_colour_given_back(term->output()));
   }
 }

@@ -5,12 +5,10 @@
 #include <vterm.h>
 
 #include "platform/palette.h"
-#include "tests/support/pty_terminal.h"
+#include "tests/support/program_driver.h"
 
 namespace lumenohm::testing {
 namespace {
-
-constexpr int kWaitMs = 5000;
 
 bool has_colour(const VtColour& c, int pc) {
   return c.r == kPalette[pc].r && c.g == kPalette[pc].g && c.b == kPalette[pc].b;
@@ -36,12 +34,6 @@ class Fixture : public ::testing::Test {
     term_->send(bytes);
     ASSERT_TRUE(term_->wait_for_row(4, "keys " + std::to_string(expected_count), kWaitMs))
         << term_->screen().row_text(3);
-  }
-  // Primary screen, cursor visible, our modes gone.
-  void expect_restored() {
-    EXPECT_FALSE(term_->screen().alt_screen());
-    EXPECT_TRUE(term_->screen().cursor_visible());
-    EXPECT_EQ(term_->screen().cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK);
   }
   std::unique_ptr<PtyTerminal> term_;
 };
@@ -117,21 +109,13 @@ TEST_F(Fixture, ProgramExitRestoresTheTerminal) {
   start();
   press("o", 1);  // cursor shown, underline: both must be undone
   term_->send("q");
-  const std::optional<int> status = term_->wait_exit(kWaitMs);
-  ASSERT_TRUE(status);
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 3);
-  expect_restored();
+  expect_ended_restored(*term_, exit_code(3));
 }
 
 TEST_F(Fixture, FatalErrorRestoresThenReports) {
   start();
   term_->send("f");
-  const std::optional<int> status = term_->wait_exit(kWaitMs);
-  ASSERT_TRUE(status);
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 1);
-  expect_restored();
+  expect_ended_restored(*term_, exit_code(1));
   // The message is on the normal screen, where it stays after the program.
   bool found = false;
   for (int r = 1; r <= 25; ++r)
@@ -145,11 +129,7 @@ TEST_F(Fixture, EndingSignalsRestoreAndExitWith128PlusSignal) {
     start();
     press("i", 1);
     term_->signal(sig);
-    const std::optional<int> status = term_->wait_exit(kWaitMs);
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFEXITED(*status)) << *status;
-    EXPECT_EQ(WEXITSTATUS(*status), 128 + sig);
-    expect_restored();
+    expect_ended_restored(*term_, exit_code(128 + sig));
   }
 }
 
@@ -159,11 +139,7 @@ TEST_F(Fixture, CtrlCAndCtrlBackslashStillSignal) {
     SCOPED_TRACE(strsignal(sig));
     start();
     term_->send(bytes);
-    const std::optional<int> status = term_->wait_exit(kWaitMs);
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 128 + sig);
-    expect_restored();
+    expect_ended_restored(*term_, exit_code(128 + sig));
   }
 }
 
@@ -176,11 +152,7 @@ TEST_F(Fixture, CrashRestoresThenDiesOfTheSignal) {
     options.env.push_back("ASAN_OPTIONS=handle_segv=0:handle_abort=0");
     start(options);
     term_->send(key);
-    const std::optional<int> status = term_->wait_exit(kWaitMs);
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFSIGNALED(*status)) << *status;
-    EXPECT_EQ(WTERMSIG(*status), sig);
-    expect_restored();
+    expect_ended_restored(*term_, killed_by(sig));
   }
 }
 
@@ -189,11 +161,16 @@ TEST_F(Fixture, SuspendRestoresAndResumeRedraws) {
   press("o", 1);
   term_->send("\x1a");  // Ctrl+Z
   ASSERT_TRUE(term_->wait_stopped(kWaitMs));
-  term_->settle(50);
-  expect_restored();
+  term_->read_written();
+  expect_terminal_restored(*term_);
   term_->resume();
-  ASSERT_TRUE(term_->wait_for([&] { return term_->screen().alt_screen(); }, kWaitMs));
-  ASSERT_TRUE(term_->wait_for_row(1, "FIXTURE", kWaitMs));
+  // The alternate screen still shows the old frame: only the redraw's end says it is done.
+  ASSERT_TRUE(term_->wait_frame(
+      [&] {
+        return term_->screen().alt_screen() &&
+               term_->screen().row_text(1).find("FIXTURE") != std::string::npos;
+      },
+      kWaitMs));
   EXPECT_TRUE(term_->screen().cursor_visible());
   EXPECT_EQ(term_->screen().cursor_shape(), VTERM_PROP_CURSORSHAPE_UNDERLINE);
   // And it reads keys in raw mode again: each key at once, none echoed.

@@ -204,11 +204,10 @@ void BM_StartToFirstFrame(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(ms / 1000.0);
-    term.settle(20);
+    term.wait_frame([] { return true; }, 5000);
     first_frame_bytes = static_cast<double>(term.output().size());
     term.send("1");
-    term.wait_for([&] { return term.screen().cursor_column() == 56; }, 5000);
-    term.settle(20);
+    term.wait_frame([&] { return term.screen().cursor_column() == 56; }, 5000);
     typed_bytes = static_cast<double>(term.output().size()) - first_frame_bytes;
   }
   state.counters["first_frame_bytes"] = first_frame_bytes;
@@ -272,8 +271,7 @@ void BM_LastEnterToResult(benchmark::State& state) {
     ok = ok && term.wait_for([&] { return vt.cursor_row() == 6 && vt.cursor_column() == 49; },
                              5000);
     term.send("\r12\r\r5");
-    ok = ok && term.wait_for([&] { return vt.cell(14, 54).text == "5"; }, 5000);
-    term.settle(50);
+    ok = ok && term.wait_frame([&] { return vt.cell(14, 54).text == "5"; }, 5000);
     if (!ok) {
       state.SkipWithError("the form did not come up");
       return;
@@ -281,14 +279,15 @@ void BM_LastEnterToResult(benchmark::State& state) {
     const std::size_t before = term.output().size();
     const double sent = term.elapsed_ms();
     term.send("\r");
-    // Until the screen is complete and 150 ms pass without a byte more.
-    term.wait_for([&] { return term.output().size() > before; }, 5000);
-    double last = term.last_output_ms();
-    for (;;) {
-      term.settle(150);
-      if (term.last_output_ms() == last) break;
-      last = term.last_output_ms();
-    }
+    // Until the result's frame, or its image, has arrived whole.
+    term.wait_frame(
+        [&] {
+          if (form == 0) return vt.row_text(28).find("Do you wish") != std::string::npos;
+          return term.output().find(form == 1 ? "\x1bP" : "\x1b_Ga=T,", before) !=
+                 std::string::npos;
+        },
+        5000);
+    const double last = term.last_output_ms();
     state.SetIterationTime((last - sent) / 1000.0);
     bytes = static_cast<double>(term.output().size() - before);
     if (form == 0 && vt.row_text(28).find("Do you wish") == std::string::npos) {
@@ -297,7 +296,7 @@ void BM_LastEnterToResult(benchmark::State& state) {
     }
     const long ticks = cpu_ticks(term.pid());
     const double waited = term.elapsed_ms();
-    term.settle(2000);
+    term.settle(2000);  // a stretch of waiting at the prompt is what is measured
     cpu_percent = 100.0 * static_cast<double>(cpu_ticks(term.pid()) - ticks) /
                   static_cast<double>(sysconf(_SC_CLK_TCK)) / ((term.elapsed_ms() - waited) / 1000);
   }

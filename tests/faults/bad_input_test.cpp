@@ -101,10 +101,18 @@ TEST(BadInput, RandomBytesAtTheTitleLeaveTheProgramRunning) {
       if (!is_special_key(b)) bytes += static_cast<char>(b);
     }
     send_in_pieces(*term, bytes);
-    // Let a half-read sequence time out, erase whatever the entry holds, and go on.
+    // Let a half-read sequence time out on the program's clock, erase whatever the entry
+    // holds, and go on once it is empty.
     term->settle(250);
     term->send("\x1b");
-    term->settle(150);
+    VtScreen& vt = term->screen();
+    EXPECT_TRUE(term->wait_frame(
+        [&] {
+          return vt.row_text(25).ends_with("continue." + std::string(80 - 54, ' ')) &&
+                 vt.cursor_row() == 25 && vt.cursor_column() == 55;
+        },
+        kWaitMs))
+        << vt.row_text(25);
     term->send("\r");
     EXPECT_TRUE(term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs))
         << screen_words(term->screen());
@@ -118,7 +126,7 @@ TEST(BadInput, RandomBytesAtTheYesNoPromptChangeNothing) {
   auto term = start_program();
   ASSERT_TRUE(term);
   ASSERT_TRUE(go_to_prompt(*term));
-  term->settle(100);
+  ASSERT_TRUE(term->wait_frame([] { return true; }, kWaitMs));
   const CellSnapshot before = snapshot(term->screen());
   std::mt19937 random(4);
   std::string bytes;
@@ -128,13 +136,19 @@ TEST(BadInput, RandomBytesAtTheYesNoPromptChangeNothing) {
       bytes += static_cast<char>(b);
   }
   send_in_pieces(*term, bytes);
-  term->settle(250);
-  const CellSnapshot after = snapshot(term->screen());
-  EXPECT_EQ(before, after) << first_difference(before, after);
-  EXPECT_EQ(term->screen().bells(), 0);
-  EXPECT_EQ(stray_controls(term->output()), "");
+  // Y draws the form in one frame, after whatever the bytes before it caused: the screen
+  // just before that frame is the one to compare.
   term->send("y");
-  EXPECT_TRUE(term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs));
+  ASSERT_TRUE(term->wait_frame(
+      [&] {
+        return term->screen().row_text(6).find(" LED voltage drop(in volts)=") != std::string::npos;
+      },
+      kWaitMs));
+  const std::unique_ptr<VtScreen> at_y = replay(*term, term->output().rfind("\x1b[?2026h"));
+  const CellSnapshot after = snapshot(*at_y);
+  EXPECT_EQ(before, after) << first_difference(before, after);
+  EXPECT_EQ(at_y->bells(), 0);
+  EXPECT_EQ(stray_controls(term->output()), "");
 }
 
 TEST(BadInput, InvalidUtf8IsDroppedWithoutEatingWhatFollows) {
@@ -219,13 +233,21 @@ TEST(BadInput, HugePasteRingsTheBellKeeps255AndStaysResponsive) {
   };
   // The bell is rung for characters past the limit: wait until the last has been handled.
   term->wait_for([&] { return vt.bells() >= kPasted - kKept; }, kWaitMs);
-  term->settle(100);
-  EXPECT_EQ(sevens(), kKept);
-  EXPECT_GT(vt.bells(), 0);
-  EXPECT_LE(vt.bells(), kPasted - kKept);
+  // A Backspace's frame comes after all the paste caused: the screen just before it holds
+  // the paste's outcome.
+  term->send("\x7f");
+  ASSERT_TRUE(term->wait_frame([&] { return sevens() == kKept - 1; }, kWaitMs)) << sevens();
+  const std::unique_ptr<VtScreen> pasted = replay(*term, term->output().rfind("\x1b[?2026h"));
+  int pasted_sevens = 0;
+  for (int r = 1; r <= pasted->rows(); ++r)
+    for (int k = 1; k <= pasted->columns(); ++k) pasted_sevens += pasted->cell(r, k).text == "7";
+  EXPECT_EQ(pasted_sevens, kKept);
+  EXPECT_GT(pasted->bells(), 0);
+  EXPECT_LE(pasted->bells(), kPasted - kKept);
+  EXPECT_EQ(vt.bells(), pasted->bells()) << "Backspace rang the bell";
   // Esc, a sane value and Enter still work right after.
   term->send("\x1b");
-  term->settle(100);
+  ASSERT_TRUE(term->wait_frame([&] { return sevens() == 0; }, kWaitMs)) << sevens();
   term->send("12\r");
   ASSERT_TRUE(term->wait_for(
       [&] {
@@ -259,9 +281,13 @@ TEST_P(NumberEntry, IsTakenOrRefusedAsTheFormSays) {
   term->send("\r");
   ASSERT_TRUE(term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs));
   term->send(c.before);
-  term->settle(50);
-  term->send(std::string(c.entry) + "\r");
   VtScreen& vt = term->screen();
+  if (*c.before) {
+    // In the field the case is about, before typing into it.
+    ASSERT_TRUE(
+        term->wait_frame([&] { return vt.cursor_row() == c.row && vt.cursor_visible(); }, kWaitMs));
+  }
+  term->send(std::string(c.entry) + "\r");
   const bool shown = term->wait_for(
       [&] {
         if (vt.row_text(c.row).find(c.shown) == std::string::npos) return false;
@@ -343,10 +369,7 @@ TEST_P(ExtremeResult, ShowsTheNearestTableEnd) {
       kWaitMs);
   EXPECT_TRUE(shown) << vt.row_text(6) << "\n" << vt.row_text(7) << "\n" << vt.row_text(8);
   term->send("n");
-  const std::optional<int> status = term->wait_exit(kWaitMs);
-  ASSERT_TRUE(status);
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  expect_ended_restored(*term, exit_code(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(

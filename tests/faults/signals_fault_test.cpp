@@ -28,11 +28,7 @@ TEST_P(ProgramSignals, RestoreTheTerminalAndExitWith128PlusSignal) {
   EXPECT_EQ(raw->c_lflag & (ICANON | ECHO), 0u);
 
   term->signal(sig);
-  const std::optional<int> status = term->wait_exit(kWaitMs);
-  ASSERT_TRUE(status) << "still running";
-  ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
-  EXPECT_EQ(WEXITSTATUS(*status), 128 + sig);
-  expect_terminal_restored(*term);
+  expect_ended_restored(*term, exit_code(128 + sig));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,11 +57,7 @@ TEST(ProgramSignalTiming, TermWhileTheResultIsDrawnStillRestores) {
     term->send("\r12\r\r5\r");
     term->settle(delay_ms);
     term->signal(SIGTERM);
-    const std::optional<int> status = term->wait_exit(kWaitMs);
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 128 + SIGTERM);
-    expect_terminal_restored(*term);
+    expect_ended_restored(*term, exit_code(128 + SIGTERM));
     if (HasFailure()) return;
   }
 }
@@ -85,13 +77,13 @@ TEST_P(ProgramSuspend, GivesTheTerminalBackAndRedrawsTheSameScreen) {
   auto term = start_program();
   ASSERT_TRUE(term);
   ASSERT_TRUE(go_to(*term, c.stage));
-  term->settle(100);  // the whole screen has arrived
+  ASSERT_TRUE(term->wait_frame([] { return true; }, kWaitMs));
   const CellSnapshot before = snapshot(term->screen());
 
   if (c.by_key) term->send("\x1a");
   else term->signal(SIGTSTP);
   ASSERT_TRUE(term->wait_stopped(kWaitMs));
-  term->settle(50);
+  term->read_written();
   // While it is stopped the shell has a usable terminal: cooked mode, primary screen.
   EXPECT_FALSE(term->screen().alt_screen());
   EXPECT_TRUE(term->screen().cursor_visible());
@@ -117,11 +109,7 @@ TEST_P(ProgramSuspend, GivesTheTerminalBackAndRedrawsTheSameScreen) {
     EXPECT_TRUE(term->wait_for_row(11, " Maximum LED current(in amps)=", kWaitMs));
   } else {
     term->send("n");
-    const std::optional<int> status = term->wait_exit(kWaitMs);
-    ASSERT_TRUE(status);
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
-    expect_terminal_restored(*term);
+    expect_ended_restored(*term, exit_code(0));
   }
 }
 
@@ -140,18 +128,14 @@ TEST(ProgramSuspend, KilledWhileStoppedEndsAndLeavesTheTerminalAlone) {
   ASSERT_TRUE(go_to_half_typed_entry(*term));
   term->send("\x1a");
   ASSERT_TRUE(term->wait_stopped(kWaitMs));
-  term->settle(50);
+  term->read_written();
   term->signal(SIGTERM);
   term->signal(SIGCONT);
   // The stand-in shell reaps only once told to continue: an ended program waits as a zombie.
   const bool ended = term->wait_for([&] { return process_state(term->pid()) == 'Z'; }, kWaitMs);
   ASSERT_TRUE(ended) << "process state " << process_state(term->pid());
   term->resume();
-  const std::optional<int> status = term->wait_exit(kWaitMs);
-  ASSERT_TRUE(status);
-  ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
-  EXPECT_EQ(WEXITSTATUS(*status), 128 + SIGTERM);
-  expect_terminal_restored(*term);
+  expect_ended_restored(*term, exit_code(128 + SIGTERM));
 }
 
 // The window changed size while the program was stopped: the SIGWINCH went to the shell,
@@ -173,7 +157,7 @@ TEST_P(ProgramResizedWhileStopped, ShowsTheNoticeForTheNewSizeOnResume) {
   ASSERT_TRUE(go_to(*term, c.stage));
   term->send("\x1a");
   ASSERT_TRUE(term->wait_stopped(kWaitMs));
-  term->settle(50);
+  term->read_written();
   term->resize(c.rows, c.columns);
   term->resume();
   EXPECT_TRUE(term->wait_for([&] { return screen_has_words(term->screen(), c.notice); },
@@ -198,7 +182,7 @@ TEST(ProgramResize, HalfTypedEntryAndPanelSurviveTheRedraw) {
   VtScreen& vt = term->screen();
   // Many terminals lose or reflow their content on a resize: only the redraw restores it.
   vt.feed("\x1b[H\x1b[2J");
-  ASSERT_TRUE(term->wait_for(
+  ASSERT_TRUE(term->wait_frame(
       [&] {
         return vt.row_text(kSupplyRow).find(" Applied voltage(in volts)=") != std::string::npos &&
                vt.cell(kSupplyRow, kSupplyColumn).text == "1" &&

@@ -132,14 +132,12 @@ TEST_P(BrokenTable, IsNamedOnOneLineAndTheTerminalIsLeftAlone) {
 
   // On a terminal: the same, and the terminal never taken.
   PtyTerminal term(install.binary());
-  const std::optional<int> status = term.wait_exit(kWaitMs);
-  ASSERT_TRUE(status) << "still running";
-  ASSERT_TRUE(WIFEXITED(*status));
-  EXPECT_NE(WEXITSTATUS(*status), 0);
+  ASSERT_TRUE(term.wait_exit(kWaitMs)) << "still running";
+  // Read before the restore check writes its probe onto the screen.
   EXPECT_TRUE(screen_has_words(term.screen(), "lumenohm: the standard-value table " + dos_name))
       << screen_words(term.screen());
   EXPECT_EQ(term.output().find("\x1b[?1049h"), std::string::npos);
-  expect_terminal_restored(term);
+  expect_ended_restored(term, exit_failure());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,11 +170,8 @@ TEST_P(TableBrokenWhileRunning, EndsWithTheTerminalRestoredAndTheTableNamed) {
   ASSERT_TRUE(term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs));
   breakage.apply(install.table(c.table));
   term->send(c.keys);
-  const std::optional<int> status = term->wait_exit(kWaitMs);
-  ASSERT_TRUE(status) << "still running: " << screen_words(term->screen());
-  ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
-  EXPECT_EQ(WEXITSTATUS(*status), 1);
-  expect_terminal_restored(*term);
+  ASSERT_TRUE(term->wait_exit(kWaitMs)) << "still running: " << screen_words(term->screen());
+  expect_ended_restored(*term, exit_code(1));
   const std::string words = screen_words(term->screen());
   EXPECT_NE(words.find(std::string("C:\\LUMOHM\\") + c.table), std::string::npos) << words;
   EXPECT_NE(words.find(breakage.reason), std::string::npos) << words;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -21,7 +22,7 @@ bool row_has(VtScreen& vt, int row, std::string_view text) {
 // The form waiting in the LED-drop field.
 bool at_first_field(PtyTerminal& term) {
   VtScreen& vt = term.screen();
-  return term.wait_for(
+  return term.wait_frame(
       [&] {
         return row_has(vt, 6, " LED voltage drop(in volts)=") && vt.cursor_visible() &&
                vt.cursor_row() == 6 && vt.cursor_column() == 49;
@@ -51,7 +52,7 @@ std::unique_ptr<PtyTerminal> start_program(int rows, int columns, const std::str
   options.columns = columns;
   auto term = std::make_unique<PtyTerminal>(path, options);
   VtScreen& vt = term->screen();
-  const bool up = term->wait_for(
+  const bool up = term->wait_frame(
       [&] {
         return row_has(vt, 25, "Press <ENTER> to continue.") && vt.cursor_visible() &&
                vt.cursor_column() == 55;
@@ -65,7 +66,7 @@ bool go_to_half_typed_entry(PtyTerminal& term) {
   if (!at_first_field(term)) return false;
   term.send("\r12");
   VtScreen& vt = term.screen();
-  return term.wait_for(
+  return term.wait_frame(
       [&] {
         return row_has(vt, 6, "1.8") && row_has(vt, kSupplyRow, " Applied voltage(in volts)=") &&
                vt.cell(kSupplyRow, kSupplyColumn).text == "1" &&
@@ -212,6 +213,32 @@ void expect_terminal_restored(PtyTerminal& term) {
   const std::optional<termios> now = current_pty_termios();
   ASSERT_TRUE(now) << "cannot read the terminal's modes";
   EXPECT_EQ(termios_difference(fresh_pty_termios(), *now), "");
+}
+
+void expect_ended_restored(PtyTerminal& term, Ending how) {
+  const std::optional<int> status = term.wait_exit(kWaitMs);
+  ASSERT_TRUE(status) << "still running";
+  switch (how.kind) {
+    case Ending::Kind::kCode:
+      ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
+      EXPECT_EQ(WEXITSTATUS(*status), how.value);
+      break;
+    case Ending::Kind::kFailure:
+      ASSERT_TRUE(WIFEXITED(*status)) << "wait status " << *status;
+      EXPECT_NE(WEXITSTATUS(*status), 0);
+      break;
+    case Ending::Kind::kSignal:
+      ASSERT_TRUE(WIFSIGNALED(*status)) << "wait status " << *status;
+      EXPECT_EQ(WTERMSIG(*status), how.value);
+      break;
+  }
+  expect_terminal_restored(term);
+}
+
+std::unique_ptr<VtScreen> replay(PtyTerminal& term, std::size_t bytes) {
+  auto vt = std::make_unique<VtScreen>(term.screen().rows(), term.screen().columns());
+  vt->feed(std::string_view(term.output()).substr(0, bytes));
+  return vt;
 }
 
 void send_in_pieces(PtyTerminal& term, std::string_view bytes, std::size_t piece) {

@@ -77,6 +77,22 @@ std::string termios_difference(const termios& want, const termios& got);
 // on, colours reset, and (when the pty is still there) termios as before the start.
 void expect_terminal_restored(PtyTerminal& term);
 
+// How the program is to end: exit(code), any failing exit, or death by a signal.
+struct Ending {
+  enum class Kind { kCode, kFailure, kSignal } kind;
+  int value = 0;
+};
+inline constexpr Ending exit_code(int code) { return {Ending::Kind::kCode, code}; }
+inline constexpr Ending exit_failure() { return {Ending::Kind::kFailure, 0}; }
+inline constexpr Ending killed_by(int sig) { return {Ending::Kind::kSignal, sig}; }
+
+// Waits for the program to end, expects it to end as `how`, and the terminal restored.
+void expect_ended_restored(PtyTerminal& term, Ending how);
+
+// The emulator as it stood after the first `bytes` of the program's output: the screen
+// just before some later output began.
+std::unique_ptr<VtScreen> replay(PtyTerminal& term, std::size_t bytes);
+
 // Writes bytes in small pieces, reading the program's output in between, so a long paste
 // neither fills the pseudo-terminal nor is cut short by it.
 void send_in_pieces(PtyTerminal& term, std::string_view bytes, std::size_t piece = 256);

@@ -183,12 +183,13 @@ double PtyTerminal::elapsed_ms() const { return now_ms() - start_ms_; }
 
 bool PtyTerminal::pump(int timeout_ms) {
   pollfd p{master_, POLLIN, 0};
-  if (::poll(&p, 1, timeout_ms) <= 0 || !(p.revents & POLLIN)) return false;
+  if (::poll(&p, 1, timeout_ms) <= 0 || !(p.revents & (POLLIN | POLLHUP))) return false;
   bool got = false;
   char buffer[8192];
   for (;;) {
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
-    if (n <= 0) break;  // EAGAIN: all read; EIO: the other side has closed
+    if (n < 0 && errno == EIO) hung_up_ = true;  // the other side has closed: all read
+    if (n <= 0) break;                           // EAGAIN: all read for now
     got = true;
     last_output_ms_ = now_ms() - start_ms_;
     output_.append(buffer, static_cast<std::size_t>(n));
@@ -201,7 +202,21 @@ bool PtyTerminal::pump(int timeout_ms) {
   return got;
 }
 
-void PtyTerminal::send(std::string_view bytes) { write_fully(master_, bytes); }
+void PtyTerminal::send(std::string_view bytes) {
+  // The master does not block: when the program's input is full, read its output (it may be
+  // waiting to write) and go on, so no typed byte is lost.
+  const double deadline = now_ms() + 10000;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EAGAIN && now_ms() < deadline) {
+      pump(5);
+    } else if (!(n < 0 && errno == EINTR)) {
+      throw std::runtime_error("typing at the terminal failed");
+    }
+  }
+}
 
 bool PtyTerminal::wait_for(const std::function<bool()>& done, int timeout_ms) {
   const double deadline = now_ms() + timeout_ms;
@@ -214,13 +229,46 @@ bool PtyTerminal::wait_for(const std::function<bool()>& done, int timeout_ms) {
 }
 
 bool PtyTerminal::wait_for_row(int row, std::string_view text, int timeout_ms) {
-  return wait_for(
-      [&] { return screen_.row_text(row).find(text) != std::string::npos; }, timeout_ms);
+  return wait_frame([&] { return screen_.row_text(row).find(text) != std::string::npos; },
+                    timeout_ms);
 }
 
 void PtyTerminal::settle(int ms) {
   const double deadline = now_ms() + ms;
   while (now_ms() < deadline) pump(5);
+}
+
+bool PtyTerminal::frame_complete() const {
+  const std::string_view out = output_;
+  if (out.ends_with("\x1b[?2026l")) return true;
+  if (!out.ends_with("\x1b\\")) return false;
+  // A string terminator: a sixel image's end, or a kitty image's last chunk (m=1 says more
+  // chunks follow).
+  const std::size_t sixel = out.rfind("\x1bP");
+  const std::size_t kitty = out.rfind("\x1b_G");
+  if (kitty == std::string_view::npos || (sixel != std::string_view::npos && sixel > kitty))
+    return sixel != std::string_view::npos;
+  const std::string_view control = out.substr(kitty + 3, out.find(';', kitty) - kitty - 3);
+  return !control.starts_with("m=1") && control.find(",m=1") == std::string_view::npos;
+}
+
+bool PtyTerminal::wait_frame(const std::function<bool()>& shown, int timeout_ms) {
+  return wait_for([&] { return frame_complete() && shown(); }, timeout_ms);
+}
+
+void PtyTerminal::read_written() {
+  // A write is not readable on the master the moment it returns: a marker written through
+  // the slave after the program's output arrives after all of it. The emulator ignores an
+  // unknown OSC string, and the marker is taken out of the output again.
+  static constexpr std::string_view kMarker = "\x1b]lumenohm-test-marker\x07";
+  const int slave = ::open(::ptsname(master_), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (slave < 0) throw std::runtime_error("cannot open the terminal's slave side");
+  const std::size_t from = output_.size();
+  write_fully(slave, kMarker);
+  ::close(slave);
+  if (!wait_for([&] { return output_.find(kMarker, from) != std::string::npos; }, 10000))
+    throw std::runtime_error("the marker written to the terminal never came back");
+  output_.erase(output_.find(kMarker, from), kMarker.size());
 }
 
 void PtyTerminal::resize(int rows, int columns) {
@@ -238,7 +286,11 @@ void PtyTerminal::signal(int sig) { ::kill(program_, sig); }
 void PtyTerminal::resume() { write_fully(control_, "f"); }
 
 bool PtyTerminal::wait_stopped(int timeout_ms) {
-  return wait_for([&] { return process_state(program_) == 'T'; }, timeout_ms);
+  // Stopped, and the stand-in shell has seen it (it takes the terminal back then): a SIGCONT
+  // before that would hide the stop from the shell.
+  return wait_for(
+      [&] { return process_state(program_) == 'T' && ::tcgetpgrp(master_) != program_; },
+      timeout_ms);
 }
 
 std::optional<int> PtyTerminal::wait_exit(int timeout_ms) {
@@ -247,8 +299,10 @@ std::optional<int> PtyTerminal::wait_exit(int timeout_ms) {
   while (now_ms() < deadline) {
     int shell_status = 0;
     if (::waitpid(shell_, &shell_status, WNOHANG) == shell_) {
-      while (pump(20)) {
-      }
+      // Everything the program wrote, up to the end the master reports once the slave is
+      // closed and read empty.
+      const double drain_until = now_ms() + 5000;
+      while (!hung_up_ && now_ms() < drain_until) pump(10);
       int status = 0;
       if (::read(report_, &status, sizeof status) != static_cast<ssize_t>(sizeof status))
         status = shell_status;  // the shell itself failed

@@ -42,15 +42,26 @@ class PtyTerminal {
   void send(std::string_view bytes);
   // Reads the program's output into the emulator until done() holds or timeout_ms passes.
   bool wait_for(const std::function<bool()>& done, int timeout_ms);
-  bool wait_for_row(int row, std::string_view text, int timeout_ms);  // row contains text
-  // Lets output arrive for a while (to check that nothing else comes).
+  // The row contains text, in a frame that has arrived whole.
+  bool wait_for_row(int row, std::string_view text, int timeout_ms);
+  // Lets output arrive for a while. Only for pacing input against the program's own
+  // timers: that nothing else comes is shown by a later key's effect, not by silence.
   void settle(int ms);
+  // True when the output so far ends a whole frame: a synchronized update closed, or the
+  // last piece of an image. Each frame goes out in one write, after which the program
+  // waits for a key, so the screen is then final.
+  bool frame_complete() const;
+  // wait_for(shown), and the frame that shows it arrived whole.
+  bool wait_frame(const std::function<bool()>& shown, int timeout_ms);
+  // Reads what has been written already: all there is once the program is stopped or gone.
+  void read_written();
 
   // The window changes size: the program gets SIGWINCH as it would from a real terminal.
   void resize(int rows, int columns);
   void signal(int sig);  // to the program
   // Like a shell's fg after the program stopped itself.
   void resume();
+  // Until the program has stopped and the shell has the terminal back.
   bool wait_stopped(int timeout_ms);
   // The program's wait status once it has ended (output read meanwhile); empty on timeout.
   std::optional<int> wait_exit(int timeout_ms);
@@ -74,6 +85,7 @@ class PtyTerminal {
   pid_t shell_ = -1;
   pid_t program_ = -1;
   std::optional<int> status_;
+  bool hung_up_ = false;  // the slave side is closed and all its output read
   std::string output_;
   double start_ms_ = 0;
   double last_output_ms_ = 0;
