@@ -19,8 +19,10 @@ bench() {  # name, binary, args...
   echo
 }
 
-# The set-up section is written by scripts/setup_times.sh: keep it.
-setup_section=$(sed -n '/^## Set-up from a fresh clone$/,$p' docs/performance.md || true)
+# The sections after this script's own are written by hand or by scripts/setup_times.sh:
+# keep them.
+kept=$(awk '/^## / { if (own) keep = 1 } /^## Idle CPU and peak memory$/ { own = 1 } keep' \
+       docs/performance.md || true)
 {
   echo "# Performance"
   echo
@@ -53,5 +55,5 @@ setup_section=$(sed -n '/^## Set-up from a fresh clone$/,$p' docs/performance.md
   echo
   echo "Binary size: $(stat -c %s "$build/lumenohm") bytes (lumenohm, Release, not stripped)."
 } > docs/performance.md
-[ -z "$setup_section" ] || printf '\n%s\n' "$setup_section" >> docs/performance.md
+[ -z "$kept" ] || printf '\n%s\n' "$kept" >> docs/performance.md
 echo "wrote docs/performance.md"

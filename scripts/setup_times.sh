@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times `make run` and `make test` from a fresh clone of HEAD on two cores (taskset), with
-# the packages already installed, and writes them as the last section of docs/performance.md.
+# the packages already installed, and writes them as their section of docs/performance.md.
 #   scripts/setup_times.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,8 +36,13 @@ section="$scratch/section.md"
   { cat "$scratch/run.md"; tail -n +3 "$scratch/test.md"; } |
     awk -F '|' -v OFS='|' '{ NF = 5; print $0 "|" }'
 } >"$section"
-# This section is the file's last: drop the old one, add the new one.
-kept=$(sed '/^## Set-up from a fresh clone$/,$d' docs/performance.md)
-printf '%s\n\n' "$kept" >docs/performance.md
-cat "$section" >>docs/performance.md
+# The new section takes the old one's place (up to the next section), or goes at the end.
+awk -v section="$section" '
+  function put() { while ((getline line < section) > 0) print line; done = 1 }
+  /^## Set-up from a fresh clone$/ { put(); skipping = 1; next }
+  skipping && /^## / { skipping = 0; print "" }
+  !skipping { print }
+  END { if (!done) { print ""; put() } }
+' docs/performance.md >"$scratch/performance.md"
+cp "$scratch/performance.md" docs/performance.md
 echo "wrote the set-up section of docs/performance.md"
