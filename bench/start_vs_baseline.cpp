@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   }
   const double p = median(program_ms), b = median(baseline_ms);
   std::printf("title screen bytes: %zu\n", bytes.size());
-  std::printf("start to complete title screen, median of %d: lumenohm %.2f ms, baseline %.2f ms, ratio %.2f\n",
-              runs, p, b, p / b);
+  std::printf("start to complete title screen, median of %d: ", runs);
+  std::printf("lumenohm %.2f ms, baseline %.2f ms, ratio %.2f\n", p, b, p / b);
   return 0;
 }

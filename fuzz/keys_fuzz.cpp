@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -117,7 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     now = arrival;
     const std::size_t n = std::min(length, size - i);
-    decoder.feed(std::string_view(reinterpret_cast<const char*>(data + i), n), now, keys);
+    std::vector<std::string> replies;
+    decoder.feed(std::string_view(reinterpret_cast<const char*>(data + i), n), now, keys,
+                 &replies);
+    // A reply is a whole sequence from its ESC, and never longer than the decoder keeps.
+    for (const std::string& reply : replies)
+      check(reply.size() >= 2 && reply.size() <= kMaxReplyBytes && reply[0] == '\x1b');
     i += n;
     run.keys(keys);
   }

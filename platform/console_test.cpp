@@ -138,7 +138,8 @@ TEST_F(ConsoleTest, ReadEntryRefusesACommaOrTextAfterTheQuote) {
     keys.enter(typed).enter("ok");
     locate(3, 10);
     EXPECT_EQ(read_entry("> "), "ok") << typed;
-    EXPECT_EQ(row_text(s, 3, 10, 2 + static_cast<int>(std::strlen(typed))), std::string("> ") + typed);
+    EXPECT_EQ(row_text(s, 3, 10, 2 + static_cast<int>(std::strlen(typed))),
+              std::string("> ") + typed);
     EXPECT_EQ(row_text(s, 4, 1, 15), "Redo from start");
     EXPECT_EQ(row_text(s, 5, 1, 4), "> ok");
     EXPECT_EQ(s.cursor_row(), 6);

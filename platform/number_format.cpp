@@ -19,7 +19,8 @@ std::string rounded_digits(double magnitude, int& exponent) {
   // A single's exact decimal expansion has at most 112 significant digits, so 120 shows all
   // of it and the digit after the 7th decides the carry exactly.
   char buf[160];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 120);
+  auto [end, ec] =
+      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 120);
   std::string mantissa(buf, static_cast<std::size_t>(std::find(buf, end, 'e') - buf));
   exponent = std::atoi(std::find(buf, end, 'e') + 1);
   std::string digits;

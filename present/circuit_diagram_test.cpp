@@ -32,17 +32,20 @@ class CircuitDiagramTest : public testing::MachineTest {
     const Glyph& g = glyph(static_cast<std::uint8_t>(ch));
     for (int dy = 0; dy < 16; ++dy)
       for (int dx = 0; dx < 8; ++dx)
-        EXPECT_EQ(at((column - 1) * 8 + dx, (row - 1) * 16 + dy), (g[dy] & (0x80 >> dx)) ? kWhite : kBlack)
+        EXPECT_EQ(at((column - 1) * 8 + dx, (row - 1) * 16 + dy),
+                  (g[dy] & (0x80 >> dx)) ? kWhite : kBlack)
             << ch << " " << dx << "," << dy;
     EXPECT_TRUE(screen().cell(row, column).glyph);
   }
 };
 
 TEST_F(CircuitDiagramTest, MatchesTheGoldenImage) {
-  const std::string golden = std::string(LUMENOHM_SOURCE_DIR) + "/present/testdata/circuit_diagram.png";
+  const std::string golden =
+      std::string(LUMENOHM_SOURCE_DIR) + "/present/testdata/circuit_diagram.png";
   if (std::getenv("LUMENOHM_UPDATE_GOLDEN")) testing::write_png(screen(), golden);
   testing::write_png(screen(), "circuit_diagram.png");  // beside the test, to look at
-  EXPECT_EQ(testing::read_png_indices(golden), screen().raster()) << testing::colour_summary(screen());
+  EXPECT_EQ(testing::read_png_indices(golden), screen().raster())
+      << testing::colour_summary(screen());
 }
 
 TEST_F(CircuitDiagramTest, FrameAndResultBox) {

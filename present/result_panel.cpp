@@ -47,7 +47,8 @@ void show_results() {
 
   for (;;) {
     const std::string key = poll_key();
-    const char first = key.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+    const char first =
+        key.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
     if (first == 'Y') return;
     if (first == 'N') {
       clear_screen();

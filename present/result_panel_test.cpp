@@ -88,8 +88,10 @@ TEST_F(ResultPanelTest, ResistanceAndCurrentAsShown) {
     cycle_state().chosen_resistance = c.chosen;
     cycle_state().led_current = c.current;
     show("Y");
-    EXPECT_EQ(row_text(screen(), 7, 4, static_cast<int>(std::string_view(c.r_row).size()) - 1), c.r_row);
-    EXPECT_EQ(row_text(screen(), 8, 4, static_cast<int>(std::string_view(c.i_row).size())), c.i_row);
+    EXPECT_EQ(row_text(screen(), 7, 4, static_cast<int>(std::string_view(c.r_row).size()) - 1),
+              c.r_row);
+    EXPECT_EQ(row_text(screen(), 8, 4, static_cast<int>(std::string_view(c.i_row).size())),
+              c.i_row);
   }
 }
 

@@ -41,25 +41,34 @@ SevenBitGlyph box_drawing(char32_t c) {
   return line(shape);
 }
 
-// A block that fills eighths/8 of its cell, in two colours: mostly one colour shows as that
-// colour, an even share as the shade.
-SevenBitGlyph by_coverage(int eighths) {
-  if (eighths <= 2) return kBlank;
-  if (eighths >= 6) return kSolid;
-  return line(kShade);
-}
-
-// Block Elements, U+2580-259F.
+// Block Elements, U+2580-259F, as the cell forms use them: a strip along an edge is a line
+// there (drawn in the other colour when the strip is the background's), a quadrant the corner
+// its two edges make, shades and even splits the shade.
 SevenBitGlyph block_element(char32_t c) {
-  if (c == U'▁' || c == U'▂') return line(kScanLine9);  // a line along the bottom
-  if (c == U'▔') return line(kScanLine1);               // along the top
-  // Uprights; the halves too, which in a drawing are mostly its lines.
-  if (c == U'▏' || c == U'▕' || c == U'▌' || c == U'▐') return line(kVertical);
-  if (c == U'░' || c == U'▒' || c == U'▓') return line(kShade);
-  // Eighths of the cell each fills, from U+2580.
-  static constexpr int kEighths[32] = {4, 1, 2, 3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3, 2, 1,
-                                       4, 2, 4, 6, 1, 1, 2, 2, 2, 6, 4, 6, 6, 2, 4, 6};
-  return by_coverage(kEighths[c - 0x2580]);
+  constexpr SevenBitGlyph kShaded = line(kShade);
+  // Lower eighths U+2581-2587: a bottom strip, or a top strip left in the background colour.
+  if (c >= U'▁' && c <= U'▇') {
+    const int eighths = static_cast<int>(c - U'▁') + 1;
+    if (eighths <= 3) return line(kScanLine9);
+    if (eighths >= 5) return {kScanLine1, true, true};
+    return kShaded;
+  }
+  // Left eighths U+2589-258F, from seven down to one: an upright either way.
+  if (c >= U'▉' && c <= U'▏') return {kVertical, true, c < U'▌'};
+  switch (c) {
+    case U'▔': return line(kScanLine1);
+    case U'▐':
+    case U'▕': return line(kVertical);
+    case U'▘': return line('j');          // ┘: the top-left quadrant is where up and left meet
+    case U'▝': return line('m');          // └
+    case U'▖': return line('k');          // ┐
+    case U'▗': return line('l');          // ┌
+    case U'▟': return {'j', true, true};  // all but the top left
+    case U'▙': return {'m', true, true};
+    case U'▜': return {'k', true, true};
+    case U'▛': return {'l', true, true};
+    default: return kShaded;  // ▀ ░ ▒ ▓ ▚ ▞
+  }
 }
 
 // Sextants, U+1FB00-1FB3B: 2x3 sub-blocks. A lit row alone is a scan line or the middle

@@ -388,69 +388,28 @@ TEST(FrameRenderer, SevenBitStandIns) {
     const char* shows;
     bool swapped = false;  // drawn as a blank in the cell's foreground colour
   };
-  // clang-format off: a table, four to six cases a row
+  // A table, several cases a row.
+  // clang-format off
   const Case cases[] = {
       // The line characters the cell form draws with, as DEC Special Graphics has them.
-      {U'─', "─"},
-      {U'│', "│"},
-      {U'┌', "┌"},
-      {U'┐', "┐"},
-      {U'└', "└"},
-      {U'┘', "┘"},
-      {U'├', "├"},
-      {U'┤', "┤"},
-      {U'┬', "┬"},
-      {U'┴', "┴"},
-      {U'┼', "┼"},
-      {U'▒', "▒"},
-      {U'⎺', "⎺"},
-      {U'⎻', "⎻"},
-      {U'⎼', "⎼"},
-      {U'⎽', "⎽"},
-      {U'·', "·"},
-      {U'◆', "◆"},
-      {U'°', "°"},
-      {U'±', "±"},
-      {U'π', "π"},
-      {U'≠', "≠"},
-      {U'£', "£"},
+      {U'─', "─"}, {U'│', "│"}, {U'┌', "┌"}, {U'┐', "┐"}, {U'└', "└"}, {U'┘', "┘"},
+      {U'├', "├"}, {U'┤', "┤"}, {U'┬', "┬"}, {U'┴', "┴"}, {U'┼', "┼"}, {U'▒', "▒"},
+      {U'⎺', "⎺"}, {U'⎻', "⎻"}, {U'⎼', "⎼"}, {U'⎽', "⎽"}, {U'·', "·"}, {U'◆', "◆"},
+      {U'°', "°"}, {U'±', "±"}, {U'π', "π"}, {U'≠', "≠"}, {U'£', "£"},
       // Double and heavy lines as single ones; shades as the one shade.
-      {U'╔', "┌"},
-      {U'╬', "┼"},
-      {U'╡', "┤"},
-      {U'═', "─"},
-      {U'║', "│"},
-      {U'━', "─"},
-      {U'░', "▒"},
-      {U'▓', "▒"},
-      // Blocks: uprights and edge lines as lines, the rest by how much of the cell they fill.
-      {U'█', " ", true},
-      {U'▀', "▒"},
-      {U'▐', "│"},
-      {U'▖', " "},
-      {U'▟', " ", true},
-      {U'▁', "⎽"},
-      {U'▔', "⎺"},
-      {U'\U0001FB00', " "},
-      {U'\U0001FB02', "⎺"},
-      {U'\U0001FB13', "│"},
-      {U'\U0001FB0B', "─"},
-      {U'\U0001FB2D', "⎽"},
-      {U'\U0001FB3B', "▒"},
+      {U'╔', "┌"}, {U'╬', "┼"}, {U'╡', "┤"}, {U'═', "─"}, {U'║', "│"}, {U'━', "─"},
+      {U'░', "▒"}, {U'▓', "▒"},
+      // Blocks: edge strips as lines, quadrants as corners, even splits as the shade.
+      {U'█', " ", true}, {U'▀', "▒"}, {U'▄', "▒"}, {U'▐', "│"}, {U'▖', "┐"},
+      {U'▟', "┘", true}, {U'▁', "⎽"}, {U'▔', "⎺"}, {U'▆', "⎺", true}, {U'▊', "│", true},
+      {U'▎', "│"},
+      // Sextants: a lit row as its line, two of a column as an upright, else by how many.
+      {U'\U0001FB00', " "}, {U'\U0001FB02', "⎺"}, {U'\U0001FB13', "│"},
+      {U'\U0001FB0B', "─"}, {U'\U0001FB2D', "⎽"}, {U'\U0001FB3B', "▒"},
       // Letters and signs as the nearest ASCII.
-      {U'Ω', "O"},
-      {U'µ', "u"},
-      {U'é', "e"},
-      {U'Ä', "A"},
-      {U'→', ">"},
-      {U'▲', "^"},
-      {U'↗', "/"},
-      {U'◢', "/"},
-      {U'╱', "/"},
-      {U'\U0001F600', "?"},
-      {U'A', "A"},
-      {U'~', "~"},
-      {U'q', "q"},
+      {U'Ω', "O"}, {U'µ', "u"}, {U'é', "e"}, {U'Ä', "A"}, {U'→', ">"}, {U'▲', "^"},
+      {U'↗', "/"}, {U'◢', "/"}, {U'╱', "/"}, {U'\U0001F600', "?"},
+      {U'A', "A"}, {U'~', "~"}, {U'q', "q"},
   };
   // clang-format on
   Frame f(kTextRows, kColumns);

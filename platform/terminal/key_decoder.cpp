@@ -32,11 +32,32 @@ bool is_unmodified(int param) { return param == kDefaultParam || param == 1; }
 
 }  // namespace
 
-void KeyDecoder::feed(std::string_view bytes, std::int64_t now_ms, std::vector<Key>& keys) {
+void KeyDecoder::feed(std::string_view bytes, std::int64_t now_ms, std::vector<Key>& keys,
+                      std::vector<std::string>* replies) {
   // No time-out here: bytes already read belong to what came before them, however late
   // the reader got to them. Only advance, after a quiet spell, gives up on a sequence.
+  replies_ = replies;
   for (char c : bytes) feed_byte(static_cast<std::uint8_t>(c), keys);
+  replies_ = nullptr;
   if (!bytes.empty()) last_byte_ms_ = now_ms;
+}
+
+void KeyDecoder::record(std::uint8_t b) {
+  if (sequence_size_ < kMaxReplyBytes)
+    sequence_[sequence_size_++] = static_cast<char>(b);
+  else
+    sequence_too_long_ = true;
+}
+
+void KeyDecoder::start_sequence() {
+  sequence_size_ = 0;
+  sequence_too_long_ = false;
+  string_ending_ = false;
+  record(kEsc);
+}
+
+void KeyDecoder::emit_reply() {
+  if (replies_ && !sequence_too_long_) replies_->emplace_back(sequence_, sequence_size_);
 }
 
 void KeyDecoder::advance(std::int64_t now_ms, std::vector<Key>& keys) {
@@ -46,6 +67,7 @@ void KeyDecoder::advance(std::int64_t now_ms, std::vector<Key>& keys) {
       // An Esc that closed a string (the ST never completed) is not a key press.
       if (!unusable_) keys.push_back(char_key(kEsc));
       state_ = State::kGround;
+      string_ending_ = false;
     }
   } else if (state_ != State::kGround && quiet >= kStalledInputMs) {
     state_ = State::kGround;
@@ -85,6 +107,7 @@ void KeyDecoder::ground(std::uint8_t b, std::vector<Key>& keys) {
   if (b == kEsc) {
     state_ = State::kEscape;
     unusable_ = false;
+    start_sequence();
   } else if (b == '\r' || b == '\n') {
     keys.push_back(char_key(13));
   } else if (b == 0x7F || b == 0x08) {
@@ -132,16 +155,28 @@ void KeyDecoder::utf8(std::uint8_t b, std::vector<Key>& keys) {
 }
 
 void KeyDecoder::escape(std::uint8_t b, std::vector<Key>& keys) {
+  if (string_ending_) {
+    if (b == '\\') {  // the string's ST: the whole string is a reply
+      record(b);
+      emit_reply();
+      string_ending_ = false;
+      state_ = State::kGround;
+      return;
+    }
+    start_sequence();  // the string was cut short; its ESC may begin something new
+  }
   switch (b) {
-    case '[': start_csi(); state_ = State::kCsi; return;
+    case '[': start_csi(); state_ = State::kCsi; record(b); return;
     case 'O': start_csi(); state_ = State::kSs3; return;
     case ']': case 'P': case '_': case '^': case 'X':
       state_ = State::kString;  // OSC, DCS, APC, PM, SOS: terminal replies
+      record(b);
       return;
     case kEsc:
       // Esc pressed twice: the first is a key, the second may start a sequence.
       if (!unusable_) keys.push_back(char_key(kEsc));
       unusable_ = false;
+      start_sequence();
       return;
     default: break;
   }
@@ -159,7 +194,20 @@ void KeyDecoder::start_csi() {
   unusable_ = false;
 }
 
+void KeyDecoder::abort_sequence(std::uint8_t b, std::vector<Key>& keys) {
+  if (b == kEsc) {
+    state_ = State::kEscape;
+    unusable_ = false;
+    start_sequence();
+  } else if (b == kCan || b == kSub) {
+    state_ = State::kGround;
+  } else {
+    restart(b, keys);
+  }
+}
+
 void KeyDecoder::csi(std::uint8_t b, std::vector<Key>& keys) {
+  if (b >= 0x20 && b <= 0x7E) record(b);
   if (b >= '0' && b <= '9') {
     int& p = params_[param_count_ - 1];
     p = std::min(kParamLimit, (p == kDefaultParam ? 0 : p) * 10 + (b - '0'));
@@ -172,14 +220,11 @@ void KeyDecoder::csi(std::uint8_t b, std::vector<Key>& keys) {
     unusable_ = true;  // intermediate bytes
   } else if (b >= 0x40 && b <= 0x7E) {
     state_ = State::kGround;
+    const std::size_t before = keys.size();
     if (!unusable_) dispatch_csi(b, keys);
-  } else if (b == kEsc) {
-    state_ = State::kEscape;
-    unusable_ = false;
-  } else if (b == kCan || b == kSub) {
-    state_ = State::kGround;
+    if (keys.size() == before) emit_reply();
   } else {
-    restart(b, keys);
+    abort_sequence(b, keys);
   }
 }
 
@@ -214,13 +259,8 @@ void KeyDecoder::ss3(std::uint8_t b, std::vector<Key>& keys) {
       keys.push_back(extended_key(scan));
     else if (b == 'M')
       keys.push_back(char_key(13));  // keypad Enter
-  } else if (b == kEsc) {
-    state_ = State::kEscape;
-    unusable_ = false;
-  } else if (b == kCan || b == kSub) {
-    state_ = State::kGround;
   } else {
-    restart(b, keys);
+    abort_sequence(b, keys);
   }
 }
 
@@ -229,10 +269,17 @@ void KeyDecoder::string(std::uint8_t b, std::vector<Key>&) {
     // ESC ends the string (as the first half of ST); what follows is read as an escape.
     state_ = State::kEscape;
     unusable_ = true;
-  } else if (b == kBel || b == kCan || b == kSub) {
+    string_ending_ = true;
+    record(b);
+  } else if (b == kBel) {
+    record(b);
+    emit_reply();  // OSC replies may end with BEL
     state_ = State::kGround;
+  } else if (b == kCan || b == kSub) {
+    state_ = State::kGround;
+  } else {
+    record(b);  // kept only as far as a reply may be long
   }
-  // Everything else is the string's content: dropped, nothing stored.
 }
 
 }  // namespace lumenohm

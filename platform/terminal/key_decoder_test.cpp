@@ -45,7 +45,8 @@ const Case kCases[] = {
     {"arrows, application mode", "\x1bOA\x1bOB\x1bOC\x1bOD", {kUp, kDown, kRight, kLeft}},
     {"explicit unmodified", "\x1b[1;1C\x1b[3;1~", {kRight, kDel}},
     {"backspace both ways", std::string("\x7f\x08", 2), {kBackspace, kBackspace}},
-    {"enter as CR, LF, CR LF", "a\rb\nc\r\nd",
+    {"enter as CR, LF, CR LF",
+     "a\rb\nc\r\nd",
      {ch('a'), kEnter, ch('b'), kEnter, ch('c'), kEnter, ch('d')}},
     {"two CRs are two enters", "\r\r", {kEnter, kEnter}},
     {"LF CR is two enters", "\n\r", {kEnter, kEnter}},
@@ -73,7 +74,8 @@ const Case kCases[] = {
     {"control byte ends a sequence and counts", "\x1b[1\rz", {kEnter, ch('z')}},
     {"too many parameters dropped", "\x1b[1;1;1;1;1;1;1;1;1;1Az", {ch('z')}},
     {"huge parameter dropped", "\x1b[99999999999999999999~z", {ch('z')}},
-    {"utf8 mapped to code page", "\xc3\xa9\xce\xa9\xe2\x96\x88\xc2\xb0",
+    {"utf8 mapped to code page",
+     "\xc3\xa9\xce\xa9\xe2\x96\x88\xc2\xb0",
      {char_key(130), char_key(234), char_key(219), char_key(248)}},
     {"ohm sign typed as U+2126", "\xe2\x84\xa6", {char_key(234)}},
     {"utf8 not in the code page dropped", "\xe2\x82\xacx\xf0\x9f\x98\x80y", {ch('x'), ch('y')}},
@@ -151,6 +153,58 @@ TEST(KeyDecoder, LfAfterCrCountsOnlyRightAfterIt) {
   d.advance(100 + kStalledInputMs, keys);
   d.feed("\n", 100 + kStalledInputMs + 1, keys);  // Ctrl+J long after Enter: its own key
   EXPECT_EQ(keys, (std::vector<Key>{kEnter, kEnter, kEnter}));
+}
+
+// Replies are cut out whole, with their terminators, among keys typed around them.
+TEST(KeyDecoder, HandsOnEveryWholeReplyWhereverTheReadsSplit) {
+  const std::string kitty = "\x1b_Gi=31;OK\x1b\\";
+  const std::string version = "\x1bP>|XTerm(379)\x1b\\";
+  const std::string size = "\x1b[4;600;800t";
+  const std::string colour = "\x1bP1$r0;38:2::1:2:3m\x1b\\";
+  const std::string osc = "\x1b]11;rgb:0000/0000/0000\a";
+  const std::string da1 = "\x1b[?62;4;22c";
+  const std::string stream =
+      "a" + kitty + "\x1b[A" + version + size + "b" + colour + osc + "\r" + da1 + "\x1b[3~";
+  const std::vector<Key> want_keys = {ch('a'), kUp, ch('b'), kEnter, kDel};
+  const std::vector<std::string> want_replies = {kitty, version, size, colour, osc, da1};
+  for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+    KeyDecoder d;
+    std::vector<Key> keys;
+    std::vector<std::string> replies;
+    d.feed(std::string_view(stream).substr(0, cut), 0, keys, &replies);
+    d.feed(std::string_view(stream).substr(cut), 5, keys, &replies);
+    EXPECT_EQ(keys, want_keys) << cut;
+    EXPECT_EQ(replies, want_replies) << cut;
+  }
+}
+
+TEST(KeyDecoder, CutShortOrOverlongRepliesAreNotHandedOn) {
+  struct ReplyCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> replies;
+  };
+  const ReplyCase cases[] = {
+      {"string cut by a new sequence", "\x1bP>|foo\x1b[?62c", {"\x1b[?62c"}},
+      {"CSI cut by a new sequence", "\x1b[4;60\x1b[?1;2c", {"\x1b[?1;2c"}},
+      {"CSI cut by CAN",
+       "\x1b[?62\x18"
+       "c",
+       {}},
+      {"string cut by CAN", "\x1bP1$r0m\x18\x1b\\", {}},
+      {"longer than kept",
+       "\x1bP>|" + std::string(kMaxReplyBytes, 'x') + "\x1b\\\x1b[?1c",
+       {"\x1b[?1c"}},
+      {"keys are no replies", "\x1b[A\x1bOB\x1b[3~", {}},
+  };
+  for (const ReplyCase& c : cases) {
+    KeyDecoder d;
+    std::vector<Key> keys;
+    std::vector<std::string> replies;
+    d.feed(c.bytes, 0, keys, &replies);
+    d.advance(1000, keys);
+    EXPECT_EQ(replies, c.replies) << c.name;
+  }
 }
 
 TEST(KeyDecoder, RandomInputGivesOnlyValidKeys) {

@@ -3,9 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -16,14 +15,15 @@
 #include "platform/terminal/graphics/picture_scale.h"
 #include "platform/terminal/graphics/raster_view.h"
 #include "platform/terminal/graphics/sixel.h"
+#include "platform/terminal/monotonic_clock.h"
 
 namespace lumenohm {
 
 namespace {
 
-std::int64_t now_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+// XTWINOPS: resize the text area to rows x columns.
+std::string resize_request(int rows, int columns) {
+  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
 }
 
 std::string size_notice(int need_rows, TerminalSize size) {
@@ -32,48 +32,91 @@ std::string size_notice(int need_rows, TerminalSize size) {
          std::to_string(size.rows) + ". Please enlarge it.";
 }
 
+// Whether out holds a string sequence (DCS, APC, OSC, PM, SOS) that a cut would leave open.
+bool has_string_sequence(std::string_view out) {
+  for (std::size_t at = out.find('\x1b'); at != std::string_view::npos && at + 1 < out.size();
+       at = out.find('\x1b', at + 1)) {
+    const char c = out[at + 1];
+    if (c == 'P' || c == '_' || c == ']' || c == '^' || c == 'X') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TerminalDevice::TerminalDevice(int in_fd, int out_fd, int wake_fd, ColourMode mode,
                                TerminalGraphics graphics, Charset charset)
-    : in_fd_(in_fd), out_fd_(out_fd), wake_fd_(wake_fd), renderer_(mode, charset),
-      graphics_(graphics),
-      size_(query_terminal_size(out_fd)) {}
+    : in_fd_(in_fd), out_fd_(out_fd), wake_fd_(wake_fd), mode_(mode), renderer_(mode, charset),
+      graphics_(graphics), size_(query_terminal_size(out_fd)) {}
 
-void TerminalDevice::take_input(std::string_view bytes) {
-  if (bytes.empty()) return;
-  std::vector<Key> decoded;
-  decoder_.feed(bytes, now_ms(), decoded);
-  keys_.insert(keys_.end(), decoded.begin(), decoded.end());
+void TerminalDevice::ask_terminal(const TerminalFacts& facts) {
+  facts_ = facts;
+  asked_ = true;
+  graphics_ = graphics_from_probe(probe_, size_, facts_);
+  publish_exit_bytes();
+  std::string out = probe_query(probe_questions(facts_));
+  write_out(out);
+  asked_at_ms_ = monotonic_ms();
+}
+
+void TerminalDevice::set_exit_hooks(ExitHooks hooks) {
+  hooks_ = std::move(hooks);
+  publish_exit_bytes();
+}
+
+void TerminalDevice::publish_exit_bytes() {
+  if (!hooks_.exit_bytes) return;
+  std::string bytes;
+  if (graphics_.form == GraphicsForm::kKitty) bytes += kitty_erase();
+  if (requested_size_.rows > 0)
+    bytes += resize_request(original_size_.rows, original_size_.columns);
+  hooks_.exit_bytes(bytes);
 }
 
 void TerminalDevice::write_out(std::string& out) {
   if (out.empty()) return;
+  const bool string = hooks_.string_open && has_string_sequence(out);
+  if (string) hooks_.string_open(true);
   // A failed write means the terminal is gone; reading keys will find that out and say so.
   if (write_all(out_fd_, out.data(), out.size())) bytes_written_ += out.size();
+  if (string) hooks_.string_open(false);
   out.clear();
 }
 
 void TerminalDevice::present(const Screen& screen) {
-  const bool changed = redraw_ || screen_ != &screen || screen.revision() != revision_;
-  screen_ = &screen;
-  revision_ = screen.revision();
+  if (!has_shown_ || shown_from_ != &screen || screen.revision() != revision_) {
+    shown_ = screen;
+    has_shown_ = true;
+    shown_from_ = &screen;
+    revision_ = screen.revision();
+    redraw_ = true;
+  }
+  if (asked_ && !probe_.complete && shown_.mode() == kGraphicsMode) wait_for_answers();
+  draw();
+}
+
+void TerminalDevice::draw() {
+  if (finished_) return;
+  const bool changed = redraw_ && has_shown_;
   redraw_ = false;
   std::string out = std::move(pending_);
   pending_.clear();
   if (changed) {
+    const Screen& screen = shown_;
     const bool image = screen.mode() == kGraphicsMode && graphics_.form != GraphicsForm::kCells;
     const int need_rows = image ? kTextRows : screen.rows();
     const bool too_small = size_.rows > 0 && size_.columns > 0 &&
                            (size_.rows < need_rows || size_.columns < kColumns);
     if (too_small) {
       remove_image(out);
+      request_size(need_rows, out);
       // Drawn once per size: the screen may go on changing behind it.
       if (!notice_shown_ || notice_size_.rows != size_.rows ||
           notice_size_.columns != size_.columns)
         renderer_.render_notice(size_notice(need_rows, size_), size_.columns, size_.rows, out);
       notice_shown_ = true;
       notice_size_ = size_;
+      keys_.clear();  // typed at a screen the user could not see
     } else {
       if (notice_shown_) renderer_.invalidate();
       notice_shown_ = false;
@@ -89,6 +132,19 @@ void TerminalDevice::present(const Screen& screen) {
     }
   }
   write_out(out);
+}
+
+void TerminalDevice::request_size(int need_rows, std::string& out) {
+  // While the cells may still be wanted for the graphics screen, ask for its size at once,
+  // so the user never has to grow the window twice.
+  if (graphics_.form == GraphicsForm::kCells) need_rows = std::max(need_rows, kGraphicsRows);
+  const int rows = std::max(size_.rows, need_rows);
+  const int columns = std::max(size_.columns, kColumns);
+  if (rows <= requested_size_.rows && columns <= requested_size_.columns) return;
+  if (requested_size_.rows == 0) original_size_ = size_;
+  requested_size_ = {rows, columns};
+  out += resize_request(rows, columns);
+  publish_exit_bytes();
 }
 
 void TerminalDevice::show_image(const Screen& screen, std::string& out) {
@@ -141,21 +197,90 @@ void TerminalDevice::handle_wake() {
         size_ = query_terminal_size(out_fd_);
         redraw = true;
       }
+      // The stop gave the user their size back: ask again should it be too small.
+      if (events[i] == kWakeResumed) requested_size_ = {}, grown_ = false;
     }
   }
   if (!redraw) return;
+  if (requested_size_.rows > 0) {
+    const bool as_asked =
+        size_.rows == requested_size_.rows && size_.columns == requested_size_.columns;
+    // Once grown as asked, a size of the user's own choosing stays theirs at the end.
+    if (grown_ && !as_asked) requested_size_ = {}, grown_ = false;
+    else if (as_asked) grown_ = true;
+  }
+  publish_exit_bytes();
   // After a resize or a resume the terminal may show anything: draw it all again, an image
   // included (at its new size).
   renderer_.invalidate();
   image_raster_.clear();
   notice_shown_ = false;
   redraw_ = true;
-  if (screen_) present(*screen_);
+  draw();
+}
+
+void TerminalDevice::take_replies() {
+  if (replies_.empty()) return;
+  bool taken = false;
+  for (const std::string& reply : replies_) taken = take_probe_reply(reply, probe_) || taken;
+  replies_.clear();
+  if (!taken || !asked_) return;
+  const TerminalGraphics graphics = graphics_from_probe(probe_, size_, facts_);
+  const ColourMode mode = colour_mode_from_probe(probe_, facts_);
+  if (graphics == graphics_ && mode == mode_) return;
+  if (const std::string note = refused_form_note(probe_, facts_);
+      !note.empty() && std::find(notes_.begin(), notes_.end(), note) == notes_.end())
+    notes_.push_back(note);
+  std::string out;
+  if (graphics.form != graphics_.form) remove_image(out);
+  write_out(out);
+  graphics_ = graphics;
+  if (mode != mode_) {
+    mode_ = mode;
+    renderer_.set_colour_mode(mode);  // the next frame is drawn all afresh
+    image_raster_.clear();
+  }
+  publish_exit_bytes();
+  redraw_ = true;
+  draw();
+}
+
+bool TerminalDevice::read_input(int wait_ms, std::int64_t& now) {
+  pollfd p{in_fd_, POLLIN, 0};
+  const int ready = ::poll(&p, 1, wait_ms);
+  now = monotonic_ms();
+  if (ready < 0) return errno == EINTR;
+  if (ready == 0) return true;
+  char buffer[512];
+  const ssize_t n = ::read(in_fd_, buffer, sizeof buffer);
+  if (n > 0) {
+    std::vector<Key> decoded;
+    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now, decoded,
+                  &replies_);
+    if (!notice_shown_) keys_.insert(keys_.end(), decoded.begin(), decoded.end());
+    return true;
+  }
+  return !((n == 0 && (p.revents & (POLLHUP | POLLERR))) ||
+           (n < 0 && errno != EINTR && errno != EAGAIN));
+}
+
+void TerminalDevice::wait_for_answers() {
+  const std::int64_t deadline = asked_at_ms_ + kProbeTimeoutMs;
+  std::int64_t now = monotonic_ms();
+  while (!probe_.complete && now < deadline) {
+    if (!read_input(static_cast<int>(deadline - now), now)) break;  // read_key will say so
+    take_replies();
+  }
+}
+
+void TerminalDevice::take_last_answers() {
+  finished_ = true;  // nothing more is drawn: the terminal is about to be restored
+  if (asked_ && !probe_.complete) wait_for_answers();
 }
 
 std::optional<Key> TerminalDevice::read_key(int timeout_ms) {
   write_out(pending_);
-  const std::int64_t start = now_ms();
+  const std::int64_t start = monotonic_ms();
   std::vector<Key> decoded;
   for (;;) {
     if (!keys_.empty()) {
@@ -163,7 +288,7 @@ std::optional<Key> TerminalDevice::read_key(int timeout_ms) {
       keys_.pop_front();
       return key;
     }
-    std::int64_t now = now_ms();
+    std::int64_t now = monotonic_ms();
     int wait = -1;
     if (timeout_ms >= 0)
       wait = static_cast<int>(std::max<std::int64_t>(0, start + timeout_ms - now));
@@ -176,23 +301,22 @@ std::optional<Key> TerminalDevice::read_key(int timeout_ms) {
       if (errno == EINTR) continue;  // the wake pipe says what the signal was for
       throw FatalError(std::string("cannot wait for the keyboard: ") + std::strerror(errno));
     }
-    now = now_ms();
+    now = monotonic_ms();
+    // Input first: keys typed at a notice that a resize now takes away are still dropped.
+    const bool input = fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL);
+    if (input && !read_input(0, now)) throw FatalError("the terminal has gone away");
     if (wake_fd_ >= 0 && (fds[1].revents & POLLIN)) handle_wake();
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
-      char buffer[512];
-      const ssize_t n = ::read(in_fd_, buffer, sizeof buffer);
-      if (n > 0) {
-        decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now, decoded);
-      } else if ((n == 0 && (fds[0].revents & (POLLHUP | POLLERR))) ||
-                 (n < 0 && errno != EINTR && errno != EAGAIN)) {
-        throw FatalError("the terminal has gone away");
-      }
+    if (input) {
+      take_replies();
+      // Replies alone (or a paste of keys we do not use) must not hold the time-out off.
+      if (keys_.empty() && timeout_ms >= 0 && now - start >= timeout_ms) return std::nullopt;
     } else if (ready == 0) {
       decoder_.advance(now, decoded);
-      if (decoded.empty() && timeout_ms >= 0 && now - start >= timeout_ms) return std::nullopt;
+      if (!notice_shown_) keys_.insert(keys_.end(), decoded.begin(), decoded.end());
+      if (decoded.empty() && keys_.empty() && timeout_ms >= 0 && now - start >= timeout_ms)
+        return std::nullopt;
+      decoded.clear();
     }
-    keys_.insert(keys_.end(), decoded.begin(), decoded.end());
-    decoded.clear();
   }
 }
 

@@ -402,12 +402,248 @@ TEST_F(DeviceOnPty, AnImageNeedsOnlyTheTextScreensSize) {
   EXPECT_NE(notice.find("at least 80x25; this one is"), std::string::npos);
 }
 
-TEST_F(DeviceOnPty, InputFromBeforeComesFirstAndALateReplyIsNoKey) {
-  device_->take_input("x\x1b[?62;");  // typed during the probe, then a reply cut short
-  type("4cy");
+TEST_F(DeviceOnPty, AReplyCutShortIsNoKey) {
+  type("x\x1b[?62;");  // a key, then a reply the terminal has not finished
   EXPECT_EQ(device_->read_key(100), char_key('x'));
+  type("4cy");
   EXPECT_EQ(device_->read_key(100), char_key('y'));
   EXPECT_EQ(device_->read_key(30), std::nullopt);
+}
+
+TEST_F(DeviceOnPty, RedrawsWhatItShowedNotWhatTheScreenBecameSince) {
+  Screen s;
+  s.put_char(1, 1, 'A');
+  device_->present(s);
+  drain();
+  s.put_char(1, 1, 'B');  // changed, not presented yet
+  resize(kTextRows, kColumns);
+  EXPECT_EQ(device_->read_key(0), std::nullopt);
+  testing::VtScreen vt(kTextRows, kColumns);
+  vt.feed(drain());
+  EXPECT_EQ(vt.cell(1, 1).text, "A");
+}
+
+TEST_F(DeviceOnPty, StringSequencesAreMarkedOpenWhileWritten) {
+  restart({GraphicsForm::kKitty, {10, 20}}, kGraphicsRows, kColumns);
+  std::vector<bool> marks;
+  device_->set_exit_hooks({nullptr, [&](bool open) { marks.push_back(open); }});
+  Screen s;
+  s.put_char(1, 1, 'A');
+  device_->present(s);
+  EXPECT_TRUE(marks.empty());
+  s = testing::circuit_screen();
+  device_->present(s);
+  EXPECT_EQ(marks, (std::vector<bool>{true, false}));
+}
+
+// The start-up questions: the device asks, draws at once, and takes the answers whenever
+// they come. A present that does not wait for them takes well under the time-out.
+constexpr auto kNoWait = std::chrono::milliseconds(kProbeTimeoutMs / 2);
+
+class ProbingDevice : public DeviceOnPty {
+ protected:
+  void ask(TerminalFacts facts = {}, ColourMode mode = ColourMode::kTrueColour) {
+    device_ = std::make_unique<TerminalDevice>(slave_, slave_, wake_read_, mode);
+    device_->ask_terminal(facts);
+    asked_at_ = Clock::now();
+  }
+  static Screen picture() { return testing::circuit_screen(); }
+  static constexpr const char* kKittyAnswers = "\x1b_Gi=31;OK\x1b\\\x1b[4;600;800t\x1b[?62;22c";
+  Clock::time_point asked_at_;
+};
+
+TEST_F(ProbingDevice, FirstFrameAtOnceAndLateAnswersStillChooseTheForm) {
+  restart({}, kGraphicsRows, kColumns);
+  ask();
+  Screen title;
+  title.put_char(1, 1, 'T');
+  device_->present(title);
+  EXPECT_LT(Clock::now() - asked_at_, kNoWait);
+  const std::string first = drain();
+  EXPECT_EQ(first.find(probe_query(probe_questions({}))), 0u);  // questions, then the frame
+  EXPECT_NE(first.find('T'), std::string::npos);
+
+  type(kKittyAnswers);  // after the title
+  EXPECT_EQ(device_->read_key(50), std::nullopt);  // replies, not keys
+  EXPECT_EQ(device_->graphics().form, GraphicsForm::kKitty);
+  EXPECT_EQ(device_->graphics().cell, (CellPixels{10, 20}));
+  const Screen p = picture();
+  device_->present(p);
+  EXPECT_EQ(count_of(drain(), "\x1b_Ga=T,"), 1u);
+}
+
+TEST_F(ProbingDevice, AnswersAfterTheWaitRedrawTheCellsAsAnImage) {
+  restart({}, kGraphicsRows, kColumns);
+  ask();
+  std::this_thread::sleep_for(std::chrono::milliseconds(kProbeTimeoutMs + 20));
+  const Screen p = picture();
+  const auto start = Clock::now();
+  device_->present(p);
+  EXPECT_LT(Clock::now() - start, kNoWait);  // waited long enough
+  const std::string cells = drain();
+  EXPECT_EQ(cells.find("\x1b_Ga=T,"), std::string::npos);
+  type(kKittyAnswers);
+  EXPECT_EQ(device_->read_key(50), std::nullopt);
+  EXPECT_EQ(count_of(drain(), "\x1b_Ga=T,"), 1u);
+}
+
+TEST_F(ProbingDevice, GraphicsScreenWaitsForMissingAnswersBoundedly) {
+  restart({}, kGraphicsRows, kColumns);
+  {
+    SCOPED_TRACE("a terminal that answers during the wait");
+    ask();
+    std::thread late([this] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
+      type(kKittyAnswers);
+    });
+    const Screen p = picture();
+    device_->present(p);
+    const auto waited = Clock::now() - asked_at_;
+    late.join();
+    EXPECT_GE(waited, std::chrono::milliseconds(55));
+    EXPECT_LT(waited, std::chrono::milliseconds(kProbeTimeoutMs - 20));  // not the time-out
+    EXPECT_EQ(count_of(drain(), "\x1b_Ga=T,"), 1u);
+  }
+  {
+    SCOPED_TRACE("a terminal that never answers");
+    ask();
+    const Screen p = picture();
+    device_->present(p);
+    const auto waited = Clock::now() - asked_at_;
+    EXPECT_GE(waited, std::chrono::milliseconds(kProbeTimeoutMs - 5));
+    EXPECT_LT(waited, std::chrono::milliseconds(kProbeTimeoutMs + 200));
+    Screen q = picture();
+    q.set_pixel(1, 1, 4);
+    const auto again = Clock::now();
+    device_->present(q);
+    EXPECT_LT(Clock::now() - again, kNoWait);  // once is enough
+    EXPECT_EQ(device_->graphics().form, GraphicsForm::kCells);
+  }
+}
+
+TEST_F(ProbingDevice, AnswersOwedAtTheEndAreReadNotLeftToTheShell) {
+  ask();
+  std::thread late([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    type(kKittyAnswers);
+  });
+  device_->take_last_answers();
+  late.join();
+  pollfd p{slave_, POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 20), 0) << "answers left unread";
+  EXPECT_LT(Clock::now() - asked_at_, std::chrono::milliseconds(kProbeTimeoutMs - 20));
+}
+
+TEST_F(ProbingDevice, KeptTrueColourSwitchesTheColoursAndRedraws) {
+  TerminalFacts xterm;
+  xterm.term = "xterm";
+  ask(xterm, ColourMode::kAnsi16);
+  Screen s;
+  s.set_colors(14, 1);
+  s.put_char(1, 1, 'C');
+  device_->present(s);
+  EXPECT_EQ(drain().find("\x1b[48;2;"), std::string::npos);
+  type("\x1bP1$r0;38:2::1:2:3m\x1b\\\x1b[?1;2c");
+  EXPECT_EQ(device_->read_key(50), std::nullopt);
+  EXPECT_EQ(device_->colour_mode(), ColourMode::kTrueColour);
+  testing::VtScreen vt(kTextRows, kColumns);
+  const std::string redrawn = drain();
+  EXPECT_NE(redrawn.find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(redrawn.find(";2;"), std::string::npos);
+  vt.feed(redrawn);
+  EXPECT_EQ(vt.cell(1, 1).text, "C");
+}
+
+TEST_F(ProbingDevice, ForcedSixelRefusedByTheTerminalFallsBackToCells) {
+  restart({}, kGraphicsRows, kColumns);
+  TerminalFacts forced;
+  forced.forced_form = GraphicsForm::kSixel;
+  ask(forced);
+  EXPECT_EQ(device_->graphics().form, GraphicsForm::kSixel);  // until the terminal says
+  type("\x1b[?62;22c");
+  EXPECT_EQ(device_->read_key(50), std::nullopt);
+  EXPECT_EQ(device_->graphics().form, GraphicsForm::kCells);
+  ProbeResult refused;
+  refused.complete = true;
+  EXPECT_EQ(device_->notes(), std::vector<std::string>{refused_form_note(refused, forced)});
+  const Screen p = picture();
+  device_->present(p);
+  const std::string shown = drain();
+  EXPECT_EQ(shown.find("\x1bP0;1;0q"), std::string::npos);
+  testing::VtScreen vt(kGraphicsRows, kColumns);
+  vt.feed(shown);
+  int drawn_rows = 0;  // the picture, in cells
+  for (int r = 1; r <= kGraphicsRows; ++r)
+    drawn_rows += vt.row_text(r) != std::string(kColumns, ' ');
+  EXPECT_GT(drawn_rows, kGraphicsRows / 2);
+}
+
+TEST_F(DeviceOnPty, AsksTheWindowToGrowOnlyWhenSmallerAndGivesItBack) {
+  struct Case {
+    const char* what;
+    int rows, columns;
+    GraphicsForm form;
+    bool graphics_screen;
+    const char* request;  // "" for none
+  };
+  const Case cases[] = {
+      {"80x24 xterm: room for the cells at once", 24, 80, GraphicsForm::kCells, false,
+       "\x1b[8;30;80t"},
+      {"kitty 71x20: the image needs 25 rows", 20, 71, GraphicsForm::kKitty, false,
+       "\x1b[8;25;80t"},
+      {"the graphics screen as cells", 30, 70, GraphicsForm::kCells, true, "\x1b[8;30;80t"},
+      {"never narrower", 20, 120, GraphicsForm::kCells, false, "\x1b[8;30;120t"},
+      {"large enough", 40, 100, GraphicsForm::kCells, true, ""},
+      {"the title fits", 25, 80, GraphicsForm::kCells, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart({c.form, {}}, c.rows, c.columns);
+    std::string exit_bytes;
+    device_->set_exit_hooks({[&](std::string_view b) { exit_bytes = b; }, nullptr});
+    Screen s;
+    if (c.graphics_screen) s.reset(kGraphicsMode);
+    device_->present(s);
+    const std::string out = drain();
+    const std::string back =
+        "\x1b[8;" + std::to_string(c.rows) + ";" + std::to_string(c.columns) + "t";
+    if (*c.request) {
+      EXPECT_EQ(count_of(out, c.request), 1u);
+      EXPECT_TRUE(exit_bytes.ends_with(back)) << exit_bytes;
+    } else {
+      EXPECT_EQ(out.find("\x1b[8;"), std::string::npos);
+      EXPECT_EQ(exit_bytes.find("\x1b[8;"), std::string::npos);
+    }
+    device_->present(s);  // not asked again
+    EXPECT_EQ(drain().find("\x1b[8;"), std::string::npos);
+  }
+}
+
+TEST_F(DeviceOnPty, ASizeTheUserChoosesAfterTheGrowthStaysTheirs) {
+  restart({}, 24, 80);
+  std::string exit_bytes;
+  device_->set_exit_hooks({[&](std::string_view b) { exit_bytes = b; }, nullptr});
+  Screen s;
+  device_->present(s);
+  resize(30, 80);  // as asked
+  EXPECT_EQ(device_->read_key(0), std::nullopt);
+  EXPECT_EQ(exit_bytes, "\x1b[8;24;80t");
+  resize(40, 120);  // the user's own
+  EXPECT_EQ(device_->read_key(0), std::nullopt);
+  EXPECT_EQ(exit_bytes, "");
+}
+
+TEST_F(DeviceOnPty, KeysTypedAtTheNoticeAreDropped) {
+  resize(20, 60);
+  EXPECT_EQ(device_->read_key(0), std::nullopt);
+  Screen s;
+  device_->present(s);
+  type("q\r");
+  EXPECT_EQ(device_->read_key(50), std::nullopt);
+  resize(kTextRows, kColumns);
+  EXPECT_EQ(device_->read_key(30), std::nullopt);
+  type("x");
+  EXPECT_EQ(device_->read_key(100), char_key('x'));
 }
 
 TEST_F(DeviceOnPty, HangupIsAFatalErrorNotASpin) {

@@ -1,50 +1,59 @@
 #include "platform/terminal/terminal_probe.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
-#include <string>
+#include <cstdlib>
 #include <string_view>
-
-#include "platform/terminal/fd_io.h"
 
 namespace lumenohm {
 
 namespace {
 
-// Typed input beyond this while the probe waits is kept, but no more is read: a paste
-// flood must not grow the buffer without bound, and the device reads the rest.
-constexpr std::size_t kMaxProbeBytes = 64 * 1024;
+constexpr PixelArea kDefaultSixelMax{1000, 1000};
 
-std::int64_t now_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+// The leading decimal number of value, or -1.
+long leading_number(const char* value) {
+  if (!value || *value < '0' || *value > '9') return -1;
+  return std::strtol(value, nullptr, 10);
+}
+
+bool starts_with(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+// Terminals that draw the sextants themselves, whatever the font: foot, kitty, VTE from
+// 0.70 (GNOME Terminal, xfce4-terminal and others), Konsole 22.12 on.
+bool environment_draws_sextants(const std::function<const char*(const char*)>& getenv) {
+  const char* term = getenv("TERM");
+  const std::string_view t = term ? term : "";
+  if (starts_with(t, "foot") || t == "xterm-kitty" || getenv("KITTY_WINDOW_ID")) return true;
+  if (leading_number(getenv("VTE_VERSION")) >= 7000) return true;
+  return leading_number(getenv("KONSOLE_VERSION")) >= 221200;
+}
+
+std::optional<std::string> optional_string(const char* value) {
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
+
+bool forced_form_refused(const ProbeResult& probe, const TerminalFacts& facts) {
+  if (!facts.forced_form || !probe.complete) return false;
+  if (*facts.forced_form == GraphicsForm::kSixel) return !probe.sixel;
+  if (*facts.forced_form == GraphicsForm::kKitty)
+    return probe_questions(facts).kitty && !probe.kitty;
+  return false;
 }
 
 }  // namespace
 
-ProbeResult probe_terminal(int in_fd, int out_fd, int timeout_ms) {
-  if (!write_all(out_fd, kProbeQuery.data(), kProbeQuery.size())) return {};
-  const std::int64_t deadline = now_ms() + timeout_ms;
-  std::string bytes;
-  ProbeResult result;
-  while (!result.complete && bytes.size() < kMaxProbeBytes) {
-    const std::int64_t left = deadline - now_ms();
-    if (left <= 0) break;
-    pollfd p{in_fd, POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
-    char buffer[4096];
-    const ssize_t n = ::read(in_fd, buffer, sizeof buffer);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) break;  // gone: the device finds out and says so
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    result = parse_probe_replies(bytes);
-  }
-  return result;
+TerminalFacts terminal_facts(const std::function<const char*(const char*)>& getenv, bool utf8) {
+  TerminalFacts f;
+  f.inside_tmux = getenv("TMUX") != nullptr;
+  f.forced_form = forced_graphics_form(getenv("LUMENOHM_GRAPHICS"));
+  f.forced_glyphs = forced_cell_glyphs(getenv("LUMENOHM_CELLS"));
+  f.utf8 = utf8;
+  f.draws_sextants = environment_draws_sextants(getenv);
+  f.colorterm = optional_string(getenv("COLORTERM"));
+  f.term = optional_string(getenv("TERM"));
+  return f;
 }
 
 std::optional<GraphicsForm> forced_graphics_form(const char* value) {
@@ -56,20 +65,51 @@ std::optional<GraphicsForm> forced_graphics_form(const char* value) {
   return std::nullopt;
 }
 
-bool probe_wanted(std::optional<GraphicsForm> forced, bool inside_tmux) {
-  if (forced) return *forced != GraphicsForm::kCells;
-  return !inside_tmux;
+std::optional<CellGlyphs> forced_cell_glyphs(const char* value) {
+  if (!value) return std::nullopt;
+  const std::string_view v = value;
+  if (v == "blocks") return CellGlyphs::kBlocks;
+  if (v == "sextants") return CellGlyphs::kSextants;
+  return std::nullopt;
+}
+
+ProbeQuestions probe_questions(const TerminalFacts& facts) {
+  if (facts.inside_tmux) return {false, false, false, false, false};
+  return {};
+}
+
+bool version_draws_sextants(std::string_view version) {
+  return starts_with(version, "foot(") || starts_with(version, "kitty(");
 }
 
 TerminalGraphics graphics_from_probe(const ProbeResult& probe, TerminalSize size,
-                                     bool inside_tmux, std::optional<GraphicsForm> forced) {
+                                     const TerminalFacts& facts) {
   TerminalGraphics g;
-  g.form = forced ? *forced : choose_graphics_form(probe, inside_tmux);
+  if (facts.forced_form && !forced_form_refused(probe, facts)) g.form = *facts.forced_form;
+  else if (!facts.forced_form) g.form = choose_graphics_form(probe, facts.inside_tmux);
   if (probe.width_px > 0 && probe.height_px > 0 && size.columns > 0 && size.rows > 0)
     g.cell = {probe.width_px / size.columns, probe.height_px / size.rows};
-  else
-    g.cell = cell_pixels(size, {});
+  else g.cell = cell_pixels(size, {});
+  g.sixel_max = probe.sixel_max_width > 0 ? PixelArea{probe.sixel_max_width, probe.sixel_max_height}
+                                          : kDefaultSixelMax;
+  if (!facts.utf8) g.glyphs = CellGlyphs::kSevenBit;
+  else if (facts.forced_glyphs) g.glyphs = *facts.forced_glyphs;
+  else if (facts.draws_sextants || version_draws_sextants(probe.version))
+    g.glyphs = CellGlyphs::kSextants;
   return g;
+}
+
+std::string refused_form_note(const ProbeResult& probe, const TerminalFacts& facts) {
+  if (!forced_form_refused(probe, facts)) return {};
+  const bool sixel = *facts.forced_form == GraphicsForm::kSixel;
+  return std::string("LUMENOHM_GRAPHICS=") + (sixel ? "sixel" : "kitty") +
+         ": this terminal does not say it shows " + (sixel ? "sixel" : "kitty") +
+         " images, so the picture was drawn in character cells";
+}
+
+ColourMode colour_mode_from_probe(const ProbeResult& probe, const TerminalFacts& facts) {
+  return colour_mode_from_env(facts.colorterm ? facts.colorterm->c_str() : nullptr,
+                              facts.term ? facts.term->c_str() : nullptr, probe.truecolour);
 }
 
 }  // namespace lumenohm

@@ -1,34 +1,60 @@
 #pragma once
-// The start-up probe on a real terminal: ask, read the replies for a bounded time, and decide
-// how the graphics screen is shown.
+// What the start-up questions and the environment make of a terminal: which questions to
+// ask, how the graphics screen is shown, which colours are used. The answers may come at
+// any time (or never); every function here is asked again as each one arrives.
+#include <functional>
 #include <optional>
+#include <string>
 
+#include "platform/terminal/colour_mode.h"
+#include "platform/terminal/graphics/cell_glyphs.h"
 #include "platform/terminal/graphics/probe.h"
 #include "platform/terminal/picture_layout.h"
 #include "platform/terminal/terminal_size.h"
 
 namespace lumenohm {
 
-// Long enough for a terminal at the far end of a slow ssh link; a terminal that answers
-// nothing at all costs this much once, at start.
+// How long the graphics screen may wait, counted from the questions, for the answers that
+// choose its form: long enough for a terminal at the far end of a slow ssh link. Nothing
+// else ever waits for them.
 inline constexpr int kProbeTimeoutMs = 300;
 
-// Writes kProbeQuery to out_fd and reads in_fd until the DA1 reply has come or timeout_ms
-// has passed. Bytes typed meanwhile come back in `leftover`. Never throws; a terminal that
-// fails to answer gives an empty result.
-ProbeResult probe_terminal(int in_fd, int out_fd, int timeout_ms);
+// What the environment says of the terminal, read once at start.
+struct TerminalFacts {
+  bool inside_tmux = false;
+  std::optional<GraphicsForm> forced_form;  // LUMENOHM_GRAPHICS
+  std::optional<CellGlyphs> forced_glyphs;  // LUMENOHM_CELLS
+  bool utf8 = true;                         // the locale's character set
+  bool draws_sextants = false;              // a terminal known to draw them itself
+  std::optional<std::string> colorterm;     // COLORTERM and TERM, where set
+  std::optional<std::string> term;
+};
+
+// Reads the facts through getenv (a stand-in in tests).
+TerminalFacts terminal_facts(const std::function<const char*(const char*)>& getenv, bool utf8);
 
 // LUMENOHM_GRAPHICS: "cells", "sixel" or "kitty" forces that form; anything else (unset
-// included) leaves the choice to the probe.
+// included) leaves the choice to the answers.
 std::optional<GraphicsForm> forced_graphics_form(const char* value);
+// LUMENOHM_CELLS: "blocks" or "sextants"; anything else leaves the choice to the program.
+std::optional<CellGlyphs> forced_cell_glyphs(const char* value);
 
-// Whether to probe at all: not for a forced cell form, and not inside tmux, which shows cells
-// anyway and would take the kitty query for a window title.
-bool probe_wanted(std::optional<GraphicsForm> forced, bool inside_tmux);
+// Inside tmux only DA1: tmux shows a kitty query as the pane's title, and answers the
+// others itself, saying nothing of the terminal outside.
+ProbeQuestions probe_questions(const TerminalFacts& facts);
 
-// The form (the forced one, else choose_graphics_form) and the cell size the replies give
-// for a terminal of `size` cells.
+// Whether an XTVERSION reply names a terminal that draws sextants itself.
+bool version_draws_sextants(std::string_view version);
+
+// The form (the forced one, unless the answers refuse it; else choose_graphics_form), the
+// cell size, the sixel limit and the cell form's characters, for a terminal of `size`.
 TerminalGraphics graphics_from_probe(const ProbeResult& probe, TerminalSize size,
-                                     bool inside_tmux, std::optional<GraphicsForm> forced);
+                                     const TerminalFacts& facts);
+
+// When the answers refuse the forced form: a line saying so, for the user. Else empty.
+std::string refused_form_note(const ProbeResult& probe, const TerminalFacts& facts);
+
+// The colour decision with the DECRQSS answer, as far as it has come.
+ColourMode colour_mode_from_probe(const ProbeResult& probe, const TerminalFacts& facts);
 
 }  // namespace lumenohm

@@ -1,105 +1,165 @@
 #include "platform/terminal/terminal_probe.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <map>
 #include <string>
+#include <vector>
+
+#include "platform/terminal/key_decoder.h"
 
 namespace lumenohm {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// A terminal that answers, in order, each question it finds in what it is sent.
+struct FakeTerminal {
+  bool kitty = true;
+  bool sixel = true;
+  bool answers_version = true;
 
-// The probe on the slave side of a pseudo-terminal; the test plays the terminal. Whatever
-// the terminal is to answer is written before the probe runs, as a fast terminal would.
-class ProbeOnPty : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
-    termios t{};
-    tcgetattr(slave_, &t);
-    cfmakeraw(&t);
-    tcsetattr(slave_, TCSANOW, &t);
-  }
-  void TearDown() override {
-    close(master_);
-    close(slave_);
-  }
-  void answer(std::string_view bytes) {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  // What the probe wrote: it has written all of it when it returns, so a marker written
-  // after that through the same pseudo-terminal ends it.
-  std::string asked() {
-    static constexpr std::string_view kMarker = "\x1b]asked\x07";
-    EXPECT_EQ(write(slave_, kMarker.data(), kMarker.size()), static_cast<ssize_t>(kMarker.size()));
+  std::string answer(std::string_view asked) const {
+    const std::pair<std::string_view, std::string> known[] = {
+        {kKittyQuery, kitty ? "\x1b_Gi=31;OK\x1b\\" : ""},
+        {kVersionQuery, answers_version ? "\x1bP>|foot(1.13.1)\x1b\\" : ""},
+        {kSixelGeometryQuery, "\x1b[?2;0;1000;800S"},
+        {kTextAreaPixelsQuery, "\x1b[4;600;800t"},
+        {kTrueColourQuery, "\x1bP1$r0;38:2::1:2:3m\x1b\\"},
+        {kDa1Query, sixel ? "\x1b[?62;4;22c" : "\x1b[?62;22c"},
+    };
     std::string out;
-    char buffer[256];
-    pollfd p{master_, POLLIN, 0};
-    while (!out.ends_with(kMarker) && poll(&p, 1, 10000) > 0 && (p.revents & POLLIN)) {
-      const ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n <= 0) break;
-      out.append(buffer, static_cast<std::size_t>(n));
+    std::size_t at = 0;
+    for (;;) {
+      std::size_t first = std::string_view::npos;
+      const std::pair<std::string_view, std::string>* which = nullptr;
+      for (const auto& k : known) {
+        const std::size_t found = asked.find(k.first, at);
+        if (found < first) first = found, which = &k;
+      }
+      if (!which) return out;
+      out += which->second;
+      at = first + which->first.size();
     }
-    if (!out.ends_with(kMarker)) {
-      ADD_FAILURE() << "the marker never came back";
-      return out;
-    }
-    return out.substr(0, out.size() - kMarker.size());
   }
-  int master_ = -1, slave_ = -1;
 };
 
-TEST_F(ProbeOnPty, StopsAtTheDa1ReplyAndKeepsTypedKeys) {
-  answer("a\x1b_Gi=31;OK\x1b\\\x1b[4;600;800tb\x1b[?62;4;22c");
-  // With a long timeout: returning well within it shows the reply ended the wait.
-  const auto start = Clock::now();
-  const ProbeResult r = probe_terminal(slave_, slave_, 20000);
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(10000));
-  EXPECT_EQ(asked(), kProbeQuery);
-  EXPECT_TRUE(r.complete);
-  EXPECT_TRUE(r.kitty);
-  EXPECT_TRUE(r.sixel);
-  EXPECT_EQ(r.width_px, 800);
-  EXPECT_EQ(r.height_px, 600);
-  EXPECT_EQ(r.leftover, "ab");
+// The answers as the device takes them: cut out by the key decoder, one at a time, with
+// whether the DA1 reply was the last of them.
+struct Taken {
+  ProbeResult result;
+  bool complete_only_at_the_end = true;
+};
+
+Taken take_all(std::string_view answers) {
+  KeyDecoder decoder;
+  std::vector<Key> keys;
+  std::vector<std::string> replies;
+  decoder.feed(answers, 0, keys, &replies);
+  Taken t;
+  for (std::size_t i = 0; i < replies.size(); ++i) {
+    if (t.result.complete) t.complete_only_at_the_end = false;
+    EXPECT_TRUE(take_probe_reply(replies[i], t.result)) << i;
+  }
+  EXPECT_TRUE(keys.empty());
+  return t;
 }
 
-TEST_F(ProbeOnPty, ASilentTerminalCostsTheTimeoutOnly) {
-  answer("q");  // typed, but the terminal itself answers nothing
-  const auto start = Clock::now();
-  const ProbeResult r = probe_terminal(slave_, slave_, 300);
-  // The timeout, not several times it: bounded with room for a loaded machine.
-  const auto waited = Clock::now() - start;
-  EXPECT_GE(waited, std::chrono::milliseconds(299));
-  EXPECT_LT(waited, std::chrono::milliseconds(300 + 1500));
-  EXPECT_FALSE(r.complete);
-  EXPECT_FALSE(r.kitty);
-  EXPECT_FALSE(r.sixel);
-  EXPECT_EQ(r.leftover, "q");
+TEST(ProbeQuestions, AnsweredInOrderTheyGiveEverythingBeforeDa1) {
+  const FakeTerminal foot;
+  const Taken t = take_all(foot.answer(probe_query(probe_questions({}))));
+  EXPECT_TRUE(t.complete_only_at_the_end);
+  ProbeResult want;
+  want.kitty = want.sixel = want.complete = true;
+  want.width_px = 800;
+  want.height_px = 600;
+  want.sixel_max_width = 1000;
+  want.sixel_max_height = 800;
+  want.version = "foot(1.13.1)";
+  want.truecolour = true;
+  EXPECT_EQ(t.result, want);
 }
 
-TEST(ForcedGraphicsForm, OnlyTheThreeNames) {
+TEST(ProbeQuestions, InsideTmuxOnlyDa1) {
+  TerminalFacts tmux;
+  tmux.inside_tmux = true;
+  const std::string asked = probe_query(probe_questions(tmux));
+  const Taken t = take_all(FakeTerminal{}.answer(asked));
+  ProbeResult want;
+  want.sixel = want.complete = true;
+  EXPECT_EQ(t.result, want);
+  // tmux would show a string sequence it does not know as the pane's title.
+  EXPECT_EQ(asked.find("\x1b_"), std::string::npos);
+  EXPECT_EQ(asked.find("\x1bP"), std::string::npos);
+}
+
+TEST(ForcedSettings, OnlyTheirNames) {
   EXPECT_EQ(forced_graphics_form("cells"), GraphicsForm::kCells);
   EXPECT_EQ(forced_graphics_form("sixel"), GraphicsForm::kSixel);
   EXPECT_EQ(forced_graphics_form("kitty"), GraphicsForm::kKitty);
-  for (const char* other : {"", "KITTY", "auto", "kitty "})
+  EXPECT_EQ(forced_cell_glyphs("blocks"), CellGlyphs::kBlocks);
+  EXPECT_EQ(forced_cell_glyphs("sextants"), CellGlyphs::kSextants);
+  for (const char* other : {"", "KITTY", "auto", "kitty ", "sevenbit"}) {
     EXPECT_EQ(forced_graphics_form(other), std::nullopt) << other;
+    EXPECT_EQ(forced_cell_glyphs(other), std::nullopt) << other;
+  }
   EXPECT_EQ(forced_graphics_form(nullptr), std::nullopt);
+  EXPECT_EQ(forced_cell_glyphs(nullptr), std::nullopt);
 }
 
-TEST(ProbeWanted, NotForCellsNorInsideTmux) {
-  EXPECT_TRUE(probe_wanted(std::nullopt, false));
-  EXPECT_FALSE(probe_wanted(std::nullopt, true));
-  EXPECT_FALSE(probe_wanted(GraphicsForm::kCells, false));
-  EXPECT_TRUE(probe_wanted(GraphicsForm::kSixel, true));  // the cell size is still wanted
+TerminalFacts facts_from(const std::map<std::string, std::string>& env, bool utf8 = true) {
+  return terminal_facts(
+      [&](const char* name) -> const char* {
+        const auto it = env.find(name);
+        return it == env.end() ? nullptr : it->second.c_str();
+      },
+      utf8);
 }
 
-TEST(GraphicsFromProbe, FormAndCellSize) {
+TEST(TerminalFacts, TerminalsThatDrawSextantsThemselves) {
+  struct EnvCase {
+    std::map<std::string, std::string> env;
+    bool sextants;
+  };
+  const EnvCase cases[] = {
+      {{{"TERM", "foot"}}, true},
+      {{{"TERM", "foot-extra"}}, true},
+      {{{"TERM", "xterm-kitty"}}, true},
+      {{{"TERM", "xterm-256color"}, {"KITTY_WINDOW_ID", "1"}}, true},
+      {{{"TERM", "xterm-256color"}, {"VTE_VERSION", "7006"}}, true},
+      {{{"TERM", "xterm-256color"}, {"VTE_VERSION", "6800"}}, false},
+      {{{"TERM", "xterm-256color"}, {"KONSOLE_VERSION", "221203"}}, true},
+      {{{"TERM", "xterm-256color"}, {"KONSOLE_VERSION", "210800"}}, false},
+      {{{"TERM", "xterm-256color"}}, false},
+      {{{"TERM", "alacritty"}}, false},
+      {{{"TERM", "tmux-256color"}, {"TMUX", "/tmp/t,1,0"}, {"VTE_VERSION", "7200"}}, true},
+      {{}, false},
+  };
+  for (const EnvCase& c : cases) {
+    std::string what;
+    for (const auto& [k, v] : c.env) what += k + "=" + v + " ";
+    EXPECT_EQ(facts_from(c.env).draws_sextants, c.sextants) << what;
+  }
+  const TerminalFacts f = facts_from({{"TMUX", "x"},
+                                      {"LUMENOHM_GRAPHICS", "sixel"},
+                                      {"LUMENOHM_CELLS", "blocks"},
+                                      {"COLORTERM", "truecolor"},
+                                      {"TERM", "foot"}},
+                                     false);
+  EXPECT_TRUE(f.inside_tmux);
+  EXPECT_EQ(f.forced_form, GraphicsForm::kSixel);
+  EXPECT_EQ(f.forced_glyphs, CellGlyphs::kBlocks);
+  EXPECT_FALSE(f.utf8);
+  EXPECT_EQ(f.colorterm, "truecolor");
+  EXPECT_EQ(f.term, "foot");
+}
+
+TEST(VersionDrawsSextants, FootAndKittyOnly) {
+  for (const char* yes : {"foot(1.13.1)", "kitty(0.26.5)"})
+    EXPECT_TRUE(version_draws_sextants(yes));
+  for (const char* no : {"XTerm(379)", "tmux 3.3a", "", "footer(1)", "WezTerm 2023"})
+    EXPECT_FALSE(version_draws_sextants(no)) << no;
+}
+
+TEST(GraphicsFromProbe, FormCellSizeLimitAndCharacters) {
   ProbeResult both;
   both.kitty = both.sixel = true;
   both.width_px = 800;
@@ -108,32 +168,141 @@ TEST(GraphicsFromProbe, FormAndCellSize) {
   ProbeResult sixel_only;
   sixel_only.sixel = true;
   sixel_only.complete = true;
-  const ProbeResult nothing;
+  sixel_only.sixel_max_width = 2048;
+  sixel_only.sixel_max_height = 1536;
+  ProbeResult foot = sixel_only;
+  foot.version = "foot(1.13.1)";
+  ProbeResult none_yet;
+  ProbeResult no_images;
+  no_images.complete = true;
+  TerminalFacts plain;
+  TerminalFacts tmux;
+  tmux.inside_tmux = true;
+  TerminalFacts sixel_forced;
+  sixel_forced.forced_form = GraphicsForm::kSixel;
+  TerminalFacts kitty_forced_tmux = tmux;
+  kitty_forced_tmux.forced_form = GraphicsForm::kKitty;
+  TerminalFacts cells_forced;
+  cells_forced.forced_form = GraphicsForm::kCells;
+  TerminalFacts vte;
+  vte.draws_sextants = true;
+  TerminalFacts vte_blocks = vte;
+  vte_blocks.forced_glyphs = CellGlyphs::kBlocks;
+  TerminalFacts sextants_asked;
+  sextants_asked.forced_glyphs = CellGlyphs::kSextants;
+  TerminalFacts latin1 = sextants_asked;
+  latin1.utf8 = false;
+
+  using G = GraphicsForm;
+  using C = CellGlyphs;
+  const PixelArea kDefault{1000, 1000};
   struct Case {
     const char* what;
     const ProbeResult& probe;
     TerminalSize size;
-    bool tmux;
-    std::optional<GraphicsForm> forced;
+    const TerminalFacts& facts;
     TerminalGraphics want;
   };
   const Case cases[] = {
-      {"kitty first, cell from the reply", both, {30, 80}, false, {},
-       {GraphicsForm::kKitty, {10, 20}}},
-      {"the reply's size over the kernel's", both, {30, 80, 640, 480}, false, {},
-       {GraphicsForm::kKitty, {10, 20}}},
-      {"sixel, cell from the kernel", sixel_only, {30, 80, 720, 540}, false, {},
-       {GraphicsForm::kSixel, {9, 18}}},
-      {"sixel, cell unknown", sixel_only, {30, 80}, false, {}, {GraphicsForm::kSixel, {}}},
-      {"nothing answered", nothing, {30, 80}, false, {}, {GraphicsForm::kCells, {}}},
-      {"inside tmux", both, {30, 80}, true, {}, {GraphicsForm::kCells, {10, 20}}},
-      {"forced sixel", both, {30, 80}, false, GraphicsForm::kSixel,
-       {GraphicsForm::kSixel, {10, 20}}},
-      {"forced cells", both, {30, 80}, false, GraphicsForm::kCells,
-       {GraphicsForm::kCells, {10, 20}}},
+      {"kitty first, cell from the reply",
+       both,
+       {30, 80},
+       plain,
+       {G::kKitty, {10, 20}, kDefault, C::kBlocks}},
+      {"the reply's size over the kernel's",
+       both,
+       {30, 80, 640, 480},
+       plain,
+       {G::kKitty, {10, 20}, kDefault, C::kBlocks}},
+      {"sixel and its limit, cell from the kernel",
+       sixel_only,
+       {30, 80, 720, 540},
+       plain,
+       {G::kSixel, {9, 18}, {2048, 1536}, C::kBlocks}},
+      {"no answers yet", none_yet, {30, 80}, plain, {G::kCells, {}, kDefault, C::kBlocks}},
+      {"no images", no_images, {30, 80}, plain, {G::kCells, {}, kDefault, C::kBlocks}},
+      {"inside tmux: sixel, never kitty",
+       both,
+       {30, 80},
+       tmux,
+       {G::kSixel, {10, 20}, kDefault, C::kBlocks}},
+      {"forced sixel", both, {30, 80}, sixel_forced, {G::kSixel, {10, 20}, kDefault, C::kBlocks}},
+      {"forced sixel before the answers",
+       none_yet,
+       {30, 80},
+       sixel_forced,
+       {G::kSixel, {}, kDefault, C::kBlocks}},
+      {"forced sixel refused by DA1",
+       no_images,
+       {30, 80},
+       sixel_forced,
+       {G::kCells, {}, kDefault, C::kBlocks}},
+      {"forced kitty in tmux: not asked, kept",
+       no_images,
+       {30, 80},
+       kitty_forced_tmux,
+       {G::kKitty, {}, kDefault, C::kBlocks}},
+      {"forced cells", both, {30, 80}, cells_forced, {G::kCells, {10, 20}, kDefault, C::kBlocks}},
+      {"sextants from the environment",
+       no_images,
+       {30, 80},
+       vte,
+       {G::kCells, {}, kDefault, C::kSextants}},
+      {"sextants from XTVERSION",
+       foot,
+       {30, 80},
+       plain,
+       {G::kSixel, {}, {2048, 1536}, C::kSextants}},
+      {"blocks asked for", no_images, {30, 80}, vte_blocks, {G::kCells, {}, kDefault, C::kBlocks}},
+      {"sextants asked for",
+       no_images,
+       {30, 80},
+       sextants_asked,
+       {G::kCells, {}, kDefault, C::kSextants}},
+      {"non-UTF-8 locale wins",
+       no_images,
+       {30, 80},
+       latin1,
+       {G::kCells, {}, kDefault, C::kSevenBit}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(graphics_from_probe(c.probe, c.size, c.tmux, c.forced), c.want) << c.what;
+    EXPECT_EQ(graphics_from_probe(c.probe, c.size, c.facts), c.want) << c.what;
+}
+
+TEST(RefusedFormNote, OnlyWhenTheAnswersRefuseTheForcedForm) {
+  ProbeResult no_sixel;
+  no_sixel.complete = true;
+  TerminalFacts sixel_forced;
+  sixel_forced.forced_form = GraphicsForm::kSixel;
+  EXPECT_EQ(refused_form_note(no_sixel, sixel_forced),
+            "LUMENOHM_GRAPHICS=sixel: this terminal does not say it shows sixel images, so the "
+            "picture was drawn in character cells");
+  EXPECT_EQ(refused_form_note({}, sixel_forced), "");  // no answer: nothing refused
+  ProbeResult sixel = no_sixel;
+  sixel.sixel = true;
+  EXPECT_EQ(refused_form_note(sixel, sixel_forced), "");
+  EXPECT_EQ(refused_form_note(no_sixel, {}), "");
+}
+
+TEST(ColourModeFromProbe, TheAnswerOverTheEnvironment) {
+  ProbeResult kept;
+  kept.truecolour = true;
+  ProbeResult lost;
+  lost.truecolour = false;
+  const ProbeResult silent;
+  TerminalFacts xterm;
+  xterm.term = "xterm";
+  TerminalFacts linux_console;
+  linux_console.term = "linux";
+  TerminalFacts xterm256;
+  xterm256.term = "xterm-256color";
+  TerminalFacts truecolor = xterm;
+  truecolor.colorterm = "truecolor";
+  EXPECT_EQ(colour_mode_from_probe(kept, xterm), ColourMode::kTrueColour);
+  EXPECT_EQ(colour_mode_from_probe(kept, linux_console), ColourMode::kTrueColour);
+  EXPECT_EQ(colour_mode_from_probe(silent, linux_console), ColourMode::kAnsi16);
+  EXPECT_EQ(colour_mode_from_probe(lost, xterm256), ColourMode::kXterm256);
+  EXPECT_EQ(colour_mode_from_probe(silent, truecolor), ColourMode::kTrueColour);
 }
 
 }  // namespace

@@ -1,16 +1,18 @@
 #pragma once
 // Runs the program on the terminal it was started from: raw mode, the alternate screen and
 // the terminal device for the run, and the terminal put back as it was on every way out.
-// At start it asks the terminal once (for a few hundred ms at most) whether it shows kitty
-// or sixel images; the graphics screen is an image then, else cells. LUMENOHM_GRAPHICS=
-// cells, sixel or kitty overrides the answer.
+// At start it asks the terminal what it can do (kitty or sixel images, sixel size, cell
+// size, 24-bit colour, its name) and draws at once; the answers change the graphics screen
+// and the colours as they come. LUMENOHM_GRAPHICS=cells, sixel or kitty and
+// LUMENOHM_CELLS=blocks or sextants override them.
 namespace lumenohm {
 
 // Returns the exit status: 2 without touching anything when standard input or output is
 // not a terminal; ProgramExit's status; 1 (after a message on stderr) for a FatalError.
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT restore the terminal and exit with 128 + signal;
 // crash signals restore it and then take their usual course. Ctrl+Z suspends with the
-// terminal restored; resuming or resizing redraws.
+// terminal restored; resuming or resizing redraws. What went wrong in setting the terminal
+// up, and a forced form the terminal refused, are said on stderr once it is restored.
 int run_on_terminal(void (*program)());
 
 }  // namespace lumenohm

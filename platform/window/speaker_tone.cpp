@@ -14,7 +14,8 @@ std::vector<std::int16_t> square_wave(int sample_rate, int hz, int ms) {
     // High for the first half of each period, counted in whole samples from the start so
     // that the period never drifts.
     const bool high = (i * hz * 2 / sample_rate) % 2 == 0;
-    samples[static_cast<std::size_t>(i)] = high ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
+    samples[static_cast<std::size_t>(i)] =
+        high ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
   }
   return samples;
 }

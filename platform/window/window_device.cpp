@@ -219,7 +219,8 @@ void WindowDevice::handle(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN: {
-      const std::optional<KeyAction> action = key_action(event.key.keysym.sym, event.key.keysym.mod);
+      const std::optional<KeyAction> action =
+          key_action(event.key.keysym.sym, event.key.keysym.mod);
       if (!action) break;
       switch (action->kind) {
         case KeyAction::Kind::kKey:

@@ -95,8 +95,8 @@ TEST_F(WindowDeviceTest, OneWindowFollowsTheScreensAsTheyChange) {
     window.present(*screen);
     while (window.cursor_lit()) now_ms += kCursorBlinkMs;  // only the model's cells show
     EXPECT_EQ(window.read_key(0), std::nullopt);
-    EXPECT_EQ(mismatches(window.read_pixels(), expected_pixels(*screen, 3, 3 * kWidth, 3 * kHeight)),
-              0)
+    EXPECT_EQ(
+        mismatches(window.read_pixels(), expected_pixels(*screen, 3, 3 * kWidth, 3 * kHeight)), 0)
         << name;
   }
 }
@@ -214,7 +214,9 @@ TEST_F(WindowDeviceTest, F11AndAltEnterToggleFullScreenAndTypeNothing) {
   const Screen s;
   WindowDevice window(options(1));
   window.present(s);
-  const auto full = [&] { return (SDL_GetWindowFlags(window.window()) & SDL_WINDOW_FULLSCREEN) != 0; };
+  const auto full = [&] {
+    return (SDL_GetWindowFlags(window.window()) & SDL_WINDOW_FULLSCREEN) != 0;
+  };
   for (SDL_Event e : {key_down(SDLK_F11), key_down(SDLK_RETURN, KMOD_LALT)}) {
     const bool before = full();
     SDL_PushEvent(&e);

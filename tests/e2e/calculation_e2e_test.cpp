@@ -47,6 +47,7 @@ std::string kitty_answers(std::string_view replies) {
 std::string sixel_answers(std::string_view replies) {
   return answering(replies, "\x1b[4;600;800t\x1b[?62;4;22c");
 }
+std::string no_answers(std::string_view) { return ""; }
 
 // The program run to a given point of the typical calculation, on an 80x30 terminal.
 class Calculation : public ::testing::Test {
@@ -351,9 +352,41 @@ INSTANTIATE_TEST_SUITE_P(
                                 "\"1;1;772;579"},
                       // Forced on a terminal that says nothing of images nor of its pixels:
                       // the screen's own size.
-                      ImageCase{"forced_sixel", nullptr, "LUMENOHM_GRAPHICS=sixel",
+                      ImageCase{"forced_sixel", no_answers, "LUMENOHM_GRAPHICS=sixel",
                                 "\x1bP0;1;0q", "\"1;1;640;480"}),
     [](const ::testing::TestParamInfo<ImageCase>& p) { return p.param.name; });
+
+// A terminal at the far end of a slow link: the title does not wait for its answers, and
+// they still choose the form of the result.
+TEST_F(Calculation, AnswersLongAfterTheTitleStillChooseTheImage) {
+  SpawnOptions options;
+  options.answer = kitty_answers;
+  options.answer_delay_ms = 1500;
+  start(options);
+  EXPECT_LT(term_->elapsed_ms(), options.answer_delay_ms) << "the title waited";
+  term_->settle(options.answer_delay_ms);
+  fill_form();
+  const std::size_t form_end = term_->output().size();
+  finish_form(false);
+  EXPECT_EQ(count_of(term_->output().substr(form_end), "\x1b_Ga=T,"), 1u);
+}
+
+// A forced sixel form on a terminal that says it has none (VTE, say): the result in cells,
+// and a line about it once the terminal is restored.
+TEST_F(Calculation, ForcedSixelRefusedShowsCellsAndSaysWhyAtTheEnd) {
+  SpawnOptions options;
+  options.env.push_back("LUMENOHM_GRAPHICS=sixel");
+  start(options);
+  fill_form();
+  finish_form(true);
+  EXPECT_EQ(term_->output().find("\x1bP0;1;0q"), std::string::npos);
+  term_->send("n");
+  ASSERT_TRUE(term_->wait_exit(kWaitMs));
+  bool said = false;
+  for (int r = 1; r <= 30; ++r)
+    said = said || term_->screen().row_text(r).find("LUMENOHM_GRAPHICS=sixel") != std::string::npos;
+  EXPECT_TRUE(said);
+}
 
 TEST_F(Calculation, KittyImageErasedWhenTheProgramEnds) {
   SpawnOptions options;

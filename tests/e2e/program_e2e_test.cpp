@@ -19,6 +19,7 @@ struct ModeCase {
   const char* name;
   std::vector<std::string> env;
   ColourMode mode;
+  bool answers_colour;  // libvterm's answer to the colour question passed on
 };
 
 // Whether a terminal cell shows PC colour pc as this colour mode sends it.
@@ -58,8 +59,11 @@ class TitleScreen : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(TitleScreen, ShowsTheFinishedScreen) {
   SpawnOptions options;
   options.env = GetParam().env;
+  if (!GetParam().answers_colour) options.answer = without_colour_answer;
   auto term = start_at_title(options);
   VtScreen& vt = term->screen();
+  // An answer that changes the colours redraws the screen in them.
+  term->wait_for([&] { return shows(vt.cell(1, 1).bg, 1, GetParam().mode); }, kWaitMs);
   ASSERT_TRUE(vt.alt_screen());
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(vt.row_text(r), kTitleText[r - 1]) << "row " << r;
   int wrong = 0;
@@ -84,9 +88,12 @@ TEST_P(TitleScreen, ShowsTheFinishedScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Program, TitleScreen,
     ::testing::Values(ModeCase{"truecolor", {"TERM=xterm-256color", "COLORTERM=truecolor"},
-                               ColourMode::kTrueColour},
-                      ModeCase{"xterm256", {"TERM=xterm-256color"}, ColourMode::kXterm256},
-                      ModeCase{"ansi16", {"TERM=linux"}, ColourMode::kAnsi16}),
+                               ColourMode::kTrueColour, false},
+                      ModeCase{"xterm256", {"TERM=xterm-256color"}, ColourMode::kXterm256,
+                               false},
+                      ModeCase{"ansi16", {"TERM=linux"}, ColourMode::kAnsi16, false},
+                      // xterm's own TERM and no COLORTERM, but the terminal keeps 24 bits.
+                      ModeCase{"asked", {"TERM=xterm"}, ColourMode::kTrueColour, true}),
     [](const ::testing::TestParamInfo<ModeCase>& p) { return p.param.name; });
 
 TEST(Program, TypedEntryEchoesThenEnterLeavesTheTitle) {

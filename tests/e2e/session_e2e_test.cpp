@@ -56,6 +56,7 @@ TEST_F(Fixture, TakesTheTerminalAndDrawsInColour) {
 TEST_F(Fixture, SixteenColourTerminalGetsAnsiNumbers) {
   SpawnOptions options;
   options.env = {"TERM=linux"};
+  options.answer = without_colour_answer;
   start(options);
   // PC blue is ANSI 4, PC red ANSI 1, PC yellow bright ANSI 3.
   EXPECT_EQ(term_->screen().cell(1, 1).bg.index, 4);
@@ -201,6 +202,99 @@ TEST_F(Fixture, GraphicsScreenNeedsThirtyRows) {
   term_->resize(30, 80);
   ASSERT_TRUE(term_->wait_for_row(30, "GRAPHICS", kWaitMs));
   EXPECT_TRUE(has_colour(term_->screen().cell(30, 1).fg, 14));
+}
+
+TEST_F(Fixture, TerminalThatKeepsTrueColourGetsItWhateverTermSays) {
+  SpawnOptions options;
+  options.env = {"TERM=xterm"};  // libvterm answers the colour question
+  start(options);
+  ASSERT_TRUE(term_->wait_for([&] { return has_colour(term_->screen().cell(1, 1).bg, 1); },
+                              kWaitMs));
+  EXPECT_TRUE(has_colour(term_->screen().cell(2, 2).fg, 14));
+}
+
+// xterm's default window is 80x24: the program asks for the 80x30 the cells may need, and
+// whichever way it ends, the user gets their 80x24 back.
+TEST_F(Fixture, GrowsTheWindowAndGivesItsSizeBackOnEveryWayOut) {
+  struct Way {
+    const char* key;  // or nullptr: the signal
+    int sig;
+    Ending ending;
+  };
+  const Way ways[] = {{"q", 0, exit_code(3)},
+                      {nullptr, SIGTERM, exit_code(128 + SIGTERM)},
+                      {"\x03", 0, exit_code(128 + SIGINT)}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.key ? way.key : strsignal(way.sig));
+    SpawnOptions options;
+    options.rows = 24;
+    options.resizes_on_request = true;
+    start(options);
+    EXPECT_EQ(term_->rows(), 30);
+    EXPECT_EQ(term_->columns(), 80);
+    if (way.key) term_->send(way.key);
+    else term_->signal(way.sig);
+    expect_ended_restored(*term_, way.ending);
+    EXPECT_EQ(term_->rows(), 24);
+    EXPECT_EQ(term_->columns(), 80);
+  }
+}
+
+TEST_F(Fixture, SuspendGivesTheSizeBackAndResumeAsksAgain) {
+  SpawnOptions options;
+  options.rows = 24;
+  options.resizes_on_request = true;
+  start(options);
+  term_->send("\x1a");  // Ctrl+Z
+  ASSERT_TRUE(term_->wait_stopped(kWaitMs));
+  term_->settle(50);
+  EXPECT_EQ(term_->rows(), 24);
+  term_->resume();
+  ASSERT_TRUE(term_->wait_for([&] { return term_->rows() == 30; }, kWaitMs));
+  ASSERT_TRUE(term_->wait_for_row(1, "FIXTURE", kWaitMs));
+}
+
+TEST_F(Fixture, NoWindowRequestWhenItIsLargeEnough) {
+  SpawnOptions options;
+  options.rows = 40;
+  options.columns = 100;
+  start(options);
+  term_->send("g");
+  ASSERT_TRUE(term_->wait_for_row(30, "GRAPHICS", kWaitMs));
+  term_->send("q");
+  ASSERT_TRUE(term_->wait_exit(kWaitMs));
+  EXPECT_EQ(term_->output().find("\x1b[8;"), std::string::npos);
+}
+
+// The string terminator of the restore goes out only when an image may have been cut off.
+TEST_F(Fixture, NoStrayStringTerminatorAtTheEnd) {
+  start();
+  term_->send("q");
+  ASSERT_TRUE(term_->wait_exit(kWaitMs));
+  const std::string& out = term_->output();
+  const std::size_t restore = out.rfind("\x1b[0m\x1b[0 q");
+  ASSERT_NE(restore, std::string::npos);
+  ASSERT_GE(restore, 2u);
+  EXPECT_NE(out.substr(restore - 2, 2), "\x1b\\") << out.substr(restore - 2);
+}
+
+// With one free descriptor (enough to load the program, too few for the wake pipe) the
+// program still runs, and says afterwards what it could not do.
+TEST_F(Fixture, SetUpFailureIsReportedOnceTheTerminalIsBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own";
+#endif
+  SpawnOptions options;
+  options.args = {"-c", std::string("ulimit -n 4 && exec ") + LUMENOHM_FIXTURE};
+  term_ = std::make_unique<PtyTerminal>("/bin/sh", std::move(options));
+  ASSERT_TRUE(term_->wait_for_row(1, "FIXTURE", kWaitMs)) << term_->screen().row_text(1);
+  term_->send("q");
+  expect_ended_restored(*term_, exit_code(3));
+  int said = 0;
+  for (int r = 1; r <= 25; ++r)
+    said += term_->screen().row_text(r).find("lumenohm: cannot create the wake pipe") !=
+            std::string::npos;
+  EXPECT_EQ(said, 1);
 }
 
 TEST(Session, RefusesWhenNotOnATerminal) {

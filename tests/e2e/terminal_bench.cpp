@@ -173,7 +173,8 @@ void BM_ResultCellFrame(benchmark::State& state) {
       for (std::size_t i = 0; i < cells.size(); ++i)
         frame.cells[i] = FrameCell{cells[i].ch, cells[i].fg, cells[i].bg};
     } else {
-      frame = frame_from_screen(screen, PictureCells::kCharacters, static_cast<CellGlyphs>(form - 1));
+      frame =
+          frame_from_screen(screen, PictureCells::kCharacters, static_cast<CellGlyphs>(form - 1));
     }
     FrameRenderer renderer(ColourMode::kTrueColour);
     std::string out;
@@ -186,12 +187,15 @@ void BM_ResultCellFrame(benchmark::State& state) {
 BENCHMARK(BM_ResultCellFrame)->ArgName("form")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // The real binary on a pseudo-terminal: until the title screen stands complete with its
-// cursor, and what one typed character costs there.
+// cursor, and what one typed character costs there. Arg: how late the terminal's answers
+// come (0: at once; 200: a slow link).
 void BM_StartToFirstFrame(benchmark::State& state) {
   double first_frame_bytes = 0;
   double typed_bytes = 0;
+  testing::SpawnOptions options;
+  options.answer_delay_ms = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    testing::PtyTerminal term(LUMENOHM_BINARY);
+    testing::PtyTerminal term(LUMENOHM_BINARY, options);
     const bool shown = term.wait_for(
         [&] {
           return term.screen().row_text(25).find("continue.") != std::string::npos &&
@@ -213,7 +217,13 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   state.counters["first_frame_bytes"] = first_frame_bytes;
   state.counters["typed_char_bytes"] = typed_bytes;
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartToFirstFrame)
+    ->ArgName("answer_delay_ms")
+    ->Arg(0)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // Terminals that answer the start-up probe as image-capable (libvterm itself is not):
 // 80x30 cells of 10x20 pixels.

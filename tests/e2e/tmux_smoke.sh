@@ -57,7 +57,7 @@ wait_for "Press <ENTER> to continue." 100 "the title screen did not appear"
 expect_texts "the title screen" "VARNOK" "LUMENOHM" "This program computes the resistor" \
   "emitting diode with the proper current."
 
-# No start-up probe inside tmux: tmux would take its kitty query for the pane's title.
+# Inside tmux only DA1 is asked: tmux would take the kitty query for the pane's title.
 case $(tmux -L "$socket" display -p -t "$session" '#{pane_title}') in
   *"Gi="*) echo "tmux_smoke: FAILED: the graphics query reached tmux as a pane title"; exit 1 ;;
 esac

@@ -241,13 +241,22 @@ TEST(ProgramResize, TooSmallAtStartShowsTheNoticeUntilEnlarged) {
       },
       kWaitMs))
       << screen_words(term.screen());
-  // Typing meanwhile must not be lost or break anything.
-  term.send("x");
+  // Typed at the notice, the keys were meant for a screen the user could not see: dropped.
+  term.send("q\r");
   term.resize(25, 80);
-  ASSERT_TRUE(term.wait_for_row(25, "Press <ENTER> to continue.x", kWaitMs))
+  ASSERT_TRUE(term.wait_for(
+      [&] {
+        return term.screen().row_text(25).find("Press <ENTER> to continue.") !=
+                   std::string::npos &&
+               term.screen().cursor_visible();
+      },
+      kWaitMs))
       << term.screen().row_text(25);
   EXPECT_NE(term.screen().row_text(1).find("VARNOK"), std::string::npos);
-  EXPECT_TRUE(term.screen().cursor_visible());
+  EXPECT_EQ(term.screen().cursor_column(), 55);
+  term.send("x");  // and what is typed now counts
+  ASSERT_TRUE(term.wait_for_row(25, "Press <ENTER> to continue.x", kWaitMs))
+      << term.screen().row_text(25);
 }
 
 TEST(ProgramStart, RefusesWhenStandardInputIsNoTerminal) {

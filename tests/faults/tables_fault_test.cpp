@@ -51,7 +51,8 @@ class ScratchInstall {
     dir_ = fs::canonical(name);
     fs::create_directories(tables());
     fs::copy_file(LUMENOHM_BINARY, binary());
-    for (const char* t : kTables) fs::copy_file(fs::path(LUMENOHM_DATA_DIR) / "LUMOHM" / t, table(t));
+    for (const char* t : kTables)
+      fs::copy_file(fs::path(LUMENOHM_DATA_DIR) / "LUMOHM" / t, table(t));
   }
   ~ScratchInstall() {
     std::error_code ignored;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -78,6 +79,8 @@ void no_core_dumps() {
     while (::read(go[0], &c, 1) < 0 && errno == EINTR) {
     }
     ::close(go[0]);
+    // Only the terminal, as under a real shell: nothing of the test runner's descriptors.
+    ::close_range(3, ~0U, 0);
     ::execve(path, argv, envp);
     ::_exit(127);
   }
@@ -126,8 +129,10 @@ char process_state(pid_t pid) {
 }  // namespace
 
 PtyTerminal::PtyTerminal(const std::string& path, SpawnOptions options)
-    : screen_(options.rows, options.columns), cell_width_px_(options.cell_width_px),
-      cell_height_px_(options.cell_height_px), answer_(std::move(options.answer)) {
+    : screen_(options.rows, options.columns), rows_(options.rows), columns_(options.columns),
+      cell_width_px_(options.cell_width_px), cell_height_px_(options.cell_height_px),
+      answer_(std::move(options.answer)), answer_delay_ms_(options.answer_delay_ms),
+      resizes_on_request_(options.resizes_on_request) {
   std::vector<std::string> args = {path};
   args.insert(args.end(), options.args.begin(), options.args.end());
   CStrings argv(args);
@@ -181,9 +186,44 @@ PtyTerminal::~PtyTerminal() {
 
 double PtyTerminal::elapsed_ms() const { return now_ms() - start_ms_; }
 
+void PtyTerminal::send_due_answers() {
+  const double now = now_ms();
+  while (!delayed_.empty() && delayed_.front().first <= now) {
+    write_fully(master_, delayed_.front().second);
+    delayed_.erase(delayed_.begin());
+  }
+}
+
+void PtyTerminal::take_resize_requests() {
+  // Whole requests only: one cut off at the end of the output is looked at next time.
+  for (;;) {
+    const std::size_t at = output_.find("\x1b[8;", scanned_);
+    if (at == std::string::npos) {
+      scanned_ = output_.size() > 4 ? output_.size() - 4 : 0;
+      return;
+    }
+    const std::size_t end = output_.find('t', at);
+    if (end == std::string::npos) {
+      scanned_ = at;
+      return;
+    }
+    scanned_ = end + 1;
+    int rows = 0, columns = 0;
+    if (std::sscanf(output_.c_str() + at, "\x1b[8;%d;%dt", &rows, &columns) == 2 && rows > 0 &&
+        columns > 0)
+      resize(rows, columns);
+  }
+}
+
 bool PtyTerminal::pump(int timeout_ms) {
+  if (!delayed_.empty()) {
+    const double due = delayed_.front().first - now_ms();
+    timeout_ms = std::min(timeout_ms, std::max(0, static_cast<int>(due) + 1));
+  }
   pollfd p{master_, POLLIN, 0};
-  if (::poll(&p, 1, timeout_ms) <= 0 || !(p.revents & (POLLIN | POLLHUP))) return false;
+  const int ready = ::poll(&p, 1, timeout_ms);
+  send_due_answers();
+  if (ready <= 0 || !(p.revents & (POLLIN | POLLHUP))) return false;
   bool got = false;
   char buffer[8192];
   for (;;) {
@@ -197,8 +237,12 @@ bool PtyTerminal::pump(int timeout_ms) {
     // Answer what the program asked of the terminal (DA1 and the like).
     std::string replies = screen_.take_replies();
     if (answer_ && !replies.empty()) replies = answer_(replies);
-    if (!replies.empty()) write_fully(master_, replies);
+    if (!replies.empty() && answer_delay_ms_ > 0)
+      delayed_.emplace_back(now_ms() + answer_delay_ms_, std::move(replies));
+    else if (!replies.empty())
+      write_fully(master_, replies);
   }
+  if (got && resizes_on_request_) take_resize_requests();
   return got;
 }
 
@@ -272,6 +316,8 @@ void PtyTerminal::read_written() {
 }
 
 void PtyTerminal::resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(columns);
@@ -312,6 +358,15 @@ std::optional<int> PtyTerminal::wait_exit(int timeout_ms) {
     pump(10);
   }
   return std::nullopt;
+}
+
+std::string without_colour_answer(std::string_view replies) {
+  std::string out(replies);
+  for (std::size_t at; (at = out.find("\x1bP1$r")) != std::string::npos;) {
+    const std::size_t end = out.find("\x1b\\", at);
+    out.erase(at, end == std::string::npos ? std::string::npos : end + 2 - at);
+  }
+  return out;
 }
 
 PlainRun run_without_terminal(const std::string& path, bool stdin_tty, int timeout_ms) {

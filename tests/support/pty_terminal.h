@@ -29,7 +29,16 @@ struct SpawnOptions {
   // and the like), the bytes to send instead, e.g. those of a terminal that shows images.
   // Empty: libvterm's replies as they are.
   std::function<std::string(std::string_view)> answer = nullptr;
+  // The terminal's answers reach the program this much later, as over a slow link.
+  int answer_delay_ms = 0;
+  // The window grows (or shrinks) when the program asks with XTWINOPS "CSI 8 ; rows ; cols
+  // t", as xterm's does.
+  bool resizes_on_request = false;
 };
+
+// libvterm keeps a 24-bit colour and says so when asked (DECRQSS); most terminals of 16 or
+// 256 colours do not answer that question. These are libvterm's replies without that answer.
+std::string without_colour_answer(std::string_view replies);
 
 class PtyTerminal {
  public:
@@ -40,6 +49,9 @@ class PtyTerminal {
 
   // Bytes typed at the keyboard.
   void send(std::string_view bytes);
+  // The window's size now.
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
   // Reads the program's output into the emulator until done() holds or timeout_ms passes.
   bool wait_for(const std::function<bool()>& done, int timeout_ms);
   // The row contains text, in a frame that has arrived whole.
@@ -89,9 +101,17 @@ class PtyTerminal {
   std::string output_;
   double start_ms_ = 0;
   double last_output_ms_ = 0;
+  int rows_ = 0;
+  int columns_ = 0;
   int cell_width_px_ = 0;
   int cell_height_px_ = 0;
   std::function<std::string(std::string_view)> answer_;
+  int answer_delay_ms_ = 0;
+  std::vector<std::pair<double, std::string>> delayed_;  // answers, with when they are due
+  bool resizes_on_request_ = false;
+  std::size_t scanned_ = 0;  // output looked through for resize requests
+  void send_due_answers();
+  void take_resize_requests();
 };
 
 struct PlainRun {

@@ -146,7 +146,8 @@ std::vector<std::uint8_t> read_png_indices(const std::string& path) {
   std::vector<std::uint8_t> pixels;
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
-      pixels.push_back(static_cast<std::uint8_t>(raw[static_cast<std::size_t>(y) * (kWidth + 1) + 1 + x]));
+      pixels.push_back(
+          static_cast<std::uint8_t>(raw[static_cast<std::size_t>(y) * (kWidth + 1) + 1 + x]));
   return pixels;
 }
 

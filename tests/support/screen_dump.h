@@ -24,7 +24,8 @@ std::vector<std::string> expand_colours(const Rows& rows,
   std::vector<std::string> out;
   for (const auto& row : rows) {
     std::string codes;
-    for (char c : std::string_view(row)) codes += {kHex[legend.at(c).first], kHex[legend.at(c).second]};
+    for (char c : std::string_view(row))
+      codes += {kHex[legend.at(c).first], kHex[legend.at(c).second]};
     out.push_back(codes);
   }
   return out;

@@ -27,7 +27,9 @@ bool on_path(const char* tool) {
 
 Child::Child(std::vector<std::string> args, const std::vector<std::string>& env_extra,
              int keep_fd, const std::string& output) {
-  const auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
+  const auto name_of = [](const std::string& entry) {
+    return entry.substr(0, entry.find('=') + 1);
+  };
   std::vector<std::string> env(env_extra);
   for (char** e = environ; *e; ++e) {
     bool overridden = false;

@@ -75,7 +75,10 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
     program.wait_exit(5s);
   }
 }
-BENCHMARK(BM_WindowStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_WindowStartToFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void BM_WindowKeyToEcho(benchmark::State& state) {
   testing::VirtualDisplay display;
@@ -125,7 +128,10 @@ void BM_TerminalStartToFirstFrame(benchmark::State& state) {
     state.SetIterationTime(term.elapsed_ms() / 1000.0);
   }
 }
-BENCHMARK(BM_TerminalStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TerminalStartToFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void BM_TerminalKeyToEcho(benchmark::State& state) {
   testing::PtyTerminal term(LUMENOHM_BINARY);

@@ -1,6 +1,5 @@
 #include "platform/terminal/graphics/probe.h"
 
-#include <optional>
 #include <vector>
 
 namespace lumenohm {
@@ -8,16 +7,18 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 constexpr int kMaxPixels = 32767;  // a larger size is not a real window; treat it as unknown
+constexpr std::size_t kMaxVersion = 64;
 
-// Semicolon-separated decimal numbers, empty ones 0; nullopt when anything else is there.
-std::optional<std::vector<int>> numbers(std::string_view s) {
-  std::vector<int> out{0};
+// Decimal numbers split at any of `separators`, empty ones -1; nullopt when anything else
+// is there.
+std::optional<std::vector<int>> numbers(std::string_view s, std::string_view separators = ";") {
+  std::vector<int> out{-1};
   for (char c : s) {
-    if (c == ';') {
-      out.push_back(0);
+    if (separators.find(c) != std::string_view::npos) {
+      out.push_back(-1);
     } else if (c >= '0' && c <= '9') {
       int& v = out.back();
-      v = v > 100000 ? v : v * 10 + (c - '0');  // saturate instead of overflowing
+      v = v < 0 ? c - '0' : v > 100000 ? v : v * 10 + (c - '0');  // saturate, no overflow
     } else {
       return std::nullopt;
     }
@@ -25,26 +26,7 @@ std::optional<std::vector<int>> numbers(std::string_view s) {
   return out;
 }
 
-// Length of a whole "ESC _ G ... ESC \" at s[0], or 0. Only printable bytes may come between.
-std::size_t apc_length(std::string_view s) {
-  if (s.size() < 3 || s[1] != '_' || s[2] != 'G') return 0;
-  for (std::size_t i = 3; i < s.size(); ++i) {
-    if (s[i] == kEsc) return i + 1 < s.size() && s[i + 1] == '\\' ? i + 2 : 0;
-    if (s[i] < 0x20 || s[i] > 0x7e) return 0;
-  }
-  return 0;
-}
-
-// Length of a whole "ESC [ params final" at s[0], or 0.
-std::size_t csi_length(std::string_view s) {
-  if (s.size() < 3 || s[1] != '[') return 0;
-  for (std::size_t i = 2; i < s.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x40 && c <= 0x7e) return i + 1;
-    if (c < 0x20 || c > 0x3f) return 0;
-  }
-  return 0;
-}
+bool sane_size(int w, int h) { return w > 0 && h > 0 && w <= kMaxPixels && h <= kMaxPixels; }
 
 bool kitty_ok(std::string_view body) {  // body: what lies between "ESC _ G" and "ESC \"
   const std::size_t semi = body.find(';');
@@ -58,7 +40,6 @@ bool kitty_ok(std::string_view body) {  // body: what lies between "ESC _ G" and
   return false;
 }
 
-// Takes in a CSI reply this probe asked for; false for anything else (keys are CSIs too).
 bool take_csi(std::string_view params, char final, ProbeResult& out) {
   if (final == 'c' && !params.empty() && params[0] == '?') {
     const auto n = numbers(params.substr(1));
@@ -74,43 +55,106 @@ bool take_csi(std::string_view params, char final, ProbeResult& out) {
     if (!n || n->size() != 3 || (*n)[0] != 4) return false;
     const int h = (*n)[1];
     const int w = (*n)[2];
-    const bool sane = w > 0 && h > 0 && w <= kMaxPixels && h <= kMaxPixels;
-    out.width_px = sane ? w : 0;
-    out.height_px = sane ? h : 0;
+    out.width_px = sane_size(w, h) ? w : 0;
+    out.height_px = sane_size(w, h) ? h : 0;
+    return true;
+  }
+  if (final == 'S' && !params.empty() && params[0] == '?') {
+    // "? 2 ; status ; width ; height": status 0 is success; others say nothing of the size.
+    const auto n = numbers(params.substr(1));
+    if (!n || n->size() < 2 || (*n)[0] != 2) return false;
+    if ((*n)[1] == 0 && n->size() == 4 && sane_size((*n)[2], (*n)[3])) {
+      out.sixel_max_width = (*n)[2];
+      out.sixel_max_height = (*n)[3];
+    }
     return true;
   }
   return false;
 }
 
+// Whether the SGR parameters name the foreground 1,2,3 in 24 bits, in any of the forms
+// terminals give it back: "38:2::1:2:3", "38:2:1:2:3" or "38;2;1;2;3".
+bool keeps_true_colour(std::string_view sgr) {
+  const auto n = numbers(sgr, ";:");
+  if (!n) return false;
+  const std::vector<int>& v = *n;
+  for (std::size_t i = 0; i + 1 < v.size(); ++i) {
+    if (v[i] != 38 || v[i + 1] != 2) continue;
+    std::size_t j = i + 2;
+    if (j < v.size() && v[j] == -1) ++j;  // the colon form's empty colour-space id
+    if (j + 2 < v.size() && v[j] == 1 && v[j + 1] == 2 && v[j + 2] == 3) return true;
+  }
+  return false;
+}
+
+// A DCS reply: "ESC P body ESC \".
+bool take_dcs(std::string_view body, ProbeResult& out) {
+  if (body.substr(0, 2) == ">|") {
+    std::string text;
+    for (char c : body.substr(2, kMaxVersion))
+      if (c >= 0x20 && c <= 0x7e) text += c;
+    out.version = text;
+    return true;
+  }
+  // DECRQSS: "1 $ r" with the setting, "0 $ r" for a request it does not know. Terminals
+  // disagree on which digit means what, so only the setting itself counts.
+  if (body.size() >= 3 && (body[0] == '0' || body[0] == '1') && body.substr(1, 2) == "$r") {
+    std::string_view setting = body.substr(3);
+    if (!setting.empty() && setting.back() == 'm') {
+      setting.remove_suffix(1);
+      out.truecolour = keeps_true_colour(setting);
+    } else if (setting.empty()) {
+      out.truecolour = false;
+    } else {
+      return false;  // the answer to another question
+    }
+    return true;
+  }
+  return false;
+}
+
+// The body of a string sequence "ESC x body ESC \", or nullopt.
+std::optional<std::string_view> string_body(std::string_view reply, char kind) {
+  if (reply.size() < 4 || reply[1] != kind || reply.substr(reply.size() - 2) != "\x1b\\")
+    return std::nullopt;
+  return reply.substr(2, reply.size() - 4);
+}
+
 }  // namespace
 
-ProbeResult parse_probe_replies(std::string_view bytes) {
-  ProbeResult out;
-  out.leftover.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    if (bytes[i] == kEsc) {
-      const std::string_view rest = bytes.substr(i);
-      if (const std::size_t n = apc_length(rest); n > 0) {
-        if (kitty_ok(rest.substr(3, n - 5))) out.kitty = true;
-        i += n;  // any graphics reply, an error too, is a reply and not a key
-        continue;
-      }
-      if (const std::size_t n = csi_length(rest); n > 0) {
-        if (take_csi(rest.substr(2, n - 3), rest[n - 1], out)) {
-          i += n;
-          continue;
-        }
-      }
-    }
-    out.leftover += bytes[i++];
-  }
+std::string probe_query(const ProbeQuestions& q) {
+  std::string out;
+  if (q.kitty) out += kKittyQuery;
+  if (q.version) out += kVersionQuery;
+  if (q.sixel_geometry) out += kSixelGeometryQuery;
+  if (q.pixels) out += kTextAreaPixelsQuery;
+  if (q.colour) out += kTrueColourQuery;
+  out += kDa1Query;
   return out;
 }
 
+bool take_probe_reply(std::string_view reply, ProbeResult& out) {
+  if (reply.size() < 3 || reply[0] != kEsc) return false;
+  if (reply[1] == '[') {
+    const char final = reply.back();
+    const std::string_view params = reply.substr(2, reply.size() - 3);
+    for (char c : params)
+      if (c < 0x20 || c > 0x3f) return false;
+    return take_csi(params, final, out);
+  }
+  if (const auto apc = string_body(reply, '_')) {
+    if (apc->empty() || apc->front() != 'G') return false;
+    for (char c : *apc)
+      if (c < 0x20 || c > 0x7e) return false;
+    if (kitty_ok(apc->substr(1))) out.kitty = true;
+    return true;  // any graphics reply, an error too, is a reply and not a key
+  }
+  if (const auto dcs = string_body(reply, 'P')) return take_dcs(*dcs, out);
+  return false;
+}
+
 GraphicsForm choose_graphics_form(const ProbeResult& probe, bool inside_tmux) {
-  if (inside_tmux) return GraphicsForm::kCells;
-  if (probe.kitty) return GraphicsForm::kKitty;
+  if (probe.kitty && !inside_tmux) return GraphicsForm::kKitty;
   if (probe.sixel) return GraphicsForm::kSixel;
   return GraphicsForm::kCells;
 }

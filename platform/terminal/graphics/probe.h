@@ -1,36 +1,60 @@
 #pragma once
-// The start-up probe: what to send once, how to read the replies, and which picture form to
-// use. Pure: the back end writes kProbeQuery, reads, and hands the bytes to the parser.
+// The start-up questions to the terminal and how to read each answer. Pure: the back end
+// writes the questions, its key decoder cuts the replies out of the input, and each reply
+// goes through take_probe_reply as it arrives.
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace lumenohm {
 
-// A kitty graphics query (id 31), the text area size in pixels, then DA1. Terminals answer in
-// order, so the DA1 reply comes last and marks the end of the replies.
-inline constexpr std::string_view kProbeQuery =
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
-    "\x1b[14t"
-    "\x1b[c";
+// A kitty graphics query (id 31): answered only by terminals that show kitty images.
+inline constexpr std::string_view kKittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+// XTVERSION: the terminal's name and version.
+inline constexpr std::string_view kVersionQuery = "\x1b[>q";
+// XTSMGRAPHICS: the largest sixel image the terminal takes.
+inline constexpr std::string_view kSixelGeometryQuery = "\x1b[?2;4;0S";
+// The text area's size in pixels.
+inline constexpr std::string_view kTextAreaPixelsQuery = "\x1b[14t";
+// DECRQSS after a 24-bit foreground: the terminal tells which colour it kept. The last SGR
+// puts the colours back.
+inline constexpr std::string_view kTrueColourQuery = "\x1b[38;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m";
+// DA1. Terminals answer in order, so its reply comes last and marks the end of the replies.
+inline constexpr std::string_view kDa1Query = "\x1b[c";
 
-struct ProbeResult {
-  bool kitty = false;     // "ESC _ G i=31;OK ESC \"
-  bool sixel = false;     // the DA1 reply lists attribute 4
-  int width_px = 0;       // from "CSI 4 ; height ; width t"; 0 when unknown
-  int height_px = 0;
-  bool complete = false;  // the DA1 reply has arrived: stop reading
-  std::string leftover;   // every byte that is not one of these replies: typed keys
+struct ProbeQuestions {
+  bool kitty = true;
+  bool version = true;
+  bool sixel_geometry = true;
+  bool pixels = true;
+  bool colour = true;
 };
 
-// Call it on everything read so far, until `complete` or the time is up. Only whole replies
-// are taken out; any other bytes, a reply cut off at the end among them, stay in `leftover`
-// in order, for the key decoder (which drops the rest of such a reply when it comes).
-ProbeResult parse_probe_replies(std::string_view bytes);
+// The questions asked, in the order above; DA1 always, and last.
+std::string probe_query(const ProbeQuestions& questions);
+
+struct ProbeResult {
+  bool kitty = false;  // "ESC _ G i=31;OK ESC \"
+  bool sixel = false;  // the DA1 reply lists attribute 4
+  int width_px = 0;    // from "CSI 4 ; height ; width t"; 0 when unknown
+  int height_px = 0;
+  int sixel_max_width = 0;  // from "CSI ? 2 ; 0 ; width ; height S"; 0 when unknown
+  int sixel_max_height = 0;
+  std::string version;             // "DCS > | text ST": the text; empty when unknown
+  std::optional<bool> truecolour;  // from the DECRQSS reply: the 24-bit colour was kept
+  bool complete = false;           // the DA1 reply has arrived: nothing more will come
+  bool operator==(const ProbeResult&) const = default;
+};
+
+// Takes in one whole escape sequence the terminal sent (from ESC to its final byte or ST,
+// as the key decoder cuts it out). False when it answers none of the questions: a key,
+// say, or another terminal's report.
+bool take_probe_reply(std::string_view reply, ProbeResult& result);
 
 enum class GraphicsForm { kKitty, kSixel, kCells };
 
-// Kitty if supported, else sixel, else cells; inside tmux always cells, since tmux does not
-// pass images through reliably.
+// Kitty if supported, else sixel, else cells. Inside tmux never kitty (tmux does not pass
+// its images on), but sixel where tmux's own DA1 says it passes sixel.
 GraphicsForm choose_graphics_form(const ProbeResult& probe, bool inside_tmux);
 
 }  // namespace lumenohm
