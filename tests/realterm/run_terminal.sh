@@ -71,8 +71,10 @@ trap 'exit 1' INT TERM HUP
 
 fail() {
   echo "FAIL ($setup): $*" >&2
+  # Xvfb notes each display it found taken on its way to a free one: not worth showing.
   for log in "$out"/terminal.log "$out"/xvfb.log; do
-    [ -s "$log" ] && { echo "--- $log" >&2; tail -n 30 "$log" >&2; }
+    grep -v '^_XSERVTrans' "$log" >"$log.shown" 2>/dev/null
+    [ -s "$log.shown" ] && { echo "--- $log" >&2; tail -n 30 "$log.shown" >&2; }
   done
   exit 1
 }
@@ -86,12 +88,18 @@ wait_for() {
   done
 }
 
-# The X server picks a free display and tells it on the descriptor.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+# The X server picks a free display and tells it on the descriptor; -noreset keeps it from
+# restarting (and refusing clients a moment) each time its last client has gone.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$out/display" \
+  >"$out/xvfb.log" 2>&1 &
 xvfb_pid=$!
-wait_for 10 test -s "$out/display" || fail "Xvfb gave no display"
-DISPLAY=:$(cat "$out/display")
+# A whole line: the number and its newline.
+displayed() { [ "$(wc -l <"$out/display")" -ge 1 ]; }
+wait_for 10 displayed || fail "Xvfb gave no display"
+DISPLAY=:$(head -n 1 "$out/display")
 export DISPLAY
+# And the server answers, before any client tries.
+wait_for 10 xwininfo -root >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 LANG=$locale LC_ALL=$locale
 export LANG LC_ALL
 
@@ -139,7 +147,7 @@ fi
 blue=$("$helper" blue "$out/shot.ppm")
 echo "$setup: cells of ${cell_w}x${cell_h} px, $form form expected, blue $blue"
 # shellcheck disable=SC2086  # $where is two words on purpose
-"$line_score" $where --min "$min" --save "$out/scored.ppm" "$picture" "$out/shot.ppm" \
+"$line_score" $where --strokes --min "$min" --save "$out/scored.ppm" "$picture" "$out/shot.ppm" \
   >"$out/score.txt"
 scored=$?
 cat "$out/score.txt"

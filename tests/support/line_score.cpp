@@ -271,10 +271,13 @@ Score score(const LineMask& picture, const LineMask& drawn, const Region& shape,
   return {recall, precision, picture_pixels, drawn_pixels};
 }
 
-std::vector<RegionScore> score_circuit(const Image& picture, const Image& drawn) {
+std::vector<RegionScore> score_circuit(const Image& picture, const Image& drawn, Recall recall) {
   const LineMask p = line_pixels(picture, 0), d = line_pixels(drawn, kDrawnContrast);
   std::vector<RegionScore> out;
-  for (const Region& r : kRegions) out.push_back({r.name, score(p, d, r, 3), score(p, d, r, 2)});
+  for (const Region& r : kRegions) {
+    if (recall == Recall::kStrokes) out.push_back({r.name, score(p, d, r, 3), score(p, d, r, 2)});
+    else out.push_back({r.name, score(p, d, r.area, 3), score(p, d, r.area, 2)});
+  }
   return out;
 }
 

@@ -100,7 +100,12 @@ struct RegionScore {
   Score within3, within2;
 };
 // Every circuit region at 3 and 2 px. Both images 640x480.
-std::vector<RegionScore> score_circuit(const Image& picture, const Image& drawn);
+// What a shape's recall counts: every picture line pixel in its area (the wire through it
+// too), or only those on the shape's own strokes, where a drawn wire cannot stand in for a
+// missing arrow head.
+enum class Recall { kArea, kStrokes };
+std::vector<RegionScore> score_circuit(const Image& picture, const Image& drawn,
+                                       Recall recall = Recall::kArea);
 
 // The scores as a table, one region a line.
 std::string format_scores(const std::vector<RegionScore>& scores);

@@ -1,6 +1,7 @@
 // Scores a drawn picture against the model's: line_score [options] PICTURE DRAWN
 //   --area X,Y,W,H   the part of DRAWN that shows the 640x480 picture (default: all of it)
 //   --find           find that part from the frame's blue (image forms)
+//   --strokes        a shape's recall over its own strokes only, not all lines in its area
 //   --min R          exit 1 when any region's recall or precision within 3 px is below R
 //   --save FILE      write DRAWN as scored (640x480 PPM), to look at
 #include <cstdio>
@@ -15,7 +16,7 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: line_score [--area X,Y,W,H | --find] [--min R] [--save FILE] "
+               "usage: line_score [--area X,Y,W,H | --find] [--strokes] [--min R] [--save FILE] "
                "PICTURE DRAWN\n");
   return 2;
 }
@@ -25,6 +26,7 @@ int usage() {
 int main(int argc, char** argv) {
   std::optional<Area> area;
   bool find = false;
+  Recall recall = Recall::kArea;
   double min = -1;
   std::string save, paths[2];
   int npaths = 0;
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--find") {
       find = true;
+    } else if (arg == "--strokes") {
+      recall = Recall::kStrokes;
     } else if (arg == "--area" && i + 1 < argc) {
       Area a;
       if (std::sscanf(argv[++i], "%lf,%lf,%lf,%lf", &a.x, &a.y, &a.width, &a.height) != 4 ||
@@ -71,7 +75,7 @@ int main(int argc, char** argv) {
               used.height, shot.width, shot.height);
   const Image drawn = resample(shot, used, 640, 480);
   if (!save.empty()) write_ppm(drawn, save);
-  const auto scores = score_circuit(picture, drawn);
+  const auto scores = score_circuit(picture, drawn, recall);
   std::fputs(format_scores(scores).c_str(), stdout);
   if (min < 0) return 0;
   bool ok = true;

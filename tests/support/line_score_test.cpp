@@ -56,9 +56,12 @@ TEST(LineScore, ShaftAloneIsNoArrowHead) {
   const Image picture = golden();
   Image drawn = picture;
   for (int i = 1; i <= 5; ++i) drawn.at(280 - i, 80 + i) = drawn.at(280 + i, 80 + i) = kBlue;
-  const Score head = region(score_circuit(picture, drawn), "arrow_head").within3;
+  const Score head = region(score_circuit(picture, drawn, Recall::kStrokes), "arrow_head").within3;
   EXPECT_LT(head.recall, 0.7);
   EXPECT_EQ(head.precision, 1.0);
+  // Counted over the whole area, the shaft's pixels there make up for much of the head.
+  EXPECT_GT(region(score_circuit(picture, drawn), "arrow_head").within3.recall,
+            head.recall + 0.1);
 }
 
 // A vertical 1-px line and the same line moved sideways: matched within d px or not at all.
