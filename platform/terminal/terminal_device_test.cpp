@@ -491,12 +491,12 @@ TEST_F(ProbingDevice, GraphicsScreenWaitsForMissingAnswersBoundedly) {
   restart({}, kGraphicsRows, kColumns);
   {
     SCOPED_TRACE("a terminal that answers during the wait");
+    const Screen p = picture();  // before asking: drawing it is not part of the wait
     ask();
     std::thread late([this] {
       std::this_thread::sleep_for(std::chrono::milliseconds(60));
       type(kKittyAnswers);
     });
-    const Screen p = picture();
     device_->present(p);
     const auto waited = Clock::now() - asked_at_;
     late.join();
@@ -506,8 +506,8 @@ TEST_F(ProbingDevice, GraphicsScreenWaitsForMissingAnswersBoundedly) {
   }
   {
     SCOPED_TRACE("a terminal that never answers");
-    ask();
     const Screen p = picture();
+    ask();
     device_->present(p);
     const auto waited = Clock::now() - asked_at_;
     EXPECT_GE(waited, std::chrono::milliseconds(kProbeTimeoutMs - 5));
