@@ -43,7 +43,7 @@ install(FILES packaging/lintian-overrides RENAME lumenohm
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumenohm)
 set(CPACK_PACKAGE_CONTACT "${LUMENOHM_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "series resistor calculator for LEDs, in the terminal")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "series resistor calculator for LEDs, in the terminal or a window")
 # The long description as control-file lines of at most 80 characters.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "lumenohm computes the series resistor for a light-emitting diode from its"
@@ -54,7 +54,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "It runs full-screen in the terminal in the style of a PC console program: a"
   "title screen, an entry form, and the circuit drawn on a 640x480 16-colour"
   "graphics screen, shown as a kitty graphics or sixel image where the terminal"
-  "can show one and as character cells elsewhere.")
+  "can show one and as character cells elsewhere. It also runs in a desktop"
+  "window that shows the PC screen pixel for pixel.")
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
