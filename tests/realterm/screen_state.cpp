@@ -4,16 +4,17 @@
 //   realterm_screen blue SHOT.ppm      the most common blue, as R,G,B: the PC's 0,0,170 where
 //                                      the terminal takes 24-bit colour, else its own
 //   realterm_screen png SHOT.ppm OUT   the screenshot as an RGB PNG
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "tests/support/line_score.h"
+#include "tests/support/screen_dump.h"
 
 using namespace lumenohm::testing;
 
@@ -61,44 +62,13 @@ std::string most_common_blue(const Image& shot) {
   return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b);
 }
 
-void put_u32(std::string& s, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) s += char((v >> shift) & 0xFF);
-}
-
-void put_chunk(std::string& png, const char* type, const std::string& data) {
-  put_u32(png, std::uint32_t(data.size()));
-  const std::string body = std::string(type, 4) + data;
-  png += body;
-  put_u32(png,
-          std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
-}
-
-bool write_png(const Image& image, const char* path) {
-  std::string png = "\x89PNG\r\n\x1a\n", ihdr;
-  put_u32(ihdr, std::uint32_t(image.width));
-  put_u32(ihdr, std::uint32_t(image.height));
-  ihdr += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
-  put_chunk(png, "IHDR", ihdr);
-  std::string raw;
-  for (int y = 0; y < image.height; ++y) {
-    raw += '\0';
-    for (int x = 0; x < image.width; ++x) {
-      const Colour& c = image.at(x, y);
-      raw += {char(c.r), char(c.g), char(c.b)};
-    }
-  }
-  uLongf size = compressBound(uLong(raw.size()));
-  std::string packed(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-                reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()), 9) != Z_OK)
-    return false;
-  packed.resize(size);
-  put_chunk(png, "IDAT", packed);
-  put_chunk(png, "IEND", "");
-  std::FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  return std::fclose(f) == 0 && ok;
+// Throws when the file cannot be written.
+void write_png(const Image& image, const char* path) {
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(image.pixels.size() * 3);
+  for (const Colour& c : image.pixels)
+    rgb.insert(rgb.end(), {c.r, c.g, c.b});
+  write_rgb_png(image.width, image.height, rgb, path);
 }
 
 }  // namespace
@@ -123,5 +93,11 @@ int main(int argc, char** argv) {
     std::puts(most_common_blue(shot).c_str());
     return 0;
   }
-  return write_png(shot, argv[3]) ? 0 : 1;
+  try {
+    write_png(shot, argv[3]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "realterm_screen: %s\n", e.what());
+    return 1;
+  }
+  return 0;
 }

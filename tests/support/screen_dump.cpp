@@ -74,23 +74,26 @@ std::vector<std::uint8_t> render_text_screen(const Screen& screen) {
   return pixels;
 }
 
-void write_png(int width, int height, const std::vector<std::uint8_t>& pixels,
-               const std::string& path) {
+namespace {
+
+// A PNG of 8-bit samples: rows of `row_bytes` each, behind the IHDR of `colour_type` and the
+// chunks in `before_data` (a palette, say).
+void write_png_file(int width, int height, char colour_type, const std::string& before_data,
+                    const std::uint8_t* rows, std::size_t row_bytes, const std::string& path) {
   std::string png = "\x89PNG\r\n\x1a\n";
   std::string ihdr;
   put_u32(ihdr, static_cast<std::uint32_t>(width));
   put_u32(ihdr, static_cast<std::uint32_t>(height));
-  ihdr += std::string("\x08\x03\x00\x00\x00", 5);  // 8-bit palette
+  ihdr += '\x08';
+  ihdr += colour_type;
+  ihdr += std::string(3, '\0');
   put_chunk(png, "IHDR", ihdr);
-  std::string plte;
-  for (const Rgb& c : kPalette) plte += {static_cast<char>(c.r), static_cast<char>(c.g),
-                                         static_cast<char>(c.b)};
-  put_chunk(png, "PLTE", plte);
+  png += before_data;
   std::string raw;
   for (int y = 0; y < height; ++y) {
     raw += '\0';
-    raw.append(reinterpret_cast<const char*>(&pixels[static_cast<std::size_t>(y) * width]),
-               static_cast<std::size_t>(width));
+    raw.append(reinterpret_cast<const char*>(rows + static_cast<std::size_t>(y) * row_bytes),
+               row_bytes);
   }
   uLongf size = compressBound(static_cast<uLong>(raw.size()));
   std::string packed(size, '\0');
@@ -103,8 +106,27 @@ void write_png(int width, int height, const std::vector<std::uint8_t>& pixels,
   put_chunk(png, "IEND", "");
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) throw std::runtime_error("cannot write " + path);
-  std::fwrite(png.data(), 1, png.size(), f);
-  std::fclose(f);
+  const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  if (std::fclose(f) != 0 || !written) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+void write_png(int width, int height, const std::vector<std::uint8_t>& pixels,
+               const std::string& path) {
+  std::string plte;
+  for (const Rgb& c : kPalette) plte += {static_cast<char>(c.r), static_cast<char>(c.g),
+                                         static_cast<char>(c.b)};
+  std::string chunk;
+  put_chunk(chunk, "PLTE", plte);
+  write_png_file(width, height, '\x03', chunk, pixels.data(), static_cast<std::size_t>(width),
+                 path);
+}
+
+void write_rgb_png(int width, int height, const std::vector<std::uint8_t>& rgb,
+                   const std::string& path) {
+  write_png_file(width, height, '\x02', "", rgb.data(), static_cast<std::size_t>(width) * 3,
+                 path);
 }
 
 }  // namespace lumenohm::testing

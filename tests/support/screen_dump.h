@@ -38,6 +38,9 @@ void write_png(const Screen& screen, const std::string& path);
 // Any image of palette indices as a PNG.
 void write_png(int width, int height, const std::vector<std::uint8_t>& pixels,
                const std::string& path);
+// An image of 8-bit RGB triples as a PNG (a screenshot, say).
+void write_rgb_png(int width, int height, const std::vector<std::uint8_t>& rgb,
+                   const std::string& path);
 // The text screen as the PC shows it: 8x16 glyphs, 640x400 palette indices.
 std::vector<std::uint8_t> render_text_screen(const Screen& screen);
 
