@@ -12,33 +12,26 @@
 #include <string>
 
 #include "platform/program_exit.h"
+#include "tests/support/temp_dir.h"
 
 namespace lumenohm {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A temporary directory, removed at the end of the test.
+// A temporary directory that files are written into; the data directory is put back at
+// the end of the test.
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "lumenohm-dos-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    set_data_directory({});
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
+  ~TempDir() { set_data_directory({}); }
+  const fs::path& path() const { return dir_.path(); }
   void write(const fs::path& relative, const std::string& bytes) const {
-    fs::create_directories((path_ / relative).parent_path());
-    std::ofstream(path_ / relative, std::ios::binary) << bytes;
+    fs::create_directories((path() / relative).parent_path());
+    std::ofstream(path() / relative, std::ios::binary) << bytes;
   }
 
  private:
-  fs::path path_;
+  testing::TempDir dir_{"lumenohm-dos"};
 };
 
 TEST(HostPath, MapsDriveCToTheDataDirectory) {

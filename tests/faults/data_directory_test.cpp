@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/program_driver.h"
+#include "tests/support/temp_dir.h"
 
 namespace lumenohm::testing {
 namespace {
@@ -22,28 +23,18 @@ constexpr const char* kNoTerminal = "lumenohm: standard input and output must be
 class InstalledTree {
  public:
   InstalledTree() {
-    std::string name = (fs::temp_directory_path() / "lumenohm-tree-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = fs::canonical(name);
-    fs::create_directories(dir_ / "bin");
+    fs::create_directories(dir() / "bin");
     fs::create_directories(tables());
     fs::copy_file(LUMENOHM_BINARY, binary());
-    fs::copy(fs::path(LUMENOHM_DATA_DIR) / "LUMOHM", tables(),
-             fs::copy_options::recursive);
+    fs::copy(fs::path(LUMENOHM_DATA_DIR) / "LUMOHM", tables(), fs::copy_options::recursive);
   }
-  ~InstalledTree() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  InstalledTree(const InstalledTree&) = delete;
-  InstalledTree& operator=(const InstalledTree&) = delete;
 
-  const fs::path& dir() const { return dir_; }
-  std::string binary() const { return (dir_ / "bin" / "lumenohm").string(); }
-  fs::path tables() const { return dir_ / "share" / "lumenohm" / "LUMOHM"; }
+  const fs::path& dir() const { return dir_.path(); }
+  std::string binary() const { return (dir() / "bin" / "lumenohm").string(); }
+  fs::path tables() const { return dir() / "share" / "lumenohm" / "LUMOHM"; }
 
  private:
-  fs::path dir_;
+  TempDir dir_{"lumenohm-tree"};
 };
 
 // The tables are checked before the terminal: being told to use a terminal means they were

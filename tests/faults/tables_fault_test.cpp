@@ -17,6 +17,7 @@
 #include <tuple>
 
 #include "tests/support/program_driver.h"
+#include "tests/support/temp_dir.h"
 
 namespace lumenohm::testing {
 namespace {
@@ -45,28 +46,18 @@ void put_record(std::string& bytes, int n, double value) {
 class ScratchInstall {
  public:
   ScratchInstall() {
-    std::string name = (fs::temp_directory_path() / "lumenohm-faults-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    // Canonical: the program names its tables by the path it finds itself at.
-    dir_ = fs::canonical(name);
     fs::create_directories(tables());
     fs::copy_file(LUMENOHM_BINARY, binary());
     for (const char* t : kTables)
       fs::copy_file(fs::path(LUMENOHM_DATA_DIR) / "LUMOHM" / t, table(t));
   }
-  ~ScratchInstall() {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  ScratchInstall(const ScratchInstall&) = delete;
-  ScratchInstall& operator=(const ScratchInstall&) = delete;
 
-  std::string binary() const { return (dir_ / "lumenohm").string(); }
-  fs::path tables() const { return dir_ / "share" / "lumenohm" / "LUMOHM"; }
+  std::string binary() const { return (dir_.path() / "lumenohm").string(); }
+  fs::path tables() const { return dir_.path() / "share" / "lumenohm" / "LUMOHM"; }
   fs::path table(const char* name) const { return tables() / name; }
 
  private:
-  fs::path dir_;
+  TempDir dir_{"lumenohm-faults"};
 };
 
 struct Breakage {

@@ -12,27 +12,21 @@
 #include <vector>
 
 #include "platform/dos_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace lumenohm::testing {
 
 class TableFixtureDir {
  public:
   TableFixtureDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumenohm-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
-    std::filesystem::create_directory(root_ / "LUMOHM");
-    set_data_directory(root_);
+    std::filesystem::create_directory(root_.path() / "LUMOHM");
+    set_data_directory(root_.path());
   }
-  ~TableFixtureDir() {
-    set_data_directory({});
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
+  ~TableFixtureDir() { set_data_directory({}); }
   TableFixtureDir(const TableFixtureDir&) = delete;
   TableFixtureDir& operator=(const TableFixtureDir&) = delete;
 
-  std::filesystem::path path(std::string_view file) const { return root_ / "LUMOHM" / file; }
+  std::filesystem::path path(std::string_view file) const { return root_.path() / "LUMOHM" / file; }
 
   // The values as 8-byte little-endian doubles.
   void write(std::string_view file, const std::vector<double>& values) const {
@@ -54,7 +48,7 @@ class TableFixtureDir {
   }
 
  private:
-  std::filesystem::path root_;
+  TempDir root_;
 };
 
 }  // namespace lumenohm::testing
