@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +31,9 @@ struct Case {
   std::string bytes;
   std::vector<Key> keys;
 };
+
+// Shown by gtest in place of the bytes of the object.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class KeyDecoderTable : public ::testing::TestWithParam<Case> {};
 
@@ -88,7 +93,13 @@ const Case kCases[] = {
     {"truncated character then ESC sequence", "\xe2\x96\x1b[A", {kUp}},
 };
 
-INSTANTIATE_TEST_SUITE_P(KeyDecoder, KeyDecoderTable, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(KeyDecoder, KeyDecoderTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& p) {
+                           std::string name = p.param.name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 TEST(KeyDecoder, LoneEscapeWaitsForItsTimeout) {
   KeyDecoder d;

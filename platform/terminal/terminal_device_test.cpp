@@ -447,7 +447,15 @@ class ProbingDevice : public DeviceOnPty {
     device_->ask_terminal(facts);
     asked_at_ = Clock::now();
   }
-  static Screen picture() { return testing::circuit_screen(); }
+  // A graphics screen that takes next to no time to draw in any form, so a timed present
+  // measures the wait for answers and not the drawing (the circuit as cells takes over
+  // 100 ms on a sanitizer build).
+  static Screen picture(int colour = 4) {
+    Screen s;
+    s.reset(kGraphicsMode);
+    s.set_pixel(1, 1, colour);
+    return s;
+  }
   static constexpr const char* kKittyAnswers = "\x1b_Gi=31;OK\x1b\\\x1b[4;600;800t\x1b[?62;22c";
   Clock::time_point asked_at_;
 };
@@ -479,7 +487,7 @@ TEST_F(ProbingDevice, AnswersAfterTheWaitRedrawTheCellsAsAnImage) {
   const Screen p = picture();
   const auto start = Clock::now();
   device_->present(p);
-  EXPECT_LT(Clock::now() - start, kNoWait);  // waited long enough
+  EXPECT_LT(Clock::now() - start, kNoWait);  // the time-out has passed: no more waiting
   const std::string cells = drain();
   EXPECT_EQ(cells.find("\x1b_Ga=T,"), std::string::npos);
   type(kKittyAnswers);
@@ -489,31 +497,45 @@ TEST_F(ProbingDevice, AnswersAfterTheWaitRedrawTheCellsAsAnImage) {
 
 TEST_F(ProbingDevice, GraphicsScreenWaitsForMissingAnswersBoundedly) {
   restart({}, kGraphicsRows, kColumns);
-  {
-    SCOPED_TRACE("a terminal that answers during the wait");
-    const Screen p = picture();  // before asking: drawing it is not part of the wait
-    ask();
-    std::thread late([this] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(60));
-      type(kKittyAnswers);
+  const auto answer_later = [this](const char* answers) {
+    return std::thread([this, answers] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      type(answers);
     });
+  };
+  {
+    SCOPED_TRACE("answers that come during the wait choose the form of that very frame");
+    const Screen p = picture();
+    ask();
+    std::thread late = answer_later(kKittyAnswers);
     device_->present(p);
     const auto waited = Clock::now() - asked_at_;
     late.join();
-    EXPECT_GE(waited, std::chrono::milliseconds(55));
-    EXPECT_LT(waited, std::chrono::milliseconds(kProbeTimeoutMs - 20));  // not the time-out
-    EXPECT_EQ(count_of(drain(), "\x1b_Ga=T,"), 1u);
+    EXPECT_GE(waited, std::chrono::milliseconds(25));
+    EXPECT_EQ(count_of(drain(), "\x1b_Ga=T,"), 1u);  // the image at once, no cells before it
+  }
+  {
+    // Timed with answers that leave the picture as cells, which cost next to nothing to draw:
+    // encoding the image is slow on a sanitizer build.
+    SCOPED_TRACE("the last answer ends the wait, not the time-out");
+    const Screen p = picture(2);
+    ask();
+    std::thread late = answer_later("\x1b[?62;22c");
+    device_->present(p);
+    const auto waited = Clock::now() - asked_at_;
+    late.join();
+    EXPECT_LT(waited, std::chrono::milliseconds(kProbeTimeoutMs - 20));
+    EXPECT_EQ(device_->graphics().form, GraphicsForm::kCells);
   }
   {
     SCOPED_TRACE("a terminal that never answers");
-    const Screen p = picture();
+    const Screen p = picture(3);
     ask();
     device_->present(p);
     const auto waited = Clock::now() - asked_at_;
     EXPECT_GE(waited, std::chrono::milliseconds(kProbeTimeoutMs - 5));
     EXPECT_LT(waited, std::chrono::milliseconds(kProbeTimeoutMs + 200));
-    Screen q = picture();
-    q.set_pixel(1, 1, 4);
+    const Screen q = picture(4);
     const auto again = Clock::now();
     device_->present(q);
     EXPECT_LT(Clock::now() - again, kNoWait);  // once is enough
@@ -566,7 +588,7 @@ TEST_F(ProbingDevice, ForcedSixelRefusedByTheTerminalFallsBackToCells) {
   ProbeResult refused;
   refused.complete = true;
   EXPECT_EQ(device_->notes(), std::vector<std::string>{refused_form_note(refused, forced)});
-  const Screen p = picture();
+  const Screen p = testing::circuit_screen();
   device_->present(p);
   const std::string shown = drain();
   EXPECT_EQ(shown.find("\x1bP0;1;0q"), std::string::npos);
