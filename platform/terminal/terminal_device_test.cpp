@@ -437,7 +437,9 @@ TEST_F(DeviceOnPty, StringSequencesAreMarkedOpenWhileWritten) {
 }
 
 // The start-up questions: the device asks, draws at once, and takes the answers whenever
-// they come. A present that does not wait for them takes well under the time-out.
+// they come. A present that does not wait for them takes no longer than the same present by
+// a device that never asked, give or take well under the time-out (the drawing alone takes
+// over 100 ms on a loaded machine with the sanitizers).
 constexpr auto kNoWait = std::chrono::milliseconds(kProbeTimeoutMs / 2);
 
 class ProbingDevice : public DeviceOnPty {
@@ -456,6 +458,28 @@ class ProbingDevice : public DeviceOnPty {
     s.set_pixel(1, 1, colour);
     return s;
   }
+  // How long `screen` takes to present on a device that asked nothing (writing nowhere, so
+  // the terminal sees nothing of it).
+  static Clock::duration unasked_present(const Screen& screen) {
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    EXPECT_GE(nowhere, 0);
+    TerminalDevice plain(nowhere, nowhere, -1, ColourMode::kTrueColour);
+    const auto start = Clock::now();
+    plain.present(screen);
+    const auto took = Clock::now() - start;
+    close(nowhere);
+    return took;
+  }
+  // Presents `screen` on the device, expecting no wait.
+  void present_without_waiting(const Screen& screen) {
+    const auto plain = unasked_present(screen);
+    const auto start = Clock::now();
+    device_->present(screen);
+    const auto took = Clock::now() - start;
+    EXPECT_LT(took, plain + kNoWait) << "asked nothing: "
+                                     << std::chrono::duration<double, std::milli>(plain).count()
+                                     << " ms";
+  }
   static constexpr const char* kKittyAnswers = "\x1b_Gi=31;OK\x1b\\\x1b[4;600;800t\x1b[?62;22c";
   Clock::time_point asked_at_;
 };
@@ -465,8 +489,7 @@ TEST_F(ProbingDevice, FirstFrameAtOnceAndLateAnswersStillChooseTheForm) {
   ask();
   Screen title;
   title.put_char(1, 1, 'T');
-  device_->present(title);
-  EXPECT_LT(Clock::now() - asked_at_, kNoWait);
+  present_without_waiting(title);
   const std::string first = drain();
   EXPECT_EQ(first.find(probe_query(probe_questions({}))), 0u);  // questions, then the frame
   EXPECT_NE(first.find('T'), std::string::npos);
@@ -485,9 +508,7 @@ TEST_F(ProbingDevice, AnswersAfterTheWaitRedrawTheCellsAsAnImage) {
   ask();
   std::this_thread::sleep_for(std::chrono::milliseconds(kProbeTimeoutMs + 20));
   const Screen p = picture();
-  const auto start = Clock::now();
-  device_->present(p);
-  EXPECT_LT(Clock::now() - start, kNoWait);  // the time-out has passed: no more waiting
+  present_without_waiting(p);  // the time-out has passed
   const std::string cells = drain();
   EXPECT_EQ(cells.find("\x1b_Ga=T,"), std::string::npos);
   type(kKittyAnswers);
@@ -535,10 +556,7 @@ TEST_F(ProbingDevice, GraphicsScreenWaitsForMissingAnswersBoundedly) {
     const auto waited = Clock::now() - asked_at_;
     EXPECT_GE(waited, std::chrono::milliseconds(kProbeTimeoutMs - 5));
     EXPECT_LT(waited, std::chrono::milliseconds(kProbeTimeoutMs + 200));
-    const Screen q = picture(4);
-    const auto again = Clock::now();
-    device_->present(q);
-    EXPECT_LT(Clock::now() - again, kNoWait);  // once is enough
+    present_without_waiting(picture(4));  // once is enough
     EXPECT_EQ(device_->graphics().form, GraphicsForm::kCells);
   }
 }
