@@ -1,5 +1,8 @@
 #include "platform/window/window_device.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 
@@ -16,6 +19,28 @@ constexpr int kSampleRate = 48000;
 [[noreturn]] void fail(const char* what) {
   throw FatalError(std::string(what) + ": " + SDL_GetError());
 }
+
+// Standard error sent nowhere while it lives. ALSA's library prints its configuration
+// errors there when a machine has no sound card, and a window without sound simply rings
+// silently: they would only litter the terminal the program was started from.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(::dup(STDERR_FILENO)) {
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && nowhere >= 0) ::dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) ::close(nowhere);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
 
 }  // namespace
 
@@ -249,6 +274,7 @@ void WindowDevice::toggle_full_screen() {
 }
 
 void WindowDevice::open_audio() {
+  const QuietStderr quiet;
   if (!audio_subsystem_) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       audio_missing_ = true;

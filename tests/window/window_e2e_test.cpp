@@ -108,13 +108,27 @@ TEST_F(WindowE2eTest, TypicalCalculationPixelForPixelThenResizeAndN) {
   EXPECT_EQ(program->wait_exit(5s), 0);
 }
 
-TEST_F(WindowE2eTest, WithoutATerminalItOpensTheWindowAndClosingEndsIt) {
+TEST_F(WindowE2eTest, WithoutATerminalItOpensTheWindowPrintsNothingAndClosingEndsIt) {
   auto program = start({});  // stdin and stdout are no terminal: as from a desktop menu
   const XWindowId w = display_->find_window(10s);
   ASSERT_NE(w, 0u) << "no window";
   EXPECT_EQ(wait_for_picture(w, typical_screens().title, 2), 0);
+  // A refused drop rings the bell, which a machine without a sound card (this one, most
+  // likely) must ring silently, with nothing printed. Then on to the form as it is after
+  // the typical entries, to know the bell has been rung.
+  xdotool({"windowfocus", "--sync", std::to_string(w)});
+  xdotool({"key", "Return"});
+  xdotool({"type", "30"});
+  xdotool({"key", "Return", "Return", "Return"});
+  xdotool({"type", "12"});
+  xdotool({"key", "Return", "Return"});
+  xdotool({"type", "5"});
+  EXPECT_EQ(wait_for_picture(w, typical_screens().form, 2), 0) << "form after the refusal";
   display_->close(w);
   EXPECT_EQ(program->wait_exit(5s), 0);
+  std::ifstream in(output_);
+  const std::string printed((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(printed, "");
 }
 
 TEST(WindowWithoutDisplay, SaysSoAndEnds) {
