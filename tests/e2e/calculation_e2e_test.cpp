@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <ostream>
 
 #include "platform/palette.h"
 #include "tests/support/bytes.h"
@@ -297,6 +298,8 @@ struct ImageCase {
   const char* image_start;  // how the image's bytes begin
   const char* image_header;  // what follows at once: size and placement
 };
+// Shown by gtest in place of the bytes of the object.
+void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.name; }
 
 class ImageForm : public Calculation, public ::testing::WithParamInterface<ImageCase> {};
 

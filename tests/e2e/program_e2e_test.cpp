@@ -6,6 +6,7 @@
 
 #include <array>
 #include <map>
+#include <ostream>
 
 #include "platform/palette.h"
 #include "platform/terminal/colour_mode.h"
@@ -21,6 +22,8 @@ struct ModeCase {
   ColourMode mode;
   bool answers_colour;  // libvterm's answer to the colour question passed on
 };
+// Shown by gtest in place of the bytes of the object.
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 // Whether a terminal cell shows PC colour pc as this colour mode sends it.
 bool shows(const VtColour& c, int pc, ColourMode mode) {
