@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <string>
 #include <ostream>
+#include <string>
 
 #include "platform/palette.h"
 #include "tests/support/bytes.h"
