@@ -438,8 +438,8 @@ TEST_F(DeviceOnPty, StringSequencesAreMarkedOpenWhileWritten) {
 
 // The start-up questions: the device asks, draws at once, and takes the answers whenever
 // they come. A present that does not wait for them takes no longer than the same present by
-// a device that never asked, give or take well under the time-out (the drawing alone takes
-// over 100 ms on a loaded machine with the sanitizers).
+// a device that never asked, give or take well under the time-out: the drawing's own time
+// varies too much with the build and the machine's load to be bounded on its own.
 constexpr auto kNoWait = std::chrono::milliseconds(kProbeTimeoutMs / 2);
 
 class ProbingDevice : public DeviceOnPty {
