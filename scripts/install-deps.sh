@@ -18,6 +18,8 @@ group_test="$group_test fonts-dejavu-core xfonts-base"
 group_test="$group_test libchafa-dev python3-pil"
 # The window's tests: reading the window back through X, checking the desktop entry.
 group_test="$group_test libx11-dev desktop-file-utils"
+# The typical calculation under memcheck: reads of memory never written fail it.
+group_test="$group_test valgrind"
 group_fuzz="clang libclang-rt-dev"
 
 packages="$group_program"
