@@ -56,5 +56,20 @@ else
   exit 1
 fi
 echo "Installing:$missing"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
+# Another apt (an unattended upgrade, a second install) may hold its locks for a while: wait
+# for them rather than fail. apt-get install waits by itself; update does not wait for the
+# package lists' lock, so it is tried again while it says that lock is held.
+lock_wait=600
+waited=0
+until out=$($sudo env LC_ALL=C apt-get -o DPkg::Lock::Timeout=$lock_wait update -qq 2>&1); do
+  case "$out" in
+    *"Could not get lock"*) [ "$waited" -lt "$lock_wait" ] || { echo "$out" >&2; exit 1; } ;;
+    *) echo "$out" >&2; exit 1 ;;
+  esac
+  [ "$waited" -gt 0 ] || echo "install-deps: waiting for another apt to finish" >&2
+  sleep 1
+  waited=$((waited + 1))
+done
+[ -z "$out" ] || echo "$out"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$lock_wait \
+  install -y -qq $missing

@@ -9,6 +9,7 @@ trap 'rm -rf "$stub"' EXIT
 fail() { echo "install_deps_test: $*" >&2; exit 1; }
 
 ln -s "$(command -v grep)" "$stub/grep"
+ln -s "$(command -v env)" "$stub/env"
 cat >"$stub/dpkg-query" <<'STUB'
 #!/bin/sh
 # dpkg-query -W -f=... PACKAGE: installed when named in $INSTALLED.
@@ -47,7 +48,7 @@ done
 
 run 0 "cmake g++" program fuzz
 [ "$status" -eq 0 ] || fail "root: status $status: $(cat "$stub/err")"
-grep -qxF "install -y -qq make pkg-config zlib1g-dev libsdl2-dev clang libclang-rt-dev" "$stub/apt.log" ||
+grep -qxF -e "-o DPkg::Lock::Timeout=600 install -y -qq make pkg-config zlib1g-dev libsdl2-dev clang libclang-rt-dev" "$stub/apt.log" ||
   fail "root installed: $(cat "$stub/apt.log")"
 
 run 0 "$program"
