@@ -46,7 +46,7 @@ struct Field {
   std::string negative;  // refusal of a value below 0
   std::string beyond;    // refusal of a value past the field's limit
   float maximum;         // that limit, where it is fixed
-  // Shown in the box, over what was typed, for an entry of 0 (empty included): the
+  // Shown in the box, in place of what was typed, for an entry of 0 (empty included): the
   // default the computation will put in its place. Empty: nothing shown.
   std::string empty_default;
   int message_row, prompt_row;
@@ -134,14 +134,19 @@ const Field kFields[] = {
 
 enum class FieldEnd { kAccepted, kStartOver };
 
+// The field's panel rows and its empty entry box, in the box's colours.
+void draw_field(const Field& field) {
+  set_color(kBlack, kLightGrey);
+  for (const Line& line : field.lines)
+    print_at(line.row, kPanelColumn, padded(line.text, kPanelWidth));
+  set_color(kWhite, kBlue);
+  print_at(field.box_row, field.box_column, blanks(5));
+}
+
 // The last field leaves its entry's colours on: a quit there clears in them.
 FieldEnd run_field(const Field& field, bool last) {
   for (;;) {
-    set_color(kBlack, kLightGrey);
-    for (const Line& line : field.lines)
-      print_at(line.row, kPanelColumn, padded(line.text, kPanelWidth));
-    set_color(kWhite, kBlue);
-    print_at(field.box_row, field.box_column, blanks(5));
+    draw_field(field);
     locate(field.box_row, field.box_column + 1);
     const std::string entry = read_entry("");
     if (!last) set_color(kBlack, kLightGrey);
@@ -167,7 +172,8 @@ FieldEnd run_field(const Field& field, bool last) {
     }
     if (!refusal) {
       if (value == 0 && !field.empty_default.empty()) {
-        set_color(kWhite, kBlue);
+        // On a fresh box: what was typed ("x1.8", "-inf") must not show beside it.
+        draw_field(field);
         print_at(field.box_row, field.box_column + 1, field.empty_default);
       }
       return FieldEnd::kAccepted;

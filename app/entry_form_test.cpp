@@ -228,13 +228,35 @@ TEST_F(EntryFormTest, RefusedFieldIsRedrawnAndAskedAgain) {
   EXPECT_EQ(screen().cursor_column(), 49);
 }
 
-TEST_F(EntryFormTest, DefaultIsShownOverWhatWasTyped) {
-  run_until_waiting({"abcd"});
-  EXPECT_EQ(row_text(screen(), 6, 48, 5), " 1.8d");
-  EXPECT_EQ(state().led_drop, 0);
-  SetUp();
-  run_until_waiting({"", "12", "0"});
-  EXPECT_EQ(row_text(screen(), 11, 50, 5), " .02 ");
+// An entry that reads as 0 shows the default on a fresh box, as an empty entry does:
+// nothing typed may show beside it as if it were part of the value used.
+TEST_F(EntryFormTest, DefaultIsShownOnAFreshBox) {
+  struct Case {
+    std::vector<std::string> before;  // the fields before the one with the default
+    std::string typed;
+  };
+  const Case cases[] = {
+      {{}, "0"},          {{}, "abc"},         {{}, "x1.8"},       {{}, "0x10"},
+      {{}, "-inf"},       {{}, "0000000000"},  {{}, " .0e5"},      {{}, "0e99999"},
+      {{"", "12"}, "0"},  {{"", "12"}, "x.2"}, {{"", "12"}, "-0"}, {{"", "12"}, "0.0000000"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> empty = c.before;
+    empty.push_back("");
+    SetUp();
+    run_until_waiting(empty);
+    const std::vector<std::string> want_text = testing::text_rows(screen());
+    const auto want_colours = testing::colour_rows(screen());
+
+    std::vector<std::string> typed = c.before;
+    typed.push_back(c.typed);
+    SetUp();
+    run_until_waiting(typed);
+    EXPECT_EQ(testing::text_rows(screen()), want_text) << '"' << c.typed << '"';
+    EXPECT_EQ(testing::colour_rows(screen()), want_colours) << '"' << c.typed << '"';
+    EXPECT_EQ(state().led_drop, 0);
+    EXPECT_EQ(state().led_current, 0);
+  }
 }
 
 TEST_F(EntryFormTest, CommaIsRefusedByTheLineEntry) {

@@ -320,7 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"DropMinusZero", "", "-0", 6, "=  1.8", false, 9, 48},
         NumberCase{"DropNan", "", "nan", 6, "=  1.8", false, 9, 48},
         NumberCase{"DropInf", "", "inf", 6, "=  1.8", false, 9, 48},
-        NumberCase{"DropUnderflow", "", "1e-99999999999999999999", 6, "=  1.899999999", false,
+        // The default on a clean box: nothing typed shows beside it, up to the panel's edge.
+        NumberCase{"DropUnderflow", "", "1e-99999999999999999999", 6, "=  1.8        ", false,
                    9, 48},
         NumberCase{"DropHugeExponent", "", "1e999", 5, kOutOfRange, true, 0, 0},
         // The applied voltage: beyond a single is refused; no number is 0, not above 1.8.
@@ -332,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"SupplyInf", "\r", "inf", 9, kNotAboveDrop, true, 0, 0},
         NumberCase{"SupplyMinusZero", "\r", "-0", 9, kNotAboveDrop, true, 0, 0},
         // The current: below the smallest single is 0, the default.
-        NumberCase{"CurrentUnderflow", "\r12\r", "1e-46", 11, "=  .0246", false, 14, 54},
+        NumberCase{"CurrentUnderflow", "\r12\r", "1e-46", 11, "=  .02      ", false, 14, 54},
         NumberCase{"CurrentHugeExponent", "\r12\r", "1e999", 11, kOutOfRange, true, 0, 0},
         // The tolerance takes any value a single can hold, and only those.
         NumberCase{"ToleranceHugeExponent", "\r12\r\r", "1e999", 14, kOutOfRange, true, 0, 0}),
