@@ -254,6 +254,8 @@ bool TerminalDevice::read_input(int wait_ms, std::int64_t& now) {
   char buffer[512];
   const ssize_t n = ::read(in_fd_, buffer, sizeof buffer);
   if (n > 0) {
+    if (interrupt_ && std::memchr(buffer, 0x03, static_cast<std::size_t>(n)))
+      interrupt_();
     std::vector<Key> decoded;
     decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now, decoded,
                   &replies_);

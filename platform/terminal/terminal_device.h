@@ -45,6 +45,8 @@ class TerminalDevice : public Device {
     std::function<void(bool)> string_open;
   };
   void set_exit_hooks(ExitHooks hooks);
+  // Called when Ctrl+C (0x03) is read, for a terminal that sends no signal for it.
+  void set_interrupt_hook(std::function<void()> hook) { interrupt_ = std::move(hook); }
 
   // Skips an unchanged screen, and keeps a copy of what it shows, to draw it again after a
   // resize, a resume or an answer. A terminal smaller than the screen needs is asked to grow
@@ -117,6 +119,7 @@ class TerminalDevice : public Device {
   TerminalSize original_size_;
   bool grown_ = false;  // the terminal took the size asked for
   ExitHooks hooks_;
+  std::function<void()> interrupt_;
   // An image may be on the terminal, and the raster it shows (empty: resend it).
   bool image_shown_ = false;
   std::vector<std::uint8_t> image_raster_;

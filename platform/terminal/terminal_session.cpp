@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -24,12 +25,18 @@ namespace {
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 
-termios raw_mode(termios t) {
+// Only a controlling terminal sends signals for keys; on another (under setsid) the
+// discipline would swallow Ctrl+C, so it is left as input and taken as SIGINT there.
+// Asking a terminal for its foreground group fails unless it is our controlling one.
+bool keys_signal(int fd) { return ::tcgetpgrp(fd) != -1; }
+
+termios raw_mode(termios t, bool keys_signal) {
   t.c_iflag &=
       ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  // ISIG stays: Ctrl+C, Ctrl+Z and Ctrl+\ keep doing what the user expects of them.
+  // ISIG stays where it works: Ctrl+C, Ctrl+Z and Ctrl+\ keep doing what the user expects.
   t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  if (!keys_signal) t.c_lflag &= ~static_cast<tcflag_t>(ISIG);
   t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   t.c_cflag |= CS8;
   t.c_cc[VMIN] = 0;  // reads return what is there; poll does the waiting
@@ -46,8 +53,8 @@ void print_error(const std::string& what) {
 // failed on the way is kept for after, when the user can read it.
 class Session {
  public:
-  explicit Session(const termios& saved) {
-    terminal_signals::set_modes(saved, raw_mode(saved));
+  Session(const termios& saved, bool keys_signal) {
+    terminal_signals::set_modes(saved, raw_mode(saved, keys_signal));
     wake_fd_ = terminal_signals::open_wake_pipe(failures_);
     const terminal_signals::Blocked blocked;
     terminal_signals::install(failures_);
@@ -91,7 +98,8 @@ int run_on_terminal(void (*program)()) {
     print_error("standard input and output must be a terminal");
     return 2;
   }
-  Session session(saved);
+  const bool signals = keys_signal(kIn);
+  Session session(saved, signals);
   const Charset charset = locale_charset();
   const TerminalFacts facts = terminal_facts(std::getenv, charset == Charset::kUtf8);
   // Asked once the terminal is raw (replies must not echo) and before the first frame,
@@ -99,6 +107,7 @@ int run_on_terminal(void (*program)()) {
   TerminalDevice device(kIn, kOut, session.wake_fd(), colour_mode_from_probe({}, facts), {},
                         charset);
   device.set_exit_hooks({terminal_signals::publish_exit_bytes, terminal_signals::set_string_open});
+  if (!signals) device.set_interrupt_hook([] { std::raise(SIGINT); });
   device.ask_terminal(facts);
   DeviceAttachment attached(device);  // until the device goes
   int status = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <tuple>
@@ -44,6 +45,44 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// Without a controlling terminal (setsid) no key sends a signal; Ctrl+C still ends the
+// program as SIGINT does. setsid waits for the program and ends with its status.
+class ProgramWithoutControllingTerminal : public ::testing::TestWithParam<Stage> {};
+
+TEST_P(ProgramWithoutControllingTerminal, CtrlCRestoresTheTerminalAndExitsWith130) {
+  const char* setsid = "/usr/bin/setsid";
+  if (::access(setsid, X_OK) != 0) GTEST_SKIP() << "no " << setsid;
+  SpawnOptions options;
+  options.rows = kResultRows;
+  options.args = {"--wait", LUMENOHM_BINARY};
+  PtyTerminal term(setsid, options);
+  VtScreen& vt = term.screen();
+  ASSERT_TRUE(term.wait_frame(
+      [&] {
+        return vt.row_text(25).find("Press <ENTER> to continue.") != std::string::npos &&
+               vt.cursor_visible();
+      },
+      kWaitMs));
+  ASSERT_TRUE(go_to(term, GetParam())) << stage_name(GetParam());
+  const std::optional<termios> raw = current_pty_termios();
+  ASSERT_TRUE(raw);
+  EXPECT_EQ(raw->c_lflag & (ICANON | ECHO), 0u);
+
+  term.send("\x03");
+  expect_ended_restored(term, exit_code(128 + SIGINT));
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, ProgramWithoutControllingTerminal,
+                         ::testing::Values(Stage::kTitle, Stage::kHalfTypedEntry, Stage::kPrompt),
+                         [](const ::testing::TestParamInfo<Stage>& p) {
+                           switch (p.param) {
+                             case Stage::kTitle: return "AtTitle";
+                             case Stage::kHalfTypedEntry: return "InHalfTypedEntry";
+                             case Stage::kPrompt: return "AtPrompt";
+                           }
+                           return "";
+                         });
 
 // The signal lands at some moment while the result screen (the largest frame) is being
 // computed or written: whatever was half sent, the terminal still comes back.
