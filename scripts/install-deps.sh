@@ -57,8 +57,8 @@ else
 fi
 echo "Installing:$missing"
 # Another apt (an unattended upgrade, a second install) may hold its locks for a while: wait
-# for them rather than fail. apt-get install waits by itself; update does not wait for the
-# package lists' lock, so it is tried again while it says that lock is held.
+# for them rather than fail. apt-get install waits when given a timeout; update does not
+# wait for the package lists' lock, so it is tried again while it says that lock is held.
 lock_wait=600
 waited=0
 until out=$($sudo env LC_ALL=C apt-get -o DPkg::Lock::Timeout=$lock_wait update -qq 2>&1); do
