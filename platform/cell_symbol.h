@@ -22,6 +22,9 @@ enum class CellSymbol : std::uint8_t {
   kBarWireDown,    // a bar across the cell, a wire from its middle down
   kBarRightHalf,   // a bar from the middle of the cell to its right edge
   kBarLeftHalf,    // a bar from the left edge to the middle
+  kBarShort,       // the shortest bar a cell can draw across its middle
+  kBarWideEnd,     // a bar's end a cell beyond, only where no half-cell bar can be drawn,
+                   // so that the bars under it still narrow in whole cells
 };
 
 }  // namespace lumenohm

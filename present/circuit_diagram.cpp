@@ -77,8 +77,8 @@ void mark_circuit_cells() {
   c.part({330, 200}, {340, 225}, {335, 205}, {{0, 0, kArrowUpRight}, {1, 0, kArrowUpRight}});
   // Ground: the long bar at its middle, the wire arriving, two shorter bars under it.
   c.part({300, 272}, {320, 282}, {310, 272},
-         {{0, -1, kBar}, {0, 0, kBarWireUp}, {0, 1, kBar},
-          {1, -1, kBarRightHalf}, {1, 0, kBar}, {1, 1, kBarLeftHalf}, {2, 0, kBar}});
+         {{0, -2, kBarWideEnd}, {0, -1, kBar}, {0, 0, kBarWireUp}, {0, 1, kBar}, {0, 2, kBarWideEnd},
+          {1, -1, kBarRightHalf}, {1, 0, kBar}, {1, 1, kBarLeftHalf}, {2, 0, kBarShort}});
   // Current arrow: the head at its tip.
   c.part({275, 80}, {285, 85}, {280, 80}, {{0, 0, kHeadUp}});
   c.wire({310, 72}, {310, 271});

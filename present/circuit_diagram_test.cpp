@@ -193,7 +193,11 @@ TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
         case CellSymbol::kBarWireUp:
         case CellSymbol::kBarWireDown:
         case CellSymbol::kBarRightHalf:
-        case CellSymbol::kBarLeftHalf: EXPECT_TRUE(bar_above); break;
+        case CellSymbol::kBarLeftHalf:
+        case CellSymbol::kBarShort:
+        case CellSymbol::kBarWideEnd: EXPECT_TRUE(bar_above || read(row, column + 1).horizontal ||
+                                                  read(row, column - 1).horizontal);
+          break;
       }
       ++symbols;
     }

@@ -1,7 +1,10 @@
 #!/bin/sh
 # One typical calculation in a real terminal emulator on a private virtual X display: type it
-# as a person would, photograph the result screen and score its circuit against the model's
-# picture. Exit 0 when every shape is legible, 1 when not (or nothing came), 77 without Xvfb.
+# as a person would, photograph the result screen and check its circuit: every part must have
+# its shape (a zigzag that turns, a triangle on its bar ...), and an image must also keep the
+# model's lines within 3 px. The cell forms draw each part as a symbol a cell can hold, not at
+# its pixels, so their line scores are shown, not required. Exit 0 when the circuit is
+# legible, 1 when not (or nothing came), 77 without Xvfb.
 #   run_terminal.sh SETUP PROGRAM LINE_SCORE SCREEN_HELPER PICTURE OUT_DIR [SHOTS_DIR]
 set -u
 setup=$1 program=$2 line_score=$3 helper=$4 picture=$5 out=$6 shots=${7:-}
@@ -141,14 +144,16 @@ if [ -n "$shots" ]; then
 fi
 if [ "$form" = cells ]; then
   where="--area $border,$border,$((80 * cell_w)),$((30 * cell_h))"
+  required=""
 else
   where=--find
+  required="--min $min"
 fi
 blue=$("$helper" blue "$out/shot.ppm")
 echo "$setup: cells of ${cell_w}x${cell_h} px, $form form expected, blue $blue"
-# shellcheck disable=SC2086  # $where is two words on purpose
-"$line_score" $where --strokes --min "$min" --save "$out/scored.ppm" "$picture" "$out/shot.ppm" \
-  >"$out/score.txt"
+# shellcheck disable=SC2086  # $where and $required are two words on purpose
+"$line_score" $where --strokes $required --shapes --save "$out/scored.ppm" "$picture" \
+  "$out/shot.ppm" >"$out/score.txt"
 scored=$?
 cat "$out/score.txt"
 [ $got_result = yes ] || fail "no settled result screen within 30 s (see $out/result.png)"

@@ -289,10 +289,12 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
     case CellSymbol::kArrowUpRight: return seven ? U'/' : U'↗';
     case CellSymbol::kTriangleDown: return seven ? U'V' : U'▼';
     case CellSymbol::kBar: return seven ? U'─' : U'━';
+    case CellSymbol::kBarShort: return seven ? U'─' : U'━';
+    case CellSymbol::kBarWideEnd: return seven ? U'─' : U' ';
     case CellSymbol::kBarWireUp: return seven ? U'┴' : U'┷';
     case CellSymbol::kBarWireDown: return seven ? U'┬' : U'┯';
     case CellSymbol::kBarRightHalf:
-    case CellSymbol::kBarLeftHalf: return seven ? U'-' : symbol == CellSymbol::kBarRightHalf ? U'╺' : U'╸';
+    case CellSymbol::kBarLeftHalf: return seven ? U'─' : symbol == CellSymbol::kBarRightHalf ? U'╺' : U'╸';
   }
   return U' ';
 }
