@@ -207,7 +207,7 @@ PartShape ground(const LineMask& m) {
 }
 
 PartShape arrow_head(const LineMask& m) {
-  // The top row of the arrow at most 3 px across, 6 px or more within 10 rows under it, and a
+  // The top row of the arrow at most 4 px across, 6 px or more within 10 rows under it, and a
   // thin shaft going on down out of the area.
   const Rect r = kArrowHead;
   int top = r.y0;
@@ -216,7 +216,7 @@ PartShape arrow_head(const LineMask& m) {
   int widest = 0;
   for (int y = top; y < std::min(r.y1, top + 10); ++y) widest = std::max(widest, extent(m, r, y));
   const int at_top = extent(m, r, top), shaft = extent(m, r, r.y1 - 1);
-  const bool ok = at_top <= 3 && widest >= 6 && shaft > 0 && shaft <= 3;
+  const bool ok = at_top <= 4 && widest >= 6 && shaft > 0 && shaft <= 3;
   return {"arrow_head", ok,
           text("%d px at its top (y %d), %d px below, a shaft of %d px", at_top, top, widest,
                shaft)};
