@@ -54,12 +54,16 @@ class CellRendition {
   }
 
  private:
-  static bool inside(int r, int k) { return r >= 1 && r <= kGraphicsRows && k >= 1 && k <= kColumns; }
+  static bool inside(int r, int k) {
+    return r >= 1 && r <= kGraphicsRows && k >= 1 && k <= kColumns;
+  }
   CellSymbol taken(int r, int k) const { return inside(r, k) ? cells_[index(r, k)] : kNone; }
   void take(int r, int k, CellSymbol s) {
     if (inside(r, k)) cells_[index(r, k)] = s;
   }
-  static std::size_t index(int r, int k) { return static_cast<std::size_t>((r - 1) * kColumns + k - 1); }
+  static std::size_t index(int r, int k) {
+    return static_cast<std::size_t>((r - 1) * kColumns + k - 1);
+  }
   std::array<CellSymbol, static_cast<std::size_t>(kColumns) * kGraphicsRows> cells_{};
 };
 
@@ -77,8 +81,15 @@ void mark_circuit_cells() {
   c.part({330, 200}, {340, 225}, {335, 205}, {{0, 0, kArrowUpRight}, {1, 0, kArrowUpRight}});
   // Ground: the long bar at its middle, the wire arriving, two shorter bars under it.
   c.part({300, 272}, {320, 282}, {310, 272},
-         {{0, -2, kBarWideEnd}, {0, -1, kBar}, {0, 0, kBarWireUp}, {0, 1, kBar}, {0, 2, kBarWideEnd},
-          {1, -1, kBarRightHalf}, {1, 0, kBar}, {1, 1, kBarLeftHalf}, {2, 0, kBarShort}});
+         {{0, -2, kBarWideEnd},
+          {0, -1, kBar},
+          {0, 0, kBarWireUp},
+          {0, 1, kBar},
+          {0, 2, kBarWideEnd},
+          {1, -1, kBarRightHalf},
+          {1, 0, kBar},
+          {1, 1, kBarLeftHalf},
+          {2, 0, kBarShort}});
   // Current arrow: the head at its tip.
   c.part({275, 80}, {285, 85}, {280, 80}, {{0, 0, kHeadUp}});
   c.wire({310, 72}, {310, 271});
@@ -117,7 +128,7 @@ void draw_circuit_diagram() {
   path_from({280, 80}, {"G5"});
   path_from({280, 80}, {"F5"});
   draw_circle({310, 68}, 3.0);  // supply terminal
-  mark_circuit_cells();  // after the last pixel: drawing in a cell takes its mark back
+  mark_circuit_cells();         // after the last pixel: drawing in a cell takes its mark back
 
   print_at(9, 42, "R");
   print_at(4, 39, "V");

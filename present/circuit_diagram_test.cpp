@@ -150,8 +150,8 @@ TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
         }
         c.any = true;
         c.vertical = c.vertical || (white(x, y + 1) && white(x, y + 2) && white(x, y + 3));
-        c.horizontal = c.horizontal || (white(x + 1, y) && white(x + 2, y) && white(x + 3, y) &&
-                                        white(x + 4, y));
+        c.horizontal = c.horizontal ||
+                       (white(x + 1, y) && white(x + 2, y) && white(x + 3, y) && white(x + 4, y));
         c.slant = c.slant || (white(x + 1, y + 1) && white(x + 2, y + 2)) ||
                   (white(x - 1, y + 1) && white(x - 2, y + 2));
         c.rising = c.rising || (white(x + 1, y - 1) && white(x + 2, y - 2));
@@ -175,8 +175,8 @@ TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
       }
       // A bar may stand a row or two under the raster's: the triangle takes the LED bar's
       // row, and the ground's three bars lie in one.
-      const bool bar_above = here.horizontal || read(row - 1, column).horizontal ||
-                             read(row - 2, column).horizontal;
+      const bool bar_above =
+          here.horizontal || read(row - 1, column).horizontal || read(row - 2, column).horizontal;
       switch (cell.symbol) {
         case CellSymbol::kNone:
         case CellSymbol::kEmpty: continue;
@@ -195,8 +195,9 @@ TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
         case CellSymbol::kBarRightHalf:
         case CellSymbol::kBarLeftHalf:
         case CellSymbol::kBarShort:
-        case CellSymbol::kBarWideEnd: EXPECT_TRUE(bar_above || read(row, column + 1).horizontal ||
-                                                  read(row, column - 1).horizontal);
+        case CellSymbol::kBarWideEnd:
+          EXPECT_TRUE(bar_above || read(row, column + 1).horizontal ||
+                      read(row, column - 1).horizontal);
           break;
       }
       ++symbols;

@@ -15,10 +15,10 @@
 namespace lumenohm {
 namespace {
 
-std::vector<testing::PartShape> shapes_of(const std::vector<std::uint8_t>& picture,
-                                          int contrast, const char* name) {
-  const auto shapes =
-      testing::circuit_shapes(testing::line_pixels(testing::from_palette(kWidth, kHeight, picture), contrast));
+std::vector<testing::PartShape> shapes_of(const std::vector<std::uint8_t>& picture, int contrast,
+                                          const char* name) {
+  const auto shapes = testing::circuit_shapes(
+      testing::line_pixels(testing::from_palette(kWidth, kHeight, picture), contrast));
   std::cout << name << ":\n" << testing::format_shapes(shapes);
   return shapes;
 }
@@ -51,7 +51,8 @@ TEST(CellFormStructure, NoPartHasItsShapeWhenMatchedFromPixelsAlone) {
   for (CellGlyphs glyphs : {CellGlyphs::kBlocks, CellGlyphs::kSextants, CellGlyphs::kSevenBit}) {
     const std::vector<std::uint8_t> drawn = art_picture(circuit, art_cells(circuit, glyphs));
     for (const auto& shape : shapes_of(drawn, testing::kDrawnContrast, "pixels alone"))
-      EXPECT_FALSE(shape.ok) << static_cast<int>(glyphs) << " " << shape.part << ": " << shape.found;
+      EXPECT_FALSE(shape.ok) << static_cast<int>(glyphs) << " " << shape.part << ": "
+                             << shape.found;
   }
 }
 

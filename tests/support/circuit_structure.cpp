@@ -113,8 +113,7 @@ PartShape zigzag(const LineMask& m) {
     }
     if (turns > best || (turns == best && height > best_height)) best = turns, best_height = height;
   }
-  return {"zigzag", best >= 3,
-          text("%d turns along a thin line %d px long", best, best_height)};
+  return {"zigzag", best >= 3, text("%d turns along a thin line %d px long", best, best_height)};
 }
 
 PartShape led(const LineMask& m) {
@@ -217,9 +216,9 @@ PartShape arrow_head(const LineMask& m) {
   for (int y = top; y < std::min(r.y1, top + 10); ++y) widest = std::max(widest, extent(m, r, y));
   const int at_top = extent(m, r, top), shaft = extent(m, r, r.y1 - 1);
   const bool ok = at_top <= 4 && widest >= 6 && shaft > 0 && shaft <= 3;
-  return {"arrow_head", ok,
-          text("%d px at its top (y %d), %d px below, a shaft of %d px", at_top, top, widest,
-               shaft)};
+  return {
+      "arrow_head", ok,
+      text("%d px at its top (y %d), %d px below, a shaft of %d px", at_top, top, widest, shaft)};
 }
 
 }  // namespace

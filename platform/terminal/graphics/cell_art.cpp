@@ -294,7 +294,8 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
     case CellSymbol::kBarWireUp: return seven ? U'┴' : U'┷';
     case CellSymbol::kBarWireDown: return seven ? U'┬' : U'┯';
     case CellSymbol::kBarRightHalf:
-    case CellSymbol::kBarLeftHalf: return seven ? U'─' : symbol == CellSymbol::kBarRightHalf ? U'╺' : U'╸';
+    case CellSymbol::kBarLeftHalf:
+      return seven ? U'─' : symbol == CellSymbol::kBarRightHalf ? U'╺' : U'╸';
   }
   return U' ';
 }
