@@ -56,5 +56,26 @@ TEST(CellFormStructure, NoPartHasItsShapeWhenMatchedFromPixelsAlone) {
   }
 }
 
+// The symbols change only the cells the drawing marked: the frame, the result box, the labels
+// and the fields are matched from their pixels as before.
+TEST(CellFormStructure, EveryCellWithoutASymbolIsMatchedAsBefore) {
+  const Screen marked = testing::circuit_screen();
+  const Screen plain = without_symbols(marked);
+  for (CellGlyphs glyphs : {CellGlyphs::kBlocks, CellGlyphs::kSextants, CellGlyphs::kSevenBit}) {
+    const std::vector<ArtCell> with = art_cells(marked, glyphs), without = art_cells(plain, glyphs);
+    int symbols = 0;
+    for (int row = 1; row <= kGraphicsRows; ++row)
+      for (int column = 1; column <= kColumns; ++column) {
+        const std::size_t i = static_cast<std::size_t>((row - 1) * kColumns + column - 1);
+        if (marked.cell(row, column).symbol != CellSymbol::kNone) {
+          ++symbols;
+          continue;
+        }
+        EXPECT_EQ(with[i], without[i]) << static_cast<int>(glyphs) << " " << row << "," << column;
+      }
+    EXPECT_GT(symbols, 0);
+  }
+}
+
 }  // namespace
 }  // namespace lumenohm
