@@ -22,7 +22,9 @@ void path_from(Point start, std::initializer_list<const char*> commands) {
 // Each part is a few pixels across, smaller than a text cell, so displays that show this
 // screen as characters get each part drawn by hand for the cell grid, as a small icon is: a
 // zigzag of alternating strokes, a triangle on its bar, arrows, a ring, bars narrowing down.
-// Every rendition hangs from a point of its part, so moving the part moves its cells.
+// Every rendition hangs from a point of its part, given in the drawing's own coordinates, and
+// a test finds each symbol's shape in the pixels of its cell: a part moved without its cells
+// (or the cells without the part) does not pass.
 
 using enum CellSymbol;
 
