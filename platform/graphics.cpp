@@ -214,4 +214,9 @@ void draw_circle(Point centre, double radius) {
   visit(cy - (kHeight - 1), cy);
 }
 
+int cell_row(Point p) { return (p.y >= 0 ? p.y : p.y - (kCellHeight - 1)) / kCellHeight + 1; }
+int cell_column(Point p) { return (p.x >= 0 ? p.x : p.x - (kCellWidth - 1)) / kCellWidth + 1; }
+
+void mark_cell(int row, int column, CellSymbol symbol) { screen().mark_cell(row, column, symbol); }
+
 }  // namespace lumenohm

@@ -3,6 +3,8 @@
 // (0, 0) is the top left; pixels off the screen are not drawn.
 #include <string_view>
 
+#include "platform/cell_symbol.h"
+
 namespace lumenohm {
 
 struct Point {
@@ -21,5 +23,12 @@ void plot_point(Point p);
 // position, both ends included. The pen stays where the path ends.
 void draw_path(std::string_view commands);
 void draw_circle(Point centre, double radius);
+
+// The text cell (1-based row and column of the 80x30 grid) that holds pixel p.
+int cell_row(Point p);
+int cell_column(Point p);
+// Says what the pixels of a cell stand for, in the current colour, for the displays that show
+// the screen as character cells; drawing or printing in the cell later takes it back.
+void mark_cell(int row, int column, CellSymbol symbol);
 
 }  // namespace lumenohm

@@ -96,7 +96,18 @@ void Screen::scroll_window() {
 void Screen::set_pixel(int x, int y, int colour) {
   if (!on_raster(x, y)) return;
   raster_[y * kWidth + x] = static_cast<std::uint8_t>(colour & 15);
-  cells_[(y / kCellHeight) * kColumns + x / kCellWidth].glyph = false;
+  Cell& c = cells_[(y / kCellHeight) * kColumns + x / kCellWidth];
+  c.glyph = false;
+  c.symbol = CellSymbol::kNone;
+  touch();
+}
+
+void Screen::mark_cell(int row, int column, CellSymbol symbol) {
+  if (mode_ != kGraphicsMode || !on_screen(row, column)) return;
+  Cell& c = cells_[index(row, column)];
+  if (c.glyph) return;  // a printed character is its own rendition
+  c.symbol = symbol;
+  c.fg = static_cast<std::uint8_t>(fg_ & 15);
   touch();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/cell_symbol.h"
 #include "platform/pc_colours.h"
 
 namespace lumenohm {
@@ -22,12 +23,14 @@ inline constexpr int kTextMode = 0;
 inline constexpr int kGraphicsMode = 12;
 
 // One character cell. In text mode every cell is a character; on the graphics screen a cell
-// is a character only while `glyph` is set (printed there and not drawn over since).
+// is a character only while `glyph` is set (printed there and not drawn over since), and has
+// a symbol for its pixels while `symbol` is set (marked and not drawn or printed over since).
 struct Cell {
   std::uint8_t ch = ' ';
-  std::uint8_t fg = kLightGrey;
+  std::uint8_t fg = kLightGrey;  // the character's colour, or the symbol's
   std::uint8_t bg = kBlack;  // 0-7: what the cell shows
   bool glyph = false;
+  CellSymbol symbol = CellSymbol::kNone;
   bool operator==(const Cell&) const = default;
 };
 
@@ -71,7 +74,9 @@ class Screen {
   void put_char(int row, int column, std::uint8_t ch);  // in the current colours
   void blank_rows(int first, int last);  // in the current colours; the rows on the screen
   void scroll_window();  // rows 1..window_bottom up by one, new bottom row blank
-  void set_pixel(int x, int y, int colour);
+  void set_pixel(int x, int y, int colour);  // clears the cell's glyph and symbol
+  // Graphics mode: what the cell's pixels stand for, in the current colour.
+  void mark_cell(int row, int column, CellSymbol symbol);
   void clear_raster(int colour);
 
  private:

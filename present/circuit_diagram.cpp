@@ -1,5 +1,8 @@
 #include "present/circuit_diagram.h"
 
+#include <array>
+#include <initializer_list>
+
 #include "cycle/cycle_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -13,6 +16,87 @@ namespace {
 void path_from(Point start, std::initializer_list<const char*> commands) {
   plot_point(start);
   for (const char* c : commands) draw_path(c);
+}
+
+// ---- the circuit in character cells ----
+// Each part is a few pixels across, smaller than a text cell, so displays that show this
+// screen as characters get each part drawn by hand for the cell grid, as a small icon is: a
+// zigzag of alternating strokes, a triangle on its bar, arrows, a ring, bars narrowing down.
+// Every rendition hangs from a point of its part, given in the drawing's own coordinates, and
+// a test finds each symbol's shape in the pixels of its cell: a part moved without its cells
+// (or the cells without the part) does not pass.
+
+using enum CellSymbol;
+
+// A symbol `rows` down and `columns` across from the cell of the part's anchor point.
+struct Mark {
+  int rows, columns;
+  CellSymbol symbol;
+};
+
+class CellRendition {
+ public:
+  // The part's cells from `top_left` to `bottom_right` (pixels) show background unless a
+  // mark draws them: the part's pixels spill into cells its symbols leave to a neighbour.
+  void part(Point top_left, Point bottom_right, Point anchor, std::initializer_list<Mark> marks) {
+    for (int r = cell_row(top_left); r <= cell_row(bottom_right); ++r)
+      for (int k = cell_column(top_left); k <= cell_column(bottom_right); ++k) take(r, k, kEmpty);
+    for (const Mark& m : marks)
+      take(cell_row(anchor) + m.rows, cell_column(anchor) + m.columns, m.symbol);
+  }
+  // A vertical wire from `top` down to `bottom`, in the cells no part took.
+  void wire(Point top, Point bottom) {
+    for (int r = cell_row(top); r <= cell_row(bottom); ++r)
+      if (taken(r, cell_column(top)) == kNone) take(r, cell_column(top), kWire);
+  }
+  void mark() const {
+    for (int r = 1; r <= kGraphicsRows; ++r)
+      for (int k = 1; k <= kColumns; ++k)
+        if (taken(r, k) != kNone) mark_cell(r, k, taken(r, k));
+  }
+
+ private:
+  static bool inside(int r, int k) {
+    return r >= 1 && r <= kGraphicsRows && k >= 1 && k <= kColumns;
+  }
+  CellSymbol taken(int r, int k) const { return inside(r, k) ? cells_[index(r, k)] : kNone; }
+  void take(int r, int k, CellSymbol s) {
+    if (inside(r, k)) cells_[index(r, k)] = s;
+  }
+  static std::size_t index(int r, int k) {
+    return static_cast<std::size_t>((r - 1) * kColumns + k - 1);
+  }
+  std::array<CellSymbol, static_cast<std::size_t>(kColumns) * kGraphicsRows> cells_{};
+};
+
+void mark_circuit_cells() {
+  CellRendition c;
+  // Terminal: the ring at the circle's centre.
+  c.part({307, 65}, {313, 71}, {310, 68}, {{0, 0, kRing}});
+  // Resistor: four strokes down from its top, turning at every cell's edge.
+  c.part({305, 112}, {315, 172}, {310, 112},
+         {{0, 0, kRising}, {1, 0, kFalling}, {2, 0, kRising}, {3, 0, kFalling}});
+  // LED: the triangle at its tip and the bar across under it, the wire going on down.
+  c.part({300, 212}, {320, 222}, {310, 222},
+         {{0, 0, kTriangleDown}, {1, -1, kBar}, {1, 0, kBarWireDown}, {1, 1, kBar}});
+  // Light arrows: each at the middle of its shaft.
+  c.part({330, 200}, {340, 225}, {335, 205}, {{0, 0, kArrowUpRight}, {1, 0, kArrowUpRight}});
+  // Ground: the long bar at its middle, the wire arriving, two shorter bars under it.
+  c.part({300, 272}, {320, 282}, {310, 272},
+         {{0, -2, kBarWideEnd},
+          {0, -1, kBar},
+          {0, 0, kBarWireUp},
+          {0, 1, kBar},
+          {0, 2, kBarWideEnd},
+          {1, -1, kBarRightHalf},
+          {1, 0, kBar},
+          {1, 1, kBarLeftHalf},
+          {2, 0, kBarShort}});
+  // Current arrow: the head at its tip.
+  c.part({275, 80}, {285, 85}, {280, 80}, {{0, 0, kHeadUp}});
+  c.wire({310, 72}, {310, 271});
+  c.wire({280, 80}, {280, 180});
+  c.mark();
 }
 
 }  // namespace
@@ -46,6 +130,7 @@ void draw_circuit_diagram() {
   path_from({280, 80}, {"G5"});
   path_from({280, 80}, {"F5"});
   draw_circle({310, 68}, 3.0);  // supply terminal
+  mark_circuit_cells();         // after the last pixel: drawing in a cell takes its mark back
 
   print_at(9, 42, "R");
   print_at(4, 39, "V");

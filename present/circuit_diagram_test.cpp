@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "cycle/cycle_state.h"
+#include "platform/console.h"
 #include "platform/glyphs.h"
+#include "platform/graphics.h"
 #include "platform/machine.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/screen_dump.h"
@@ -119,6 +122,100 @@ TEST_F(CircuitDiagramTest, LabelsAndWhatIsLeftBehind) {
   EXPECT_EQ(screen().foreground(), kWhite);
   EXPECT_EQ(screen().cursor_row(), 10);
   EXPECT_EQ(screen().cursor_column(), 1);
+}
+
+// The cell rendition stands where its part is in the raster: every cell of the circuit that
+// holds its pixels has a symbol, and each symbol finds its own shape in the pixels there, so
+// moving a part in the drawing without its cells (or the cells without the part) fails here.
+TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
+  auto white = [&](int x, int y) { return at(x, y) == kWhite; };
+  struct CellPixels {
+    int x0, y0;
+    bool any = false, vertical = false, horizontal = false, slant = false, rising = false,
+         hole = false, apex = false;
+  };
+  auto read = [&](int row, int column) {
+    CellPixels c{(column - 1) * kCellWidth, (row - 1) * kCellHeight};
+    for (int y = c.y0; y < c.y0 + kCellHeight; ++y)
+      for (int x = c.x0; x < c.x0 + kCellWidth; ++x) {
+        if (!white(x, y)) {
+          // Enclosed: white within 10 px on all four sides.
+          auto hit = [&](int dx, int dy) {
+            for (int i = 1; i <= 10; ++i)
+              if (white(x + i * dx, y + i * dy)) return true;
+            return false;
+          };
+          c.hole = c.hole || (hit(1, 0) && hit(-1, 0) && hit(0, 1) && hit(0, -1));
+          continue;
+        }
+        c.any = true;
+        c.vertical = c.vertical || (white(x, y + 1) && white(x, y + 2) && white(x, y + 3));
+        c.horizontal = c.horizontal ||
+                       (white(x + 1, y) && white(x + 2, y) && white(x + 3, y) && white(x + 4, y));
+        c.slant = c.slant || (white(x + 1, y + 1) && white(x + 2, y + 2)) ||
+                  (white(x - 1, y + 1) && white(x - 2, y + 2));
+        c.rising = c.rising || (white(x + 1, y - 1) && white(x + 2, y - 2));
+        c.apex = c.apex || (!white(x, y - 1) && white(x - 1, y + 1) && white(x + 1, y + 1) &&
+                            white(x, y + 1));
+      }
+    return c;
+  };
+  int symbols = 0;
+  for (int row = 4; row <= 21; ++row) {
+    for (int column = 33; column <= 45; ++column) {
+      const Cell& cell = screen().cell(row, column);
+      if (cell.glyph) continue;
+      const CellPixels here = read(row, column);
+      SCOPED_TRACE("cell " + std::to_string(row) + "," + std::to_string(column));
+      if (here.any) {
+        EXPECT_NE(cell.symbol, CellSymbol::kNone);
+      }
+      if (cell.symbol != CellSymbol::kNone) {
+        EXPECT_EQ(cell.fg, kWhite);
+      }
+      // A bar may stand a row or two under the raster's: the triangle takes the LED bar's
+      // row, and the ground's three bars lie in one.
+      const bool bar_above =
+          here.horizontal || read(row - 1, column).horizontal || read(row - 2, column).horizontal;
+      switch (cell.symbol) {
+        case CellSymbol::kNone:
+        case CellSymbol::kEmpty: continue;
+        case CellSymbol::kWire: EXPECT_TRUE(here.vertical && !here.slant); break;
+        case CellSymbol::kRising:
+        case CellSymbol::kFalling: EXPECT_TRUE(here.slant && !here.horizontal); break;
+        case CellSymbol::kRing: EXPECT_TRUE(here.hole && !here.horizontal); break;
+        case CellSymbol::kTriangleDown: EXPECT_TRUE(here.hole && here.horizontal); break;
+        case CellSymbol::kArrowUpRight:
+          EXPECT_TRUE(here.rising || read(row, column + 1).rising);
+          break;
+        case CellSymbol::kHeadUp: EXPECT_TRUE(here.apex && here.vertical); break;
+        case CellSymbol::kBar:
+        case CellSymbol::kBarWireUp:
+        case CellSymbol::kBarWireDown:
+        case CellSymbol::kBarRightHalf:
+        case CellSymbol::kBarLeftHalf:
+        case CellSymbol::kBarShort:
+        case CellSymbol::kBarWideEnd:
+          EXPECT_TRUE(bar_above || read(row, column + 1).horizontal ||
+                      read(row, column - 1).horizontal);
+          break;
+      }
+      ++symbols;
+    }
+  }
+  EXPECT_GE(symbols, 20);
+}
+
+TEST_F(CircuitDiagramTest, DrawingInAMarkedCellTakesItsSymbolBack) {
+  ASSERT_EQ(screen().cell(5, 39).symbol, CellSymbol::kRing);
+  plot_point({306, 70});
+  EXPECT_EQ(screen().cell(5, 39).symbol, CellSymbol::kNone);
+  ASSERT_NE(screen().cell(8, 39).symbol, CellSymbol::kNone);
+  print_at(8, 39, "x");
+  EXPECT_EQ(screen().cell(8, 39).symbol, CellSymbol::kNone);
+  set_screen_mode(kTextMode);
+  set_screen_mode(kGraphicsMode);
+  EXPECT_EQ(screen().cell(14, 39).symbol, CellSymbol::kNone);
 }
 
 using CircuitDiagram = testing::MachineTest;

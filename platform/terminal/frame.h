@@ -44,9 +44,10 @@ struct Frame {
 enum class PictureCells { kCharacters, kBlank };
 
 // Text mode: all 25 rows as characters. Graphics mode: the 30 rows of cells; with kCharacters
-// a cell that holds a printed character shows it (its colour on black) and every other cell
-// its pixels as the character of `glyphs` in two of the 16 colours that draws them best
-// (art_cells); with kBlank all cells are blank.
+// a cell that holds a printed character shows it (its colour on black), a cell the drawing
+// gave a symbol shows that symbol, and every other cell its pixels as the character of
+// `glyphs` in two of the 16 colours that draws them best (art_cells); with kBlank all cells
+// are blank.
 // The cursor shows while a line is entered: underline when overwriting, block when
 // inserting; a cursor waiting after column 80 shows on column 80.
 Frame frame_from_screen(const Screen& screen, PictureCells picture = PictureCells::kCharacters,

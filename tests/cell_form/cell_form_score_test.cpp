@@ -1,5 +1,8 @@
-// How well each character set keeps the circuit's lines: the cell form drawn back at 640x480
-// through the coverage models, scored against the model's own picture.
+// How well the pixel matcher of each character set keeps the circuit's lines: the cell form
+// drawn back at 640x480 through the coverage models, scored against the model's own picture.
+// The matcher draws every cell the drawing gives no symbol; here it draws the circuit too, as
+// the hardest case of thin lines (its parts then lose their shape: tests/cell_form's
+// structure test shows it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,8 +18,15 @@
 namespace lumenohm {
 namespace {
 
+// The circuit screen without the drawing's cell symbols: every cell matched from its pixels.
 const Screen& circuit() {
-  static const Screen s = testing::circuit_screen();
+  static const Screen s = [] {
+    Screen out = testing::circuit_screen();
+    for (int row = 1; row <= kGraphicsRows; ++row)
+      for (int column = 1; column <= kColumns; ++column)
+        out.mark_cell(row, column, CellSymbol::kNone);
+    return out;
+  }();
   return s;
 }
 

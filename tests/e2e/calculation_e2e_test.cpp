@@ -164,8 +164,13 @@ TEST_F(Calculation, ResultAsCellsShowsThePictureInBlocks) {
       {"the outer frame, bottom", 29, 40, "\u2581", 15, 1},
       {"inside the result box", 7, 6, " ", -1, 0},
       {"the result box's divider", 7, 8, "\u2503", 15, 0},
-      {"the wire below the LED", 16, 39, "\u258A", 1, 15},
-      {"the ground symbol", 18, 39, "\u2261", 15, 1},
+      // The circuit's parts as the drawing gives them for cells.
+      {"the terminal", 5, 39, "\u25CB", 15, 1},
+      {"the resistor's first stroke", 8, 39, "\u2571", 15, 1},
+      {"the resistor's second stroke", 9, 39, "\u2572", 15, 1},
+      {"the LED's triangle", 14, 39, "\u25BC", 15, 1},
+      {"the wire below the LED", 16, 39, "\u2502", 15, 1},
+      {"the ground symbol", 18, 39, "\u2537", 15, 1},
       {"below the frame", 30, 40, " ", -1, 0},
   };
   for (const Picture& p : cells) {

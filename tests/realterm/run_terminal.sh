@@ -1,7 +1,10 @@
 #!/bin/sh
 # One typical calculation in a real terminal emulator on a private virtual X display: type it
-# as a person would, photograph the result screen and score its circuit against the model's
-# picture. Exit 0 when every shape is legible, 1 when not (or nothing came), 77 without Xvfb.
+# as a person would, photograph the result screen and check its circuit: every part must have
+# its shape (a zigzag that turns, a triangle on its bar ...), and an image must also keep the
+# model's lines within 3 px. The cell forms draw each part as a symbol a cell can hold, not at
+# its pixels, so their line scores are shown, not required. Exit 0 when the circuit is
+# legible, 1 when not (or nothing came), 77 without Xvfb.
 #   run_terminal.sh SETUP PROGRAM LINE_SCORE SCREEN_HELPER PICTURE OUT_DIR [SHOTS_DIR]
 set -u
 setup=$1 program=$2 line_score=$3 helper=$4 picture=$5 out=$6 shots=${7:-}
@@ -9,8 +12,11 @@ min=0.85
 
 # cols rows: the window in cells; border: pixels around the text area; form: what the
 # program is expected to choose there (cells: the 80x30 grid at the top left; image: found
-# by its frame). The command ends where the program's path goes.
-locale=C.UTF-8 tmux_socket=""
+# by its frame; cells-found: cells where the grid's place in the window is not known, found
+# by the frame as for an image). The command ends where the program's path goes.
+# window_class: find the window by its class, for a terminal whose window belongs to a
+# server process and not to the one started.
+locale=C.UTF-8 tmux_socket="" window_class=""
 case $setup in
   xterm-sixel-10x20)  # 2x would be 1280x960, beyond xterm's 1000x1000 sixel limit
     cols=128 rows=48 border=2 form=image
@@ -35,6 +41,9 @@ case $setup in
   xterm-tmux)  # one row more for tmux's status line
     cols=80 rows=31 border=2 form=cells tmux_socket=$out/tmux.sock
     set -- xterm -geometry 80x31 -e tmux -S "$tmux_socket" -f /dev/null new-session ;;
+  xterm-screen)  # GNU screen, UTF-8 inside, no start-up message
+    cols=80 rows=30 border=2 form=cells
+    set -- xterm -geometry 80x30 -e screen -q -U ;;
   mlterm)
     cols=100 rows=40 border=2 form=image
     set -- mlterm --sbmod=none -g 100x40 -e ;;
@@ -42,6 +51,15 @@ case $setup in
     cols=100 rows=40 border=0 form=image
     set -- env LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o initial_window_width=100c \
       -o initial_window_height=40c ;;
+  gnome-terminal)  # VTE; its window belongs to gnome-terminal-server, on a session bus of its own
+    cols=80 rows=30 border=0 form=cells-found window_class=gnome-terminal
+    set -- dbus-run-session -- gnome-terminal --wait --geometry=80x30 -- ;;
+  urxvt)  # its default font, no scroll bar
+    cols=80 rows=30 border=2 form=cells
+    set -- urxvt +sb -geometry 80x30 -e ;;
+  st)  # its default font
+    cols=80 rows=30 border=2 form=cells
+    set -- stterm -g 80x30 -e ;;
   *) echo "unknown set-up $setup" >&2; exit 2 ;;
 esac
 
@@ -52,6 +70,7 @@ if ! command -v Xvfb >/dev/null 2>&1; then
 fi
 terminal=$1
 [ "$1" = env ] && terminal=$3
+[ "$1" = dbus-run-session ] && terminal=$3
 for tool in "$terminal" xdotool xwininfo import; do
   command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
@@ -107,7 +126,11 @@ export LANG LC_ALL
 term_pid=$!
 window() {
   kill -0 "$term_pid" 2>/dev/null || fail "the terminal exited"
-  wid=$(xdotool search --onlyvisible --pid "$term_pid" 2>/dev/null | tail -n 1)
+  if [ -n "$window_class" ]; then
+    wid=$(xdotool search --onlyvisible --class "$window_class" 2>/dev/null | tail -n 1)
+  else
+    wid=$(xdotool search --onlyvisible --pid "$term_pid" 2>/dev/null | tail -n 1)
+  fi
   [ -n "$wid" ]
 }
 wait_for 20 window || fail "no terminal window within 20 s"
@@ -141,14 +164,19 @@ if [ -n "$shots" ]; then
 fi
 if [ "$form" = cells ]; then
   where="--area $border,$border,$((80 * cell_w)),$((30 * cell_h))"
+  required=""
+elif [ "$form" = cells-found ]; then
+  where=--find
+  required=""
 else
   where=--find
+  required="--min $min"
 fi
 blue=$("$helper" blue "$out/shot.ppm")
 echo "$setup: cells of ${cell_w}x${cell_h} px, $form form expected, blue $blue"
-# shellcheck disable=SC2086  # $where is two words on purpose
-"$line_score" $where --strokes --min "$min" --save "$out/scored.ppm" "$picture" "$out/shot.ppm" \
-  >"$out/score.txt"
+# shellcheck disable=SC2086  # $where and $required are two words on purpose
+"$line_score" $where --strokes $required --shapes --save "$out/scored.ppm" "$picture" \
+  "$out/shot.ppm" >"$out/score.txt"
 scored=$?
 cat "$out/score.txt"
 [ $got_result = yes ] || fail "no settled result screen within 30 s (see $out/result.png)"

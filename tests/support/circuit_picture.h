@@ -1,6 +1,7 @@
 #pragma once
 // The circuit screen as the program draws it, for tests and benchmarks of the terminal's
-// picture forms: the raster is the committed golden image, the printed labels real text cells.
+// picture forms: the raster is the committed golden image, the printed labels real text cells,
+// the parts' cell symbols as the drawing marks them.
 #include "platform/screen.h"
 
 namespace lumenohm::testing {

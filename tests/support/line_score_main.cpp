@@ -3,11 +3,13 @@
 //   --find           find that part from the frame's blue (image forms)
 //   --strokes        a shape's recall over its own strokes only, not all lines in its area
 //   --min R          exit 1 when any region's recall or precision within 3 px is below R
+//   --shapes         check each part's shape too (circuit_structure.h); exit 1 when one lacks it
 //   --save FILE      write DRAWN as scored (640x480 PPM), to look at
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/circuit_structure.h"
 #include "tests/support/line_score.h"
 
 using namespace lumenohm::testing;
@@ -16,7 +18,8 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: line_score [--area X,Y,W,H | --find] [--strokes] [--min R] [--save FILE] "
+               "usage: line_score [--area X,Y,W,H | --find] [--strokes] [--min R] [--shapes] "
+               "[--save FILE] "
                "PICTURE DRAWN\n");
   return 2;
 }
@@ -25,7 +28,7 @@ int usage() {
 
 int main(int argc, char** argv) {
   std::optional<Area> area;
-  bool find = false;
+  bool find = false, shapes = false;
   Recall recall = Recall::kArea;
   double min = -1;
   std::string save, paths[2];
@@ -34,6 +37,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--find") {
       find = true;
+    } else if (arg == "--shapes") {
+      shapes = true;
     } else if (arg == "--strokes") {
       recall = Recall::kStrokes;
     } else if (arg == "--area" && i + 1 < argc) {
@@ -77,8 +82,17 @@ int main(int argc, char** argv) {
   if (!save.empty()) write_ppm(drawn, save);
   const auto scores = score_circuit(picture, drawn, recall);
   std::fputs(format_scores(scores).c_str(), stdout);
-  if (min < 0) return 0;
   bool ok = true;
+  if (shapes) {
+    const auto found = circuit_shapes(line_pixels(drawn, kDrawnContrast));
+    std::fputs(format_shapes(found).c_str(), stdout);
+    for (const PartShape& s : found) {
+      if (s.ok) continue;
+      std::printf("no shape: %.*s\n", int(s.part.size()), s.part.data());
+      ok = false;
+    }
+  }
+  if (min < 0) return ok ? 0 : 1;
   for (const RegionScore& s : scores)
     if (s.within3.recall < min || s.within3.precision < min) {
       std::printf("below %.2f within 3 px: %.*s\n", min, int(s.name.size()), s.name.data());

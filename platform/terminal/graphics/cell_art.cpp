@@ -273,6 +273,45 @@ std::vector<Shape> seven_bit() {
   return s;
 }
 
+// ---- the drawing's own symbols ----
+
+// The character each symbol is drawn as: one the set's terminals all draw.
+char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
+  const bool seven = glyphs == CellGlyphs::kSevenBit;
+  switch (symbol) {
+    case CellSymbol::kNone:
+    case CellSymbol::kEmpty: return U' ';
+    case CellSymbol::kWire: return U'│';
+    case CellSymbol::kFalling: return seven ? U'\\' : U'╲';
+    case CellSymbol::kRising: return seven ? U'/' : U'╱';
+    case CellSymbol::kRing: return seven ? U'o' : U'○';
+    case CellSymbol::kHeadUp: return seven ? U'^' : U'▲';
+    case CellSymbol::kArrowUpRight: return seven ? U'/' : U'↗';
+    case CellSymbol::kTriangleDown: return seven ? U'V' : U'▼';
+    case CellSymbol::kBar: return seven ? U'─' : U'━';
+    case CellSymbol::kBarShort: return seven ? U'─' : U'━';
+    case CellSymbol::kBarWideEnd: return seven ? U'─' : U' ';
+    case CellSymbol::kBarWireUp: return seven ? U'┴' : U'┷';
+    case CellSymbol::kBarWireDown: return seven ? U'┬' : U'┯';
+    case CellSymbol::kBarRightHalf:
+    case CellSymbol::kBarLeftHalf:
+      return seven ? U'─' : symbol == CellSymbol::kBarRightHalf ? U'╺' : U'╸';
+  }
+  return U' ';
+}
+
+// What the symbols' characters that no candidate set has cover: a heavy bar with a light
+// wire, and the letters the 7-bit set draws the ring and the triangle with.
+std::optional<CellMask> symbol_coverage(char32_t ch) {
+  switch (ch) {
+    case U'┷': return rect(0, 7, 7, 8) | rect(3, 0, 3, 8);
+    case U'┯': return rect(0, 7, 7, 8) | rect(3, 7, 3, 15);
+    case U'o':
+    case U'V': return font_mask(ch);
+    default: return std::nullopt;
+  }
+}
+
 // Running sums of a cell's pixels row by row, then column by column: the difference of two
 // of them is how far pixels must move to turn one picture into the other along each axis,
 // which tells a horizontal line from a vertical tick that crosses it.
@@ -374,6 +413,7 @@ class Matcher {
  public:
   Matcher(const Screen& screen, CellGlyphs glyphs)
       : screen_(screen),
+        glyphs_(glyphs),
         candidates_(candidate_set(glyphs)),
         moved_weight_(glyphs == CellGlyphs::kSevenBit ? kSevenBitMovedWeight : kMovedWeight),
         cells_(static_cast<std::size_t>(kColumns) * kGraphicsRows),
@@ -389,6 +429,10 @@ class Matcher {
         if (cell.glyph) {
           cells_[i] = {kCp437ToUnicode[cell.ch], static_cast<std::uint8_t>(cell.fg & 15), 0};
           masks_[i] = glyph_mask(cell.ch);
+          continue;
+        }
+        if (cell.symbol != CellSymbol::kNone) {
+          symbol(i, row, column, cell);
           continue;
         }
         colours_[i] = cell_colours(screen_, row, column);
@@ -472,6 +516,20 @@ class Matcher {
     take(i, *best);
   }
 
+  // The drawing's own symbol, in its colour on the colour the rest of the cell has most.
+  void symbol(std::size_t i, int row, int column, const Cell& cell) {
+    const int fg = cell.fg & 15;
+    std::array<int, 16> seen{};
+    const int x0 = (column - 1) * kCellWidth, y0 = (row - 1) * kCellHeight;
+    for (int y = y0; y < y0 + kCellHeight; ++y)
+      for (int x = x0; x < x0 + kCellWidth; ++x) ++seen[screen_.pixel(x, y) & 15];
+    seen[fg] = 0;
+    const int bg = static_cast<int>(std::max_element(seen.begin(), seen.end()) - seen.begin());
+    const char32_t ch = symbol_char(cell.symbol, glyphs_);
+    cells_[i] = {ch, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
+    masks_[i] = art_coverage(ch).value_or(CellMask{});
+  }
+
   void take(std::size_t i, const Candidate& c) {
     const CellColours& colours = colours_[i];
     cells_[i] =
@@ -489,6 +547,7 @@ class Matcher {
   };
 
   const Screen& screen_;
+  CellGlyphs glyphs_;
   const std::vector<Candidate>& candidates_;
   int moved_weight_;
   std::vector<ArtCell> cells_;
@@ -505,7 +564,7 @@ std::optional<CellMask> art_coverage(char32_t ch) {
   for (CellGlyphs set : {CellGlyphs::kSextants, CellGlyphs::kSevenBit})
     for (const Candidate& c : candidate_set(set))
       if (c.ch == ch && !c.swapped) return c.mask;
-  return std::nullopt;
+  return symbol_coverage(ch);
 }
 
 std::u32string art_characters(CellGlyphs glyphs) {

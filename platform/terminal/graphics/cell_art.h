@@ -58,14 +58,17 @@ CellColours cell_colours(const Screen& screen, int row, int column);
 std::u32string art_characters(CellGlyphs glyphs);
 
 // kColumns * kGraphicsRows cells, row by row. A printed cell keeps its character and colour on
-// black; every other cell is drawn in its cell_colours, as the character of `glyphs` that
+// black; a cell the drawing marked with a symbol shows that symbol as a character of `glyphs`
+// (╱ or /, ▼ or V ...), in the symbol's colour on the cell's commonest other colour; every
+// other cell is drawn in its cell_colours, as the character of `glyphs` that
 // draws its lit pixels best: the measure is how far each lit pixel lies from a drawn one and
 // each drawn pixel from a line of the picture, also across the cell's edges, so a 1-px line
 // stays a 1-px line near its place rather than the block that covers it.
 std::vector<ArtCell> art_cells(const Screen& screen, CellGlyphs glyphs);
 
 // The 640x480 palette picture a terminal shows for `cells` (as art_cells gives them for
-// `screen`): printed cells in the screen's own glyphs, the rest through art_coverage. For
+// `screen`): printed cells in the screen's own glyphs, the rest through art_coverage (which
+// also knows the symbols' characters). For
 // measuring how well a cell form keeps the picture.
 std::vector<std::uint8_t> art_picture(const Screen& screen, const std::vector<ArtCell>& cells);
 

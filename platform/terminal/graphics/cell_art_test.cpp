@@ -155,6 +155,41 @@ TEST(ArtCells, BlocksAreBlockElementsBoxDrawingAndShapes) {
         << "U+" << std::hex << static_cast<unsigned>(c);
 }
 
+// A cell the drawing marked shows its symbol, whatever its pixels, in the symbol's colour on
+// the colour the rest of the cell has most, as a character of the same sets as above that the
+// coverage models know (so the cell form drawn back shows it too).
+TEST(ArtCells, MarkedCellsShowTheirSymbol) {
+  constexpr std::u32string_view kShapes = U"○▲▼↗";
+  constexpr std::u32string_view kDec = U"─│┬┴";
+  for (int n = static_cast<int>(CellSymbol::kEmpty); n <= static_cast<int>(CellSymbol::kBarWideEnd);
+       ++n) {
+    const auto symbol = static_cast<CellSymbol>(n);
+    const Screen s = cell_screen([&](Screen& screen) {
+      screen.set_pixel(kX + 1, kY + 1, kWhite);
+      screen.set_pixel(kX + 2, kY + 2, 4);  // a third colour, fewer than the blue
+      screen.set_colors(kWhite, 0);
+      screen.mark_cell(kRow, kCol, symbol);
+    });
+    for (CellGlyphs glyphs : {CellGlyphs::kBlocks, CellGlyphs::kSextants, CellGlyphs::kSevenBit}) {
+      const ArtCell cell = cell_of(s, glyphs);
+      SCOPED_TRACE(::testing::Message() << "symbol " << n << " set " << static_cast<int>(glyphs)
+                                      << " U+" << std::hex << static_cast<unsigned>(cell.ch));
+      EXPECT_EQ(cell.fg, kWhite);
+      EXPECT_EQ(cell.bg, kBlue);
+      EXPECT_EQ(cell.ch == U' ', symbol == CellSymbol::kEmpty ||
+                                     (symbol == CellSymbol::kBarWideEnd &&
+                                      glyphs != CellGlyphs::kSevenBit));
+      EXPECT_TRUE(art_coverage(cell.ch).has_value());
+      if (glyphs == CellGlyphs::kSevenBit) {
+        EXPECT_TRUE((cell.ch >= 0x20 && cell.ch < 0x7F) || kDec.find(cell.ch) != kDec.npos);
+      } else {
+        EXPECT_TRUE(cell.ch == U' ' || (cell.ch >= 0x2500 && cell.ch <= 0x259F) ||
+                    kShapes.find(cell.ch) != kShapes.npos);
+      }
+    }
+  }
+}
+
 TEST(ArtCells, PrintedCellsStayText) {
   for (CellGlyphs glyphs : {CellGlyphs::kBlocks, CellGlyphs::kSextants, CellGlyphs::kSevenBit}) {
     Screen s = testing::circuit_screen();  // with R, V and I printed in white

@@ -1,0 +1,30 @@
+#pragma once
+// A part of a drawing as a person would draw it in one character cell. The parts of the
+// circuit are smaller than a cell, so no cell's pixels alone tell what they are: the drawing
+// says it beside its pixels, by shape and not by character, and a back end that shows the
+// graphics screen as text picks the characters its display can draw.
+#include <cstdint>
+
+namespace lumenohm {
+
+enum class CellSymbol : std::uint8_t {
+  kNone,          // no stand-in: the cell shows its pixels
+  kEmpty,         // part of a drawing another cell stands for: background only
+  kWire,          // a line down the middle of the cell
+  kFalling,       // a stroke from the top left corner to the bottom right one
+  kRising,        // a stroke from the bottom left corner to the top right one
+  kRing,          // a small circle
+  kHeadUp,        // an arrow head pointing up, on a wire below it
+  kArrowUpRight,  // a small arrow pointing up and to the right
+  kTriangleDown,  // a solid triangle pointing down
+  kBar,           // a heavy bar across the cell
+  kBarWireUp,     // a bar across the cell, a wire from its middle up
+  kBarWireDown,   // a bar across the cell, a wire from its middle down
+  kBarRightHalf,  // a bar from the middle of the cell to its right edge
+  kBarLeftHalf,   // a bar from the left edge to the middle
+  kBarShort,      // the shortest bar a cell can draw across its middle
+  kBarWideEnd,    // a bar's end a cell beyond, only where no half-cell bar can be drawn,
+                  // so that the bars under it still narrow in whole cells
+};
+
+}  // namespace lumenohm

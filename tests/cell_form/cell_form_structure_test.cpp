@@ -1,0 +1,81 @@
+// Whether a person can find each part of the circuit in a form of the picture: the model's own
+// picture (what the image forms show), the cell form in each character set, and the cell form
+// matched from pixels alone, as it was before the drawing said what its cells stand for.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+#include "platform/terminal/graphics/cell_art.h"
+#include "tests/support/circuit_picture.h"
+#include "tests/support/circuit_structure.h"
+#include "tests/support/line_score.h"
+#include "tests/support/screen_dump.h"
+
+namespace lumenohm {
+namespace {
+
+std::vector<testing::PartShape> shapes_of(const std::vector<std::uint8_t>& picture, int contrast,
+                                          const char* name) {
+  const auto shapes = testing::circuit_shapes(
+      testing::line_pixels(testing::from_palette(kWidth, kHeight, picture), contrast));
+  std::cout << name << ":\n" << testing::format_shapes(shapes);
+  return shapes;
+}
+
+Screen without_symbols(Screen s) {
+  for (int row = 1; row <= kGraphicsRows; ++row)
+    for (int column = 1; column <= kColumns; ++column) s.mark_cell(row, column, CellSymbol::kNone);
+  return s;
+}
+
+TEST(CellFormStructure, EveryPartHasItsShapeInThePictureAndInEveryCellSet) {
+  const Screen circuit = testing::circuit_screen();
+  for (const auto& shape : shapes_of(circuit.raster(), 0, "picture"))
+    EXPECT_TRUE(shape.ok) << "picture " << shape.part << ": " << shape.found;
+  const std::pair<const char*, CellGlyphs> sets[] = {{"cells_blocks", CellGlyphs::kBlocks},
+                                                     {"cells_sextants", CellGlyphs::kSextants},
+                                                     {"cells_seven_bit", CellGlyphs::kSevenBit}};
+  for (const auto& [name, glyphs] : sets) {
+    const std::vector<std::uint8_t> drawn = art_picture(circuit, art_cells(circuit, glyphs));
+    testing::write_png(kWidth, kHeight, drawn, std::string(name) + "_shapes.png");  // to look at
+    for (const auto& shape : shapes_of(drawn, testing::kDrawnContrast, name))
+      EXPECT_TRUE(shape.ok) << name << " " << shape.part << ": " << shape.found;
+  }
+}
+
+// The checks tell a part from a near miss: matched cell by cell from its pixels, which keeps
+// every line within 3 px, no part of the circuit has its shape.
+TEST(CellFormStructure, NoPartHasItsShapeWhenMatchedFromPixelsAlone) {
+  const Screen circuit = without_symbols(testing::circuit_screen());
+  for (CellGlyphs glyphs : {CellGlyphs::kBlocks, CellGlyphs::kSextants, CellGlyphs::kSevenBit}) {
+    const std::vector<std::uint8_t> drawn = art_picture(circuit, art_cells(circuit, glyphs));
+    for (const auto& shape : shapes_of(drawn, testing::kDrawnContrast, "pixels alone"))
+      EXPECT_FALSE(shape.ok) << static_cast<int>(glyphs) << " " << shape.part << ": "
+                             << shape.found;
+  }
+}
+
+// The symbols change only the cells the drawing marked: the frame, the result box, the labels
+// and the fields are matched from their pixels as before.
+TEST(CellFormStructure, EveryCellWithoutASymbolIsMatchedAsBefore) {
+  const Screen marked = testing::circuit_screen();
+  const Screen plain = without_symbols(marked);
+  for (CellGlyphs glyphs : {CellGlyphs::kBlocks, CellGlyphs::kSextants, CellGlyphs::kSevenBit}) {
+    const std::vector<ArtCell> with = art_cells(marked, glyphs), without = art_cells(plain, glyphs);
+    int symbols = 0;
+    for (int row = 1; row <= kGraphicsRows; ++row)
+      for (int column = 1; column <= kColumns; ++column) {
+        const std::size_t i = static_cast<std::size_t>((row - 1) * kColumns + column - 1);
+        if (marked.cell(row, column).symbol != CellSymbol::kNone) {
+          ++symbols;
+          continue;
+        }
+        EXPECT_EQ(with[i], without[i]) << static_cast<int>(glyphs) << " " << row << "," << column;
+      }
+    EXPECT_GT(symbols, 0);
+  }
+}
+
+}  // namespace
+}  // namespace lumenohm
