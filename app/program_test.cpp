@@ -6,10 +6,10 @@
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
-#include "tests/support/machine_fixture.h"
-#include "tests/support/screen_dump.h"
-#include "tests/support/scripted_device.h"
-#include "tests/support/title_golden.h"
+#include "tests/support/fakes/machine_fixture.h"
+#include "tests/support/fakes/screen_dump.h"
+#include "tests/support/fakes/scripted_device.h"
+#include "tests/support/fakes/title_golden.h"
 
 namespace lumenohm {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "platform/palette.h"
 #include "platform/terminal/graphics/cell_art.h"
-#include "tests/support/circuit_picture.h"
-#include "tests/support/line_score.h"
+#include "tests/support/fakes/circuit_picture.h"
+#include "tests/support/harness/line_score.h"
 
 namespace lumenohm {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/pty_terminal.h"
+#include "tests/support/harness/pty_terminal.h"
 
 namespace {
 

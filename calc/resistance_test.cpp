@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "cycle/cycle_state.h"
-#include "tests/support/table_fixture.h"
 #include "platform/machine.h"
+#include "tests/support/fakes/table_fixture.h"
 
 namespace lumenohm {
 namespace {

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "cycle/cycle_state.h"
-#include "tests/support/table_fixture.h"
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
+#include "tests/support/fakes/table_fixture.h"
 
 namespace lumenohm {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/program_exit.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/fakes/temp_dir.h"
 
 namespace lumenohm {
 namespace {

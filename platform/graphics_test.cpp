@@ -12,7 +12,7 @@
 #include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
-#include "tests/support/machine_fixture.h"
+#include "tests/support/fakes/machine_fixture.h"
 
 namespace lumenohm {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "platform/console.h"
 #include "platform/machine.h"
-#include "tests/support/keys.h"
-#include "tests/support/machine_fixture.h"
-#include "tests/support/screen_dump.h"
-#include "tests/support/scripted_device.h"
+#include "tests/support/fakes/keys.h"
+#include "tests/support/fakes/machine_fixture.h"
+#include "tests/support/fakes/screen_dump.h"
+#include "tests/support/fakes/scripted_device.h"
 
 namespace lumenohm {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/dos_file.h"
 #include "platform/graphics.h"
 #include "platform/program_exit.h"
-#include "tests/support/scripted_device.h"
+#include "tests/support/fakes/scripted_device.h"
 
 namespace lumenohm {
 namespace {

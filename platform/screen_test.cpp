@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "tests/support/screen_dump.h"
+#include "tests/support/fakes/screen_dump.h"
 
 namespace lumenohm {
 namespace {

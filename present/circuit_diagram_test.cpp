@@ -10,8 +10,8 @@
 #include "platform/glyphs.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
-#include "tests/support/machine_fixture.h"
-#include "tests/support/screen_dump.h"
+#include "tests/support/fakes/machine_fixture.h"
+#include "tests/support/fakes/screen_dump.h"
 
 namespace lumenohm {
 namespace {

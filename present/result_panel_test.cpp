@@ -8,9 +8,9 @@
 #include "platform/number_format.h"
 #include "platform/program_exit.h"
 #include "present/circuit_diagram.h"
-#include "tests/support/machine_fixture.h"
-#include "tests/support/screen_dump.h"
-#include "tests/support/scripted_device.h"
+#include "tests/support/fakes/machine_fixture.h"
+#include "tests/support/fakes/screen_dump.h"
+#include "tests/support/fakes/scripted_device.h"
 
 namespace lumenohm {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
-#include "tests/support/screen_dump.h"
+#include "tests/support/fakes/screen_dump.h"
 
 namespace lumenohm {
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/cp437.h"
 #include "platform/palette.h"
 #include "platform/terminal/control_sequences.h"
-#include "tests/support/title_golden.h"
-#include "tests/support/vterm_screen.h"
+#include "tests/support/fakes/title_golden.h"
+#include "tests/support/harness/vterm_screen.h"
 
 namespace lumenohm {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/keys.h"
+#include "tests/support/fakes/keys.h"
 
 namespace lumenohm {
 namespace {

@@ -19,10 +19,10 @@
 
 #include "platform/program_exit.h"
 #include "platform/terminal/graphics/kitty.h"
-#include "tests/support/circuit_picture.h"
-#include "tests/support/vterm_screen.h"
-#include "tests/support/bytes.h"
-#include "tests/support/kitty_commands.h"
+#include "tests/support/fakes/bytes.h"
+#include "tests/support/fakes/circuit_picture.h"
+#include "tests/support/fakes/kitty_commands.h"
+#include "tests/support/harness/vterm_screen.h"
 
 namespace lumenohm {
 namespace {

@@ -12,10 +12,10 @@
 #include "platform/machine.h"
 #include "platform/palette.h"
 #include "platform/program_exit.h"
-#include "tests/support/window_screens.h"
-#include "tests/support/circuit_picture.h"
-#include "tests/support/screen_dump.h"
-#include "tests/support/title_golden.h"
+#include "tests/support/fakes/circuit_picture.h"
+#include "tests/support/fakes/screen_dump.h"
+#include "tests/support/fakes/title_golden.h"
+#include "tests/support/harness/window_screens.h"
 
 namespace lumenohm {
 namespace {

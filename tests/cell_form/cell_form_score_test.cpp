@@ -10,10 +10,10 @@
 #include <string>
 
 #include "platform/terminal/graphics/cell_art.h"
-#include "platform/terminal/graphics/sextant.h"
-#include "tests/support/circuit_picture.h"
-#include "tests/support/line_score.h"
-#include "tests/support/screen_dump.h"
+#include "tests/support/fakes/circuit_picture.h"
+#include "tests/support/fakes/screen_dump.h"
+#include "tests/support/harness/cell_renditions.h"
+#include "tests/support/harness/line_score.h"
 
 namespace lumenohm {
 namespace {
@@ -31,7 +31,7 @@ const Screen& circuit() {
 }
 
 std::vector<testing::RegionScore> scores(const std::vector<ArtCell>& cells, const char* name) {
-  const std::vector<std::uint8_t> drawn = art_picture(circuit(), cells);
+  const std::vector<std::uint8_t> drawn = testing::art_picture(circuit(), cells);
   testing::write_png(kWidth, kHeight, drawn, std::string(name) + ".png");  // to look at
   const auto result =
       testing::score_circuit(testing::from_palette(kWidth, kHeight, circuit().raster()),
@@ -58,7 +58,7 @@ TEST(CellFormScore, EveryShapeLegibleAndCloserThanSextantBlocks) {
       {"cells_sextants", CellGlyphs::kSextants, 0.85, 0.80, true},
       {"cells_seven_bit", CellGlyphs::kSevenBit, 0.85, 0.60, false},
   };
-  const auto before = scores(sextant_cells(circuit()), "cells_sextants_only");
+  const auto before = scores(testing::sextant_cells(circuit()), "cells_sextants_only");
   for (const Case& c : cases) {
     const auto after = scores(art_cells(circuit(), c.glyphs), c.name);
     ASSERT_EQ(after.size(), before.size());

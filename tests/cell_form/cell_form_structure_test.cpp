@@ -7,10 +7,11 @@
 #include <string>
 
 #include "platform/terminal/graphics/cell_art.h"
-#include "tests/support/circuit_picture.h"
-#include "tests/support/circuit_structure.h"
-#include "tests/support/line_score.h"
-#include "tests/support/screen_dump.h"
+#include "tests/support/fakes/circuit_picture.h"
+#include "tests/support/fakes/screen_dump.h"
+#include "tests/support/harness/cell_renditions.h"
+#include "tests/support/harness/circuit_structure.h"
+#include "tests/support/harness/line_score.h"
 
 namespace lumenohm {
 namespace {
@@ -37,7 +38,8 @@ TEST(CellFormStructure, EveryPartHasItsShapeInThePictureAndInEveryCellSet) {
                                                      {"cells_sextants", CellGlyphs::kSextants},
                                                      {"cells_seven_bit", CellGlyphs::kSevenBit}};
   for (const auto& [name, glyphs] : sets) {
-    const std::vector<std::uint8_t> drawn = art_picture(circuit, art_cells(circuit, glyphs));
+    const std::vector<std::uint8_t> drawn =
+        testing::art_picture(circuit, art_cells(circuit, glyphs));
     testing::write_png(kWidth, kHeight, drawn, std::string(name) + "_shapes.png");  // to look at
     for (const auto& shape : shapes_of(drawn, testing::kDrawnContrast, name))
       EXPECT_TRUE(shape.ok) << name << " " << shape.part << ": " << shape.found;
@@ -49,7 +51,8 @@ TEST(CellFormStructure, EveryPartHasItsShapeInThePictureAndInEveryCellSet) {
 TEST(CellFormStructure, NoPartHasItsShapeWhenMatchedFromPixelsAlone) {
   const Screen circuit = without_symbols(testing::circuit_screen());
   for (CellGlyphs glyphs : {CellGlyphs::kBlocks, CellGlyphs::kSextants, CellGlyphs::kSevenBit}) {
-    const std::vector<std::uint8_t> drawn = art_picture(circuit, art_cells(circuit, glyphs));
+    const std::vector<std::uint8_t> drawn =
+        testing::art_picture(circuit, art_cells(circuit, glyphs));
     for (const auto& shape : shapes_of(drawn, testing::kDrawnContrast, "pixels alone"))
       EXPECT_FALSE(shape.ok) << static_cast<int>(glyphs) << " " << shape.part << ": "
                              << shape.found;

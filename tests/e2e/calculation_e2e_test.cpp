@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/palette.h"
-#include "tests/support/bytes.h"
-#include "tests/support/program_driver.h"
+#include "tests/support/fakes/bytes.h"
+#include "tests/support/harness/program_driver.h"
 
 namespace lumenohm::testing {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "platform/palette.h"
 #include "platform/terminal/colour_mode.h"
-#include "tests/support/program_driver.h"
-#include "tests/support/title_golden.h"
+#include "tests/support/fakes/title_golden.h"
+#include "tests/support/harness/program_driver.h"
 
 namespace lumenohm::testing {
 namespace {

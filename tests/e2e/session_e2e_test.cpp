@@ -5,7 +5,7 @@
 #include <vterm.h>
 
 #include "platform/palette.h"
-#include "tests/support/program_driver.h"
+#include "tests/support/harness/program_driver.h"
 
 namespace lumenohm::testing {
 namespace {

@@ -17,9 +17,9 @@
 #include "platform/machine.h"
 #include "platform/terminal/frame.h"
 #include "platform/terminal/frame_renderer.h"
-#include "platform/terminal/graphics/sextant.h"
-#include "tests/support/pty_terminal.h"
-#include "tests/support/scripted_device.h"
+#include "tests/support/fakes/scripted_device.h"
+#include "tests/support/harness/cell_renditions.h"
+#include "tests/support/harness/pty_terminal.h"
 
 namespace lumenohm {
 namespace {
@@ -169,7 +169,7 @@ void BM_ResultCellFrame(benchmark::State& state) {
     Frame frame;
     if (form == 0) {
       frame = frame_from_screen(screen, PictureCells::kBlank);
-      const std::vector<SextantCell> cells = sextant_cells(screen);
+      const std::vector<ArtCell> cells = testing::sextant_cells(screen);
       for (std::size_t i = 0; i < cells.size(); ++i)
         frame.cells[i] = FrameCell{cells[i].ch, cells[i].fg, cells[i].bg};
     } else {

@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "tests/support/program_driver.h"
+#include "tests/support/harness/program_driver.h"
 
 namespace lumenohm::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <tuple>
 
-#include "tests/support/program_driver.h"
+#include "tests/support/harness/program_driver.h"
 
 namespace lumenohm::testing {
 namespace {

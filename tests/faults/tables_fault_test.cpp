@@ -16,8 +16,8 @@
 #include <stdexcept>
 #include <tuple>
 
-#include "tests/support/program_driver.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/fakes/temp_dir.h"
+#include "tests/support/harness/program_driver.h"
 
 namespace lumenohm::testing {
 namespace {

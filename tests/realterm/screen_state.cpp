@@ -13,8 +13,8 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/support/line_score.h"
-#include "tests/support/screen_dump.h"
+#include "tests/support/fakes/screen_dump.h"
+#include "tests/support/harness/line_score.h"
 
 using namespace lumenohm::testing;
 

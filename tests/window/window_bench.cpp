@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/window_screens.h"
-#include "tests/support/x_harness.h"
-#include "tests/support/pty_terminal.h"
+#include "tests/support/harness/pty_terminal.h"
+#include "tests/support/harness/window_screens.h"
+#include "tests/support/harness/x_harness.h"
 
 namespace lumenohm {
 namespace {

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/window_screens.h"
-#include "tests/support/x_harness.h"
+#include "tests/support/harness/window_screens.h"
+#include "tests/support/harness/x_harness.h"
 
 namespace lumenohm {
 namespace {

@@ -608,21 +608,4 @@ std::vector<ArtCell> art_cells(const Screen& screen, CellGlyphs glyphs) {
   return Matcher(screen, glyphs).run();
 }
 
-std::vector<std::uint8_t> art_picture(const Screen& screen, const std::vector<ArtCell>& cells) {
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(kWidth) * kHeight, 0);
-  for (int row = 1; row <= kGraphicsRows; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
-      const ArtCell& a = cells[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
-      const Cell& cell = screen.cell(row, column);
-      const CellMask m = cell.glyph ? glyph_mask(cell.ch) : art_coverage(a.ch).value_or(CellMask{});
-      for (int y = 0; y < kCellHeight; ++y)
-        for (int x = 0; x < kCellWidth; ++x)
-          out[static_cast<std::size_t>(((row - 1) * kCellHeight + y) * kWidth +
-                                       (column - 1) * kCellWidth + x)] =
-              static_cast<std::uint8_t>(shown(a, m, x, y));
-    }
-  }
-  return out;
-}
-
 }  // namespace lumenohm

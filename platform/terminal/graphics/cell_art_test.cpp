@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "tests/support/circuit_picture.h"
+#include "tests/support/fakes/circuit_picture.h"
 
 namespace lumenohm {
 namespace {

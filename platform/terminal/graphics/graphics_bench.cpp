@@ -10,9 +10,9 @@
 #include "platform/terminal/graphics/cell_art.h"
 #include "platform/terminal/graphics/kitty.h"
 #include "platform/terminal/graphics/picture_scale.h"
-#include "platform/terminal/graphics/sextant.h"
 #include "platform/terminal/graphics/sixel.h"
-#include "tests/support/circuit_picture.h"
+#include "tests/support/fakes/circuit_picture.h"
+#include "tests/support/harness/cell_renditions.h"
 
 namespace lumenohm {
 namespace {
@@ -85,7 +85,7 @@ std::size_t cell_bytes(const std::vector<ArtCell>& cells) {
 void BM_Sextant(benchmark::State& state) {
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const auto cells = sextant_cells(picture());
+    const auto cells = testing::sextant_cells(picture());
     benchmark::DoNotOptimize(cells.data());
     bytes = cell_bytes(cells);
   }

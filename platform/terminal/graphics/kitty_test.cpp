@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/palette.h"
-#include "tests/support/circuit_picture.h"
-#include "tests/support/kitty_commands.h"
+#include "tests/support/fakes/circuit_picture.h"
+#include "tests/support/fakes/kitty_commands.h"
 
 namespace lumenohm {
 namespace {

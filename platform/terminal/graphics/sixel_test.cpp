@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/palette.h"
-#include "tests/support/circuit_picture.h"
+#include "tests/support/fakes/circuit_picture.h"
 
 namespace lumenohm {
 namespace {

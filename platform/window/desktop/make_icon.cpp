@@ -6,7 +6,7 @@
 
 #include "platform/machine.h"
 #include "present/circuit_diagram.h"
-#include "tests/support/screen_dump.h"
+#include "tests/support/fakes/screen_dump.h"
 
 namespace {
 constexpr int kSize = 256;

@@ -1,4 +1,4 @@
-#include "tests/support/program_driver.h"
+#include "tests/support/harness/program_driver.h"
 
 #include <gtest/gtest.h>
 #include <pty.h>

@@ -1,4 +1,4 @@
-#include "tests/support/x_harness.h"
+#include "tests/support/harness/x_harness.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

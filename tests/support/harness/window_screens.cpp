@@ -1,12 +1,12 @@
-#include "tests/support/window_screens.h"
+#include "tests/support/harness/window_screens.h"
 
 #include "app/program.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/palette.h"
 #include "platform/program_exit.h"
-#include "tests/support/screen_dump.h"
-#include "tests/support/scripted_device.h"
+#include "tests/support/fakes/screen_dump.h"
+#include "tests/support/fakes/scripted_device.h"
 
 namespace lumenohm::testing {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/vterm_screen.h"
+#include "tests/support/harness/vterm_screen.h"
 
 namespace lumenohm::testing {
 

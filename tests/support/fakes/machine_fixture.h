@@ -6,7 +6,7 @@
 
 #include "cycle/cycle_state.h"
 #include "platform/machine.h"
-#include "tests/support/scripted_device.h"
+#include "tests/support/fakes/scripted_device.h"
 
 namespace lumenohm::testing {
 

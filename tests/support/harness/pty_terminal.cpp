@@ -1,4 +1,4 @@
-#include "tests/support/pty_terminal.h"
+#include "tests/support/harness/pty_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>

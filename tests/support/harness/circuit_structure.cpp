@@ -1,4 +1,4 @@
-#include "tests/support/circuit_structure.h"
+#include "tests/support/harness/circuit_structure.h"
 
 #include <algorithm>
 #include <cstdio>

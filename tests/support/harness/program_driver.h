@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/pty_terminal.h"
+#include "tests/support/harness/pty_terminal.h"
 
 namespace lumenohm::testing {
 

@@ -1,4 +1,4 @@
-#include "tests/support/line_score.h"
+#include "tests/support/harness/line_score.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 
 #include "platform/palette.h"
 #include "platform/screen.h"
-#include "tests/support/screen_dump.h"
+#include "tests/support/fakes/screen_dump.h"
 
 namespace lumenohm::testing {
 

@@ -1,4 +1,4 @@
-#include "tests/support/screen_dump.h"
+#include "tests/support/fakes/screen_dump.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "tests/support/circuit_picture.h"
+#include "tests/support/fakes/circuit_picture.h"
 
 #include <stdexcept>
 #include <string>
@@ -6,7 +6,7 @@
 #include "cycle/cycle_state.h"
 #include "platform/machine.h"
 #include "present/circuit_diagram.h"
-#include "tests/support/screen_dump.h"
+#include "tests/support/fakes/screen_dump.h"
 
 namespace lumenohm::testing {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/line_score.h"
+#include "tests/support/harness/line_score.h"
 
 namespace lumenohm::testing {
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/support/circuit_structure.h"
-#include "tests/support/line_score.h"
+#include "tests/support/harness/circuit_structure.h"
+#include "tests/support/harness/line_score.h"
 
 using namespace lumenohm::testing;
 

@@ -1,4 +1,4 @@
-#include "tests/support/scripted_device.h"
+#include "tests/support/fakes/scripted_device.h"
 
 namespace lumenohm::testing {
 

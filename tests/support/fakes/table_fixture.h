@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/dos_file.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/fakes/temp_dir.h"
 
 namespace lumenohm::testing {
 

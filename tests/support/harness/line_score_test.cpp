@@ -1,4 +1,4 @@
-#include "tests/support/line_score.h"
+#include "tests/support/harness/line_score.h"
 
 #include <gtest/gtest.h>
 
