@@ -43,9 +43,9 @@ kept=$(awk '/^## / { if (own) keep = 1 } /^## Idle CPU and peak memory$/ { own =
   echo "## Bytes and time per screen and per typed character"
   echo
   bench "Terminal output (title in truecolour / xterm-256 / ANSI-16 / truecolour in 7 bits; one typed character; the form over the title and whole; start to first frame; last Enter to the finished result in each graphics form: 0 cells, 1 sixel, 2 kitty)" \
-    "$build/tests/e2e/terminal_bench"
-  bench "Graphics encoders alone (the 640x480 picture)" "$build/platform/terminal/graphics/terminal_graphics_bench"
-  bench "One nearest-value lookup in the 1 % table" "$build/calc/calc_bench"
+    "$build/bench/terminal_bench"
+  bench "Graphics encoders alone (the 640x480 picture)" "$build/bench/terminal_graphics_bench"
+  bench "One nearest-value lookup in the 1 % table" "$build/bench/calc_bench"
   echo "## Idle CPU and peak memory"
   echo
   echo '```'
