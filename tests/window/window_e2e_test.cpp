@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
 #include "tests/support/window_screens.h"
 #include "tests/support/x_harness.h"
 
@@ -27,6 +29,11 @@ using testing::expected_pixels;
 using testing::mismatches;
 using testing::typical_screens;
 using testing::XWindowId;
+
+std::string read_all(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 class WindowE2eTest : public ::testing::Test {
  protected:
@@ -74,8 +81,13 @@ class WindowE2eTest : public ::testing::Test {
            (static_cast<double>(span.count()) / 1000.0);
   }
 
+  // What the program printed so far, to show with a failure.
+  std::string printed() const { return "program printed: \"" + read_all(output_) + "\""; }
+
   std::optional<testing::VirtualDisplay> display_;
-  std::string output_ = ::testing::TempDir() + "window_e2e_output.txt";
+  // Its own files: tests that run at the same time must not share them.
+  testing::TempDir temp_{"window-e2e"};
+  std::string output_ = (temp_.path() / "output.txt").string();
 };
 
 TEST_F(WindowE2eTest, TypicalCalculationPixelForPixelThenResizeAndN) {
@@ -105,7 +117,7 @@ TEST_F(WindowE2eTest, TypicalCalculationPixelForPixelThenResizeAndN) {
   EXPECT_EQ(wait_for_picture(w, shots.result, 3), 0) << "result after the resize";
 
   xdotool({"key", "n"});
-  EXPECT_EQ(program->wait_exit(5s), 0);
+  EXPECT_EQ(program->wait_exit(5s), 0) << printed();
 }
 
 TEST_F(WindowE2eTest, WithoutATerminalItOpensTheWindowPrintsNothingAndClosingEndsIt) {
@@ -126,18 +138,65 @@ TEST_F(WindowE2eTest, WithoutATerminalItOpensTheWindowPrintsNothingAndClosingEnd
   EXPECT_EQ(wait_for_picture(w, typical_screens().form, 2), 0) << "form after the refusal";
   display_->close(w);
   EXPECT_EQ(program->wait_exit(5s), 0);
-  std::ifstream in(output_);
-  const std::string printed((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(printed, "");
+  EXPECT_EQ(read_all(output_), "");
 }
 
 TEST(WindowWithoutDisplay, SaysSoAndEnds) {
-  const std::string output = ::testing::TempDir() + "window_no_display.txt";
+  const testing::TempDir temp("window-no-display");
+  const std::string output = (temp.path() / "output.txt").string();
   Child program({LUMENOHM_BINARY, "--window"}, {"DISPLAY=", "WAYLAND_DISPLAY="}, -1, output);
   EXPECT_EQ(program.wait_exit(10s), 2);
-  std::ifstream in(output);
-  const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string message = read_all(output);
   EXPECT_NE(message.find("lumenohm: cannot open a window"), std::string::npos) << message;
+}
+
+// A display no server answers at here: neither its socket nor its lock file exists.
+std::string unused_display() {
+  for (int n = 300;; ++n) {
+    const std::string number = std::to_string(n);
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
+        !std::filesystem::exists("/tmp/.X" + number + "-lock"))
+      return ":" + number;
+  }
+}
+
+TEST(WindowWithoutDisplay, ADisplayThatCannotBeOpenedIsNamedInOneLineAndEnds) {
+  const std::string x = unused_display();
+  const std::string wayland = "lumenohm-test-no-compositor";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::string named;
+  };
+  // XDG_RUNTIME_DIR unset, as it is where libwayland complains of it.
+  for (const Case& c :
+       {Case{"stale X display", {"--window"}, {"DISPLAY=" + x, "WAYLAND_DISPLAY="}, "DISPLAY=" + x},
+        Case{"no compositor", {"--window"}, {"DISPLAY=", "WAYLAND_DISPLAY=" + wayland},
+             "WAYLAND_DISPLAY=" + wayland},
+        Case{"both, started without a terminal",
+             {},
+             {"DISPLAY=" + x, "WAYLAND_DISPLAY=" + wayland},
+             "DISPLAY=" + x + ", WAYLAND_DISPLAY=" + wayland}}) {
+    const testing::TempDir temp("window-stale-display");
+    const std::string output = (temp.path() / "output.txt").string();
+    std::vector<std::string> argv{LUMENOHM_BINARY};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::vector<std::string> env = c.env;
+    env.insert(env.end(), {"SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR="});
+    Child program(argv, env, -1, output);
+    EXPECT_EQ(program.wait_exit(10s), 2) << c.name;
+    EXPECT_EQ(read_all(output),
+              "lumenohm: cannot open a window: no display could be opened (" + c.named + ")\n")
+        << c.name;
+  }
+}
+
+TEST(WindowWithoutDisplay, SdlsOffscreenDriverServesOnlyWhoAsksForIt) {
+  // A test's own window, seen by no one, runs on until it is ended.
+  Child program({LUMENOHM_BINARY, "--window"},
+                {"DISPLAY=" + unused_display(), "SDL_VIDEODRIVER=offscreen"});
+  EXPECT_EQ(program.wait_exit(1s), std::nullopt);
 }
 
 }  // namespace
