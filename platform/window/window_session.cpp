@@ -12,6 +12,7 @@
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "platform/window/window_device.h"
+#include "platform/window/x11_errors.h"
 
 namespace lumenohm {
 
@@ -136,6 +137,7 @@ int run_in_window(void (*program)()) {
                  named_displays().c_str());
     return 2;
   }
+  report_x11_failures();
   int status = 0;
   try {
     WindowDevice device;

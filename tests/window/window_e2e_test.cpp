@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -139,6 +140,21 @@ TEST_F(WindowE2eTest, WithoutATerminalItOpensTheWindowPrintsNothingAndClosingEnd
   display_->close(w);
   EXPECT_EQ(program->wait_exit(5s), 0);
   EXPECT_EQ(read_all(output_), "");
+}
+
+TEST_F(WindowE2eTest, DestroyedFromOutsideItSaysSoInOneLineAndEnds) {
+  // windowkill cuts the program's connection to the display; windowclose destroys the
+  // window under it.
+  for (const char* how : {"windowkill", "windowclose"}) {
+    auto program = start({"--window"});
+    const XWindowId w = display_->find_window(10s);
+    ASSERT_NE(w, 0u) << "no window";
+    xdotool({how, std::to_string(w)});
+    EXPECT_EQ(program->wait_exit(5s), 1) << how << ", " << printed();
+    const std::string message = read_all(output_);
+    EXPECT_EQ(message.rfind("lumenohm: the window is gone: ", 0), 0u) << how << ": " << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << how << ": " << message;
+  }
 }
 
 TEST(WindowWithoutDisplay, SaysSoAndEnds) {
