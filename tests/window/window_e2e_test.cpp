@@ -31,6 +31,14 @@ using testing::mismatches;
 using testing::typical_screens;
 using testing::XWindowId;
 
+// The most memory the process has held, in kB.
+long peak_memory_kb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
 std::string read_all(const std::string& path) {
   std::ifstream in(path);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -53,12 +61,14 @@ class WindowE2eTest : public ::testing::Test {
   }
 
   // Waits until the window shows exactly `screen` at `scale`; returns the mismatched pixels
-  // of the last look (0 when it matched in time).
-  long wait_for_picture(XWindowId w, const Screen& screen, int scale) {
+  // of the last look (0 when it matched in time). `width` 0: the whole window, as it is;
+  // else its top left width x height, which the window is to have.
+  long wait_for_picture(XWindowId w, const Screen& screen, int scale, int window_width = 0,
+                        int window_height = 0) {
     const auto end = std::chrono::steady_clock::now() + 5s;
     long last = -1;
     do {
-      int width = 0, height = 0;
+      int width = window_width, height = window_height;
       const std::vector<std::uint32_t> shot = display_->pixels(w, 0, 0, width, height);
       last = mismatches(shot, expected_pixels(screen, scale, width, height));
       if (last == 0) return 0;
@@ -119,6 +129,25 @@ TEST_F(WindowE2eTest, TypicalCalculationPixelForPixelThenResizeAndN) {
 
   xdotool({"key", "n"});
   EXPECT_EQ(program->wait_exit(5s), 0) << printed();
+}
+
+TEST_F(WindowE2eTest, AWindowLargerThanTheDesktopIsGivenBackTheDesktopsSize) {
+  const Screen& title = typical_screens().title;
+  auto program = start({"--window"});
+  const XWindowId w = display_->find_window(10s);
+  ASSERT_NE(w, 0u) << "no window";
+  ASSERT_EQ(wait_for_picture(w, title, 2), 0);
+  const long before_kb = peak_memory_kb(program->pid());
+  // As xdotool windowsize does it, with no window manager to refuse: 40000 x 40000 would be
+  // 6.4 GB of framebuffer. Read back only what the desktop (2048x1536) shows.
+  display_->move_resize(w, 0, 0, 40000, 40000);
+  EXPECT_EQ(wait_for_picture(w, title, 3, 2048, 1536), 0) << printed();
+  const long after_kb = peak_memory_kb(program->pid());
+  std::printf("Peak memory: %ld kB at 2x, %ld kB after the 40000x40000 resize\n", before_kb,
+              after_kb);
+  EXPECT_GT(after_kb, 0) << "the program is gone";
+  EXPECT_LT(after_kb, before_kb + 64 * 1024);  // the desktop's 12 MB framebuffer, and room
+  EXPECT_EQ(program->wait_exit(0ms), std::nullopt) << printed();
 }
 
 TEST_F(WindowE2eTest, WithoutATerminalItOpensTheWindowPrintsNothingAndClosingEndsIt) {
