@@ -91,6 +91,14 @@ class SdlVideo {
   bool ok_ = false;
 };
 
+// Marks the start of the window's end, on every way out.
+struct ClosingWindow {
+  ClosingWindow() = default;
+  ~ClosingWindow() { x11_window_closing(); }
+  ClosingWindow(const ClosingWindow&) = delete;
+  ClosingWindow& operator=(const ClosingWindow&) = delete;
+};
+
 // The window systems the environment names, in SDL's own order. Never SDL's offscreen or
 // dummy driver: when the display named is gone, SDL would fall back on them, and the program
 // would run on in a window no one can see. A test asks for those by SDL_VIDEODRIVER.
@@ -120,6 +128,7 @@ int run_in_window(void (*program)()) {
     std::fprintf(stderr, "lumenohm: cannot open a window: no display (DISPLAY is not set)\n");
     return 2;
   }
+  report_x11_failures();
   SdlVideo video;
   if (driver_asked) {
     if (!video.open("")) {
@@ -137,10 +146,10 @@ int run_in_window(void (*program)()) {
                  named_displays().c_str());
     return 2;
   }
-  report_x11_failures();
   int status = 0;
   try {
     WindowDevice device;
+    const ClosingWindow closing;        // gone before the window
     DeviceAttachment attached(device);  // until the window goes
     program();
   } catch (const ProgramExit& exit) {

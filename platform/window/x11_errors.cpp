@@ -1,7 +1,6 @@
 #include "platform/window/x11_errors.h"
 
 #if LUMENOHM_X11_HEADERS
-#include <SDL.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -23,6 +22,7 @@ using IoErrorHandler = int (*)(Display*);
 ErrorHandler (*set_error_handler)(ErrorHandler) = nullptr;
 IoErrorHandler (*set_io_error_handler)(IoErrorHandler) = nullptr;
 int (*get_error_text)(Display*, int, char*, int) = nullptr;
+bool closing = false;
 
 [[noreturn]] void end(const char* what) {
   std::fprintf(stderr, "lumenohm: %s\n", what);
@@ -32,9 +32,12 @@ int (*get_error_text)(Display*, int, char*, int) = nullptr;
 }
 
 // Each of these is as final as Xlib's default, which prints its report and exits: SDL
-// catches the errors it expects with handlers of its own around the requests concerned.
-// SDL's own last handler only puts back display modes, which this program never changes.
+// catches the errors it expects with handlers of its own around the requests concerned, and
+// its catch-all puts back display modes (which this program never changes) and calls this.
 int on_error(Display* display, XErrorEvent* error) {
+  // SDL wakes its waiting event loop with an event sent to the window on a second
+  // connection; the server may take that one after the window is destroyed on the first.
+  if (closing) return 0;
   char text[160] = "";
   if (get_error_text) get_error_text(display, error->error_code, text, sizeof text);
   const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable;
@@ -56,10 +59,15 @@ int on_io_error(Display*) {
 
 }  // namespace
 
+void x11_window_closing() { closing = true; }
+
 void report_x11_failures() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "x11") != 0) return;
-  void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  closing = false;
+  if (!std::getenv("DISPLAY")) return;
+  // Before SDL opens the display: SDL keeps the handlers it finds, calls them from its own
+  // and puts them back before it closes the display, when late errors arrive. The library
+  // stays loaded for the run; SDL's own dlopen finds this copy.
+  static void* const xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
   if (!xlib) return;
   set_error_handler =
       reinterpret_cast<decltype(set_error_handler)>(::dlsym(xlib, "XSetErrorHandler"));
@@ -68,10 +76,10 @@ void report_x11_failures() {
   get_error_text = reinterpret_cast<decltype(get_error_text)>(::dlsym(xlib, "XGetErrorText"));
   if (set_error_handler) set_error_handler(on_error);
   if (set_io_error_handler) set_io_error_handler(on_io_error);
-  ::dlclose(xlib);  // SDL keeps it loaded
 }
 #else
 void report_x11_failures() {}
+void x11_window_closing() {}
 #endif
 
 }  // namespace lumenohm

@@ -171,6 +171,31 @@ TEST_F(WindowE2eTest, WithoutATerminalItOpensTheWindowPrintsNothingAndClosingEnd
   EXPECT_EQ(read_all(output_), "");
 }
 
+TEST_F(WindowE2eTest, AnErrorAboutTheWindowWhileItClosesLeavesTheExitStatusAlone) {
+  const testing::TypicalScreens& shots = typical_screens();
+  auto program = start({"--window"});
+  const XWindowId w = display_->find_window(10s);
+  ASSERT_NE(w, 0u) << "no window";
+  ASSERT_EQ(wait_for_picture(w, shots.title, 2), 0);
+  // To the Y/N prompt, where no cursor blinks: nothing is drawn unless asked.
+  xdotool({"windowfocus", "--sync", std::to_string(w)});
+  xdotool({"key", "Return", "Return"});
+  xdotool({"type", "12"});
+  xdotool({"key", "Return", "Return"});
+  xdotool({"type", "5"});
+  xdotool({"key", "Return"});
+  ASSERT_EQ(wait_for_picture(w, shots.result, 2), 0);
+  // The program's requests while it closes reach the server only after the window is gone
+  // (as SDL's wakeup event, sent on a connection of its own, may on a busy machine).
+  display_->grab_server(true);
+  display_->close(w);
+  std::this_thread::sleep_for(500ms);  // the program takes the close and starts to end
+  display_->destroy(w);
+  display_->grab_server(false);
+  EXPECT_EQ(program->wait_exit(5s), 0) << printed();
+  EXPECT_EQ(read_all(output_), "");
+}
+
 TEST_F(WindowE2eTest, DestroyedFromOutsideItSaysSoInOneLineAndEnds) {
   // windowkill cuts the program's connection to the display; windowclose destroys the
   // window under it.
