@@ -18,7 +18,7 @@ namespace {
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using IoErrorHandler = int (*)(Display*);
 
-// Xlib's own functions, from the copy SDL has loaded: the program does not link Xlib itself.
+// Xlib's own functions, from the copy SDL uses too: the program does not link Xlib itself.
 ErrorHandler (*set_error_handler)(ErrorHandler) = nullptr;
 IoErrorHandler (*set_io_error_handler)(IoErrorHandler) = nullptr;
 int (*get_error_text)(Display*, int, char*, int) = nullptr;
