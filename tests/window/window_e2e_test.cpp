@@ -1,6 +1,7 @@
 // The real program with --window on a virtual X display: the typical calculation typed with
-// xdotool, the window's pixels compared with the model's pictures, a resize, the ways out
-// and the CPU it takes while it waits.
+// xdotool, the window's pixels compared with the model's pictures, resizes (one far beyond
+// the desktop), the ways out, the display failing under it, and the CPU it takes while it
+// waits.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,15 @@ class WindowE2eTest : public ::testing::Test {
     ASSERT_EQ(tool.wait_exit(5s), 0) << args.front();
   }
 
+  // The typical entries, up to the Enter that computes.
+  void type_typical_entries(XWindowId w) {
+    xdotool({"windowfocus", "--sync", std::to_string(w)});
+    xdotool({"key", "Return", "Return"});
+    xdotool({"type", "12"});
+    xdotool({"key", "Return", "Return"});
+    xdotool({"type", "5"});
+  }
+
   static double cpu_percent(const Child& program, std::chrono::milliseconds span) {
     const long before = program.cpu_ticks();
     std::this_thread::sleep_for(span);
@@ -113,11 +123,7 @@ TEST_F(WindowE2eTest, TypicalCalculationPixelForPixelThenResizeAndN) {
   std::printf("CPU while waiting at an entry (5 s): %.2f %%\n", entry_cpu);
   EXPECT_LT(entry_cpu, 1.0);
 
-  xdotool({"windowfocus", "--sync", std::to_string(w)});
-  xdotool({"key", "Return", "Return"});
-  xdotool({"type", "12"});
-  xdotool({"key", "Return", "Return"});
-  xdotool({"type", "5"});
+  type_typical_entries(w);
   EXPECT_EQ(wait_for_picture(w, shots.form, 2), 0) << "form";
   xdotool({"key", "Return"});
   EXPECT_EQ(wait_for_picture(w, shots.result, 2), 0) << "result";
@@ -178,11 +184,7 @@ TEST_F(WindowE2eTest, AnErrorAboutTheWindowWhileItClosesLeavesTheExitStatusAlone
   ASSERT_NE(w, 0u) << "no window";
   ASSERT_EQ(wait_for_picture(w, shots.title, 2), 0);
   // To the Y/N prompt, where no cursor blinks: nothing is drawn unless asked.
-  xdotool({"windowfocus", "--sync", std::to_string(w)});
-  xdotool({"key", "Return", "Return"});
-  xdotool({"type", "12"});
-  xdotool({"key", "Return", "Return"});
-  xdotool({"type", "5"});
+  type_typical_entries(w);
   xdotool({"key", "Return"});
   ASSERT_EQ(wait_for_picture(w, shots.result, 2), 0);
   // The program's requests while it closes reach the server only after the window is gone
