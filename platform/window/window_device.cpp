@@ -16,6 +16,29 @@ namespace {
 
 constexpr int kSampleRate = 48000;
 
+// No picture needs a larger drawable than this (an 8K display is 7680 pixels wide), and SDL's
+// software renderer keeps a framebuffer as large as the window: beyond it, memory would grow
+// with the window's size for nothing anyone sees.
+constexpr int kMaxDrawableSide = 8192;
+
+// All the displays together, the most a window can show of itself. None for SDL's
+// offscreen and dummy drivers, whose display is made up.
+std::optional<SDL_Rect> desktop_bounds() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string(driver) == "offscreen" || std::string(driver) == "dummy")
+    return std::nullopt;
+  std::optional<SDL_Rect> all;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) != 0 || r.w <= 0 || r.h <= 0) continue;
+    if (all)
+      SDL_UnionRect(&*all, &r, &*all);
+    else
+      all = r;
+  }
+  return all;
+}
+
 [[noreturn]] void fail(const char* what) {
   throw FatalError(std::string(what) + ": " + SDL_GetError());
 }
@@ -74,6 +97,12 @@ WindowDevice::WindowDevice(WindowOptions options) : options_(std::move(options))
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) fail("cannot draw in the window");
   software_ = renderer_name() == "software";
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  max_side_px_ = kMaxDrawableSide;
+  for (int limit : {info.max_texture_width, info.max_texture_height})
+    if (limit > 0) max_side_px_ = std::min(max_side_px_, limit);  // 0: no limit
+  desktop_ = desktop_bounds();
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                kWidth, kGraphicsPictureHeight);
   if (!texture_) fail("cannot draw in the window");
@@ -125,8 +154,34 @@ void WindowDevice::present(const Screen& screen) {
   redraw_if_needed();
 }
 
+SDL_Point WindowDevice::allowed_size() const {
+  int w = 0, h = 0, pixels_w = 0, pixels_h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetWindowSizeInPixels(window_, &pixels_w, &pixels_h);
+  // Where the desktop scales windows, a screen coordinate is more than one pixel.
+  int max_w = pixels_w > w && w > 0 ? static_cast<int>(1LL * max_side_px_ * w / pixels_w)
+                                    : max_side_px_;
+  int max_h = pixels_h > h && h > 0 ? static_cast<int>(1LL * max_side_px_ * h / pixels_h)
+                                    : max_side_px_;
+  if (desktop_) {
+    max_w = std::min(max_w, desktop_->w);
+    max_h = std::min(max_h, desktop_->h);
+  }
+  return SDL_Point{std::min(w, max_w), std::min(h, max_h)};
+}
+
+bool WindowDevice::oversized() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const SDL_Point allowed = allowed_size();
+  return allowed.x != w || allowed.y != h;
+}
+
 void WindowDevice::redraw_if_needed() {
   if (!screen_) return;
+  // Drawing would make SDL allocate the oversized window's framebuffer: nothing is drawn
+  // until it is back within bounds.
+  if (oversized()) return;
   const FrameState state{screen_, screen_->revision(), cursor_lit(), fit()};
   if (drawn_ == state) return;
   // The blink alone leaves the picture as it is: only the cursor is drawn again.
@@ -238,8 +293,16 @@ void WindowDevice::handle(const SDL_Event& event) {
         // The window's contents may be gone: the next frame is drawn in full.
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED: drawn_.reset(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          drawn_.reset();
+          // Made larger than anything can show (a window manager, xdotool windowsize): the
+          // window is given the size it may have, and drawn again at that.
+          if (oversized()) {
+            const SDL_Point allowed = allowed_size();
+            SDL_SetWindowSize(window_, allowed.x, allowed.y);
+          }
+          break;
         default: break;
       }
       break;
@@ -259,6 +322,7 @@ void WindowDevice::handle(const SDL_Event& event) {
       }
       break;
     }
+    case SDL_DISPLAYEVENT: desktop_ = desktop_bounds(); break;
     case SDL_TEXTINPUT:
       for (const Key& key : text_keys(event.text.text)) keys_.push_back(key);
       blink_start_ms_ = now();

@@ -62,6 +62,10 @@ class WindowDevice : public Device {
   void draw_frame(bool cursor, bool clear);
   void handle(const SDL_Event& event);
   void toggle_full_screen();
+  // The size in screen coordinates the window may have, at most its own: within the
+  // desktop, and its pixels within what the renderer draws and a sane bound.
+  SDL_Point allowed_size() const;
+  bool oversized() const;
   void open_audio();
   void close_audio_when_done();
 
@@ -70,6 +74,8 @@ class WindowDevice : public Device {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool software_ = false;  // SDL's own renderer: the window keeps what was drawn
+  int max_side_px_ = 0;    // the largest drawable side drawn to
+  std::optional<SDL_Rect> desktop_;  // all displays together, where there is a desktop
   SDL_AudioDeviceID audio_ = 0;
   bool audio_subsystem_ = false;
   bool audio_missing_ = false;       // no audio device: the bell stays silent

@@ -1,14 +1,18 @@
 #include "platform/window/window_session.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "platform/window/window_device.h"
+#include "platform/window/x11_errors.h"
 
 namespace lumenohm {
 
@@ -19,26 +23,99 @@ bool set(const char* name) {
   return value && *value;
 }
 
-// SDL for the run: initialised on construction, shut down on every way out.
+const char* value_of(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Standard error kept aside while it lives, and given back only when asked: a window system
+// that cannot be reached prints its own complaints (libwayland about XDG_RUNTIME_DIR), and
+// the user is to read one line of ours instead.
+class HeldStderr {
+ public:
+  HeldStderr() : saved_(::dup(STDERR_FILENO)), held_(std::tmpfile()) {
+    if (saved_ >= 0 && held_) ::dup2(::fileno(held_), STDERR_FILENO);
+  }
+  ~HeldStderr() {
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+    }
+    if (held_) std::fclose(held_);
+  }
+  // What was written meanwhile goes out after all: it came from a window that did open.
+  void pass_on() {
+    if (saved_ < 0 || !held_) return;
+    std::fflush(stderr);
+    std::rewind(held_);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, held_)) > 0;)
+      if (::write(saved_, buffer, n) < 0) break;
+  }
+  HeldStderr(const HeldStderr&) = delete;
+  HeldStderr& operator=(const HeldStderr&) = delete;
+
+ private:
+  int saved_;
+  std::FILE* held_;
+};
+
+// SDL for the run: shut down on every way out.
 class SdlVideo {
  public:
-  SdlVideo() {
+  SdlVideo() = default;
+  ~SdlVideo() {
+    if (ok_) SDL_Quit();
+  }
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+
+  // `driver` empty: the one SDL_VIDEODRIVER names. May be tried again with another.
+  bool open(const std::string& driver) {
     // Ctrl+C in the starting terminal, or a kill, ends the program as it would any other.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A calculator is no game: let the screen saver and the compositor be.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "lumenohm");
+    // Over an empty SDL_VIDEODRIVER too, which would otherwise let SDL try every driver.
+    if (!driver.empty())
+      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
     ok_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (!ok_) SDL_Quit();  // which clears the hints too
+    return ok_;
   }
-  ~SdlVideo() { SDL_Quit(); }
-  SdlVideo(const SdlVideo&) = delete;
-  SdlVideo& operator=(const SdlVideo&) = delete;
   bool ok() const { return ok_; }
 
  private:
   bool ok_ = false;
 };
+
+// Marks the start of the window's end, on every way out.
+struct ClosingWindow {
+  ClosingWindow() = default;
+  ~ClosingWindow() { x11_window_closing(); }
+  ClosingWindow(const ClosingWindow&) = delete;
+  ClosingWindow& operator=(const ClosingWindow&) = delete;
+};
+
+// The window systems the environment names, in SDL's own order. Never SDL's offscreen or
+// dummy driver: when the display named is gone, SDL would fall back on them, and the program
+// would run on in a window no one can see. A test asks for those by SDL_VIDEODRIVER.
+std::vector<std::string> named_drivers() {
+  std::vector<std::string> drivers;
+  if (set("DISPLAY")) drivers.emplace_back("x11");
+  if (set("WAYLAND_DISPLAY")) drivers.emplace_back("wayland");
+  return drivers;
+}
+
+// "DISPLAY=:1, WAYLAND_DISPLAY=wayland-0": the displays that were tried.
+std::string named_displays() {
+  std::string out;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (set(name)) out += std::string(out.empty() ? "" : ", ") + name + "=" + value_of(name);
+  return out;
+}
 
 }  // namespace
 
@@ -46,18 +123,33 @@ bool display_available() { return set("DISPLAY") || set("WAYLAND_DISPLAY"); }
 
 int run_in_window(void (*program)()) {
   // Without a display SDL would go on to try the console's graphics devices.
-  if (!display_available() && !set("SDL_VIDEODRIVER")) {
+  const bool driver_asked = set("SDL_VIDEODRIVER");
+  if (!display_available() && !driver_asked) {
     std::fprintf(stderr, "lumenohm: cannot open a window: no display (DISPLAY is not set)\n");
     return 2;
   }
+  report_x11_failures();
   SdlVideo video;
+  if (driver_asked) {
+    if (!video.open("")) {
+      std::fprintf(stderr, "lumenohm: cannot open a window: %s\n", SDL_GetError());
+      return 2;
+    }
+  } else {
+    HeldStderr held;
+    for (const std::string& driver : named_drivers())
+      if (video.open(driver)) break;
+    if (video.ok()) held.pass_on();
+  }
   if (!video.ok()) {
-    std::fprintf(stderr, "lumenohm: cannot open a window: %s\n", SDL_GetError());
+    std::fprintf(stderr, "lumenohm: cannot open a window: no display could be opened (%s)\n",
+                 named_displays().c_str());
     return 2;
   }
   int status = 0;
   try {
     WindowDevice device;
+    const ClosingWindow closing;        // gone before the window
     DeviceAttachment attached(device);  // until the window goes
     program();
   } catch (const ProgramExit& exit) {

@@ -1,12 +1,15 @@
 // The real program with --window on a virtual X display: the typical calculation typed with
-// xdotool, the window's pixels compared with the model's pictures, a resize, the ways out
-// and the CPU it takes while it waits.
+// xdotool, the window's pixels compared with the model's pictures, resizes (one far beyond
+// the desktop), the ways out, the display failing under it, and the CPU it takes while it
+// waits.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -15,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/fakes/temp_dir.h"
 #include "tests/support/harness/window_screens.h"
 #include "tests/support/harness/x_harness.h"
 
@@ -27,6 +31,19 @@ using testing::expected_pixels;
 using testing::mismatches;
 using testing::typical_screens;
 using testing::XWindowId;
+
+// The most memory the process has held, in kB.
+long peak_memory_kb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+std::string read_all(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 class WindowE2eTest : public ::testing::Test {
  protected:
@@ -45,12 +62,14 @@ class WindowE2eTest : public ::testing::Test {
   }
 
   // Waits until the window shows exactly `screen` at `scale`; returns the mismatched pixels
-  // of the last look (0 when it matched in time).
-  long wait_for_picture(XWindowId w, const Screen& screen, int scale) {
+  // of the last look (0 when it matched in time). `width` 0: the whole window, as it is;
+  // else its top left width x height, which the window is to have.
+  long wait_for_picture(XWindowId w, const Screen& screen, int scale, int window_width = 0,
+                        int window_height = 0) {
     const auto end = std::chrono::steady_clock::now() + 5s;
     long last = -1;
     do {
-      int width = 0, height = 0;
+      int width = window_width, height = window_height;
       const std::vector<std::uint32_t> shot = display_->pixels(w, 0, 0, width, height);
       last = mismatches(shot, expected_pixels(screen, scale, width, height));
       if (last == 0) return 0;
@@ -66,6 +85,15 @@ class WindowE2eTest : public ::testing::Test {
     ASSERT_EQ(tool.wait_exit(5s), 0) << args.front();
   }
 
+  // The typical entries, up to the Enter that computes.
+  void type_typical_entries(XWindowId w) {
+    xdotool({"windowfocus", "--sync", std::to_string(w)});
+    xdotool({"key", "Return", "Return"});
+    xdotool({"type", "12"});
+    xdotool({"key", "Return", "Return"});
+    xdotool({"type", "5"});
+  }
+
   static double cpu_percent(const Child& program, std::chrono::milliseconds span) {
     const long before = program.cpu_ticks();
     std::this_thread::sleep_for(span);
@@ -74,8 +102,13 @@ class WindowE2eTest : public ::testing::Test {
            (static_cast<double>(span.count()) / 1000.0);
   }
 
+  // What the program printed so far, to show with a failure.
+  std::string printed() const { return "program printed: \"" + read_all(output_) + "\""; }
+
   std::optional<testing::VirtualDisplay> display_;
-  std::string output_ = ::testing::TempDir() + "window_e2e_output.txt";
+  // Its own files: tests that run at the same time must not share them.
+  testing::TempDir temp_{"window-e2e"};
+  std::string output_ = (temp_.path() / "output.txt").string();
 };
 
 TEST_F(WindowE2eTest, TypicalCalculationPixelForPixelThenResizeAndN) {
@@ -90,11 +123,7 @@ TEST_F(WindowE2eTest, TypicalCalculationPixelForPixelThenResizeAndN) {
   std::printf("CPU while waiting at an entry (5 s): %.2f %%\n", entry_cpu);
   EXPECT_LT(entry_cpu, 1.0);
 
-  xdotool({"windowfocus", "--sync", std::to_string(w)});
-  xdotool({"key", "Return", "Return"});
-  xdotool({"type", "12"});
-  xdotool({"key", "Return", "Return"});
-  xdotool({"type", "5"});
+  type_typical_entries(w);
   EXPECT_EQ(wait_for_picture(w, shots.form, 2), 0) << "form";
   xdotool({"key", "Return"});
   EXPECT_EQ(wait_for_picture(w, shots.result, 2), 0) << "result";
@@ -105,7 +134,26 @@ TEST_F(WindowE2eTest, TypicalCalculationPixelForPixelThenResizeAndN) {
   EXPECT_EQ(wait_for_picture(w, shots.result, 3), 0) << "result after the resize";
 
   xdotool({"key", "n"});
-  EXPECT_EQ(program->wait_exit(5s), 0);
+  EXPECT_EQ(program->wait_exit(5s), 0) << printed();
+}
+
+TEST_F(WindowE2eTest, AWindowLargerThanTheDesktopIsGivenBackTheDesktopsSize) {
+  const Screen& title = typical_screens().title;
+  auto program = start({"--window"});
+  const XWindowId w = display_->find_window(10s);
+  ASSERT_NE(w, 0u) << "no window";
+  ASSERT_EQ(wait_for_picture(w, title, 2), 0);
+  const long before_kb = peak_memory_kb(program->pid());
+  // As xdotool windowsize does it, with no window manager to refuse: 40000 x 40000 would be
+  // 6.4 GB of framebuffer. Read back only what the desktop (2048x1536) shows.
+  display_->move_resize(w, 0, 0, 40000, 40000);
+  EXPECT_EQ(wait_for_picture(w, title, 3, 2048, 1536), 0) << printed();
+  const long after_kb = peak_memory_kb(program->pid());
+  std::printf("Peak memory: %ld kB at 2x, %ld kB after the 40000x40000 resize\n", before_kb,
+              after_kb);
+  EXPECT_GT(after_kb, 0) << "the program is gone";
+  EXPECT_LT(after_kb, before_kb + 64 * 1024);  // the desktop's 12 MB framebuffer, and room
+  EXPECT_EQ(program->wait_exit(0ms), std::nullopt) << printed();
 }
 
 TEST_F(WindowE2eTest, WithoutATerminalItOpensTheWindowPrintsNothingAndClosingEndsIt) {
@@ -126,18 +174,101 @@ TEST_F(WindowE2eTest, WithoutATerminalItOpensTheWindowPrintsNothingAndClosingEnd
   EXPECT_EQ(wait_for_picture(w, typical_screens().form, 2), 0) << "form after the refusal";
   display_->close(w);
   EXPECT_EQ(program->wait_exit(5s), 0);
-  std::ifstream in(output_);
-  const std::string printed((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(printed, "");
+  EXPECT_EQ(read_all(output_), "");
+}
+
+TEST_F(WindowE2eTest, AnErrorAboutTheWindowWhileItClosesLeavesTheExitStatusAlone) {
+  const testing::TypicalScreens& shots = typical_screens();
+  auto program = start({"--window"});
+  const XWindowId w = display_->find_window(10s);
+  ASSERT_NE(w, 0u) << "no window";
+  ASSERT_EQ(wait_for_picture(w, shots.title, 2), 0);
+  // To the Y/N prompt, where no cursor blinks: nothing is drawn unless asked.
+  type_typical_entries(w);
+  xdotool({"key", "Return"});
+  ASSERT_EQ(wait_for_picture(w, shots.result, 2), 0);
+  // The program's requests while it closes reach the server only after the window is gone
+  // (as SDL's wakeup event, sent on a connection of its own, may on a busy machine).
+  display_->grab_server(true);
+  display_->close(w);
+  std::this_thread::sleep_for(500ms);  // the program takes the close and starts to end
+  display_->destroy(w);
+  display_->grab_server(false);
+  EXPECT_EQ(program->wait_exit(5s), 0) << printed();
+  EXPECT_EQ(read_all(output_), "");
+}
+
+TEST_F(WindowE2eTest, DestroyedFromOutsideItSaysSoInOneLineAndEnds) {
+  // windowkill cuts the program's connection to the display; windowclose destroys the
+  // window under it.
+  for (const char* how : {"windowkill", "windowclose"}) {
+    auto program = start({"--window"});
+    const XWindowId w = display_->find_window(10s);
+    ASSERT_NE(w, 0u) << "no window";
+    xdotool({how, std::to_string(w)});
+    EXPECT_EQ(program->wait_exit(5s), 1) << how << ", " << printed();
+    const std::string message = read_all(output_);
+    EXPECT_EQ(message.rfind("lumenohm: the window is gone: ", 0), 0u) << how << ": " << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << how << ": " << message;
+  }
 }
 
 TEST(WindowWithoutDisplay, SaysSoAndEnds) {
-  const std::string output = ::testing::TempDir() + "window_no_display.txt";
+  const testing::TempDir temp("window-no-display");
+  const std::string output = (temp.path() / "output.txt").string();
   Child program({LUMENOHM_BINARY, "--window"}, {"DISPLAY=", "WAYLAND_DISPLAY="}, -1, output);
   EXPECT_EQ(program.wait_exit(10s), 2);
-  std::ifstream in(output);
-  const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string message = read_all(output);
   EXPECT_NE(message.find("lumenohm: cannot open a window"), std::string::npos) << message;
+}
+
+// A display no server answers at here: neither its socket nor its lock file exists.
+std::string unused_display() {
+  for (int n = 300;; ++n) {
+    const std::string number = std::to_string(n);
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
+        !std::filesystem::exists("/tmp/.X" + number + "-lock"))
+      return ":" + number;
+  }
+}
+
+TEST(WindowWithoutDisplay, ADisplayThatCannotBeOpenedIsNamedInOneLineAndEnds) {
+  const std::string x = unused_display();
+  const std::string wayland = "lumenohm-test-no-compositor";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::string named;
+  };
+  // XDG_RUNTIME_DIR unset, as it is where libwayland complains of it.
+  for (const Case& c :
+       {Case{"stale X display", {"--window"}, {"DISPLAY=" + x, "WAYLAND_DISPLAY="}, "DISPLAY=" + x},
+        Case{"no compositor", {"--window"}, {"DISPLAY=", "WAYLAND_DISPLAY=" + wayland},
+             "WAYLAND_DISPLAY=" + wayland},
+        Case{"both, started without a terminal",
+             {},
+             {"DISPLAY=" + x, "WAYLAND_DISPLAY=" + wayland},
+             "DISPLAY=" + x + ", WAYLAND_DISPLAY=" + wayland}}) {
+    const testing::TempDir temp("window-stale-display");
+    const std::string output = (temp.path() / "output.txt").string();
+    std::vector<std::string> argv{LUMENOHM_BINARY};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::vector<std::string> env = c.env;
+    env.insert(env.end(), {"SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR="});
+    Child program(argv, env, -1, output);
+    EXPECT_EQ(program.wait_exit(10s), 2) << c.name;
+    EXPECT_EQ(read_all(output),
+              "lumenohm: cannot open a window: no display could be opened (" + c.named + ")\n")
+        << c.name;
+  }
+}
+
+TEST(WindowWithoutDisplay, SdlsOffscreenDriverServesOnlyWhoAsksForIt) {
+  // A test's own window, seen by no one, runs on until it is ended.
+  Child program({LUMENOHM_BINARY, "--window"},
+                {"DISPLAY=" + unused_display(), "SDL_VIDEODRIVER=offscreen"});
+  EXPECT_EQ(program.wait_exit(1s), std::nullopt);
 }
 
 }  // namespace

@@ -182,4 +182,17 @@ void VirtualDisplay::close(XWindowId w) const {
   XFlush(display_);
 }
 
+void VirtualDisplay::destroy(XWindowId w) const {
+  XDestroyWindow(display_, w);
+  XSync(display_, False);
+}
+
+void VirtualDisplay::grab_server(bool grab) const {
+  if (grab)
+    XGrabServer(display_);
+  else
+    XUngrabServer(display_);
+  XSync(display_, False);
+}
+
 }  // namespace lumenohm::testing

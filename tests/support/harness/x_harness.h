@@ -62,6 +62,10 @@ class VirtualDisplay {
   void press(XWindowId w, const char* keysym) const;
   // The window manager's close button: WM_DELETE_WINDOW.
   void close(XWindowId w) const;
+  // Destroys the window, as another client may.
+  void destroy(XWindowId w) const;
+  // While grabbed, the server serves this connection alone: other clients' requests wait.
+  void grab_server(bool grab) const;
 
  private:
   std::optional<Child> server_;
