@@ -4,13 +4,9 @@
 #include <string_view>
 
 #include "platform/cell_symbol.h"
+#include "platform/point.h"
 
 namespace lumenohm {
-
-struct Point {
-  int x = 0;
-  int y = 0;
-};
 
 // 0: the 80x25 text screen; 12: the graphics screen. A change clears the screen to 0 and
 // homes the cursor; entering 12 makes 15 the current colour. The mode in force: nothing.

@@ -2,7 +2,7 @@
 // The one emulated machine the console and graphics operations act on: the screen, the
 // graphics pen and the back end that shows the screen and gives the keys.
 #include "platform/device.h"
-#include "platform/graphics.h"
+#include "platform/point.h"
 #include "platform/screen.h"
 
 namespace lumenohm {
