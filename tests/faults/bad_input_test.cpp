@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "tests/support/harness/program_driver.h"
 
@@ -69,10 +71,33 @@ std::unique_ptr<PtyTerminal> at_supply_field() {
   return there ? std::move(term) : nullptr;
 }
 
-// Types `typed`, expects exactly `shown` in the applied-voltage entry, then Enter moves on.
-void expect_supply_entry(PtyTerminal& term, std::string_view typed, const std::string& shown) {
+// What is typed into an entry, and what the entry must then show.
+struct Typing {
+  std::string typed;
+  std::string shown;
+};
+
+// Each of `pieces` followed by a digit, after "2.": the entry must show the point and the
+// digits alone, and stays a voltage the form takes however many digits there are.
+template <typename Pieces>
+Typing between_digits(const Pieces& pieces) {
+  Typing t{"2.", "2."};
+  char digit = '2';
+  for (const auto& piece : pieces) {
+    t.typed += piece;
+    t.typed += digit;
+    t.shown += digit;
+    digit = digit == '9' ? '0' : static_cast<char>(digit + 1);
+  }
+  return t;
+}
+
+// Types `typing.typed`, expects exactly `typing.shown` in the applied-voltage entry, then
+// Enter moves on.
+void expect_supply_entry(PtyTerminal& term, const Typing& typing) {
   VtScreen& vt = term.screen();
-  send_in_pieces(term, typed);
+  const std::string& shown = typing.shown;
+  send_in_pieces(term, typing.typed);
   const bool ok = term.wait_for(
       [&] {
         return word_at(vt, kSupplyRow, kSupplyColumn) == shown &&
@@ -164,16 +189,7 @@ TEST(BadInput, InvalidUtf8IsDroppedWithoutEatingWhatFollows) {
       "\xE2\x82",      // cut short by the next character
       "\xF0\x9F\x98",  // the same, four bytes long
   };
-  std::string typed = "1";
-  std::string shown = "1";
-  char digit = '2';
-  for (const char* b : broken) {
-    typed += b;
-    typed += digit;
-    shown += digit;
-    digit = digit == '9' ? '0' : static_cast<char>(digit + 1);
-  }
-  expect_supply_entry(*term, typed, shown);
+  expect_supply_entry(*term, between_digits(broken));
 }
 
 TEST(BadInput, UnknownEscapeSequencesLeaveNoTrace) {
@@ -193,29 +209,19 @@ TEST(BadInput, UnknownEscapeSequencesLeaveNoTrace) {
       "\x1b[1;2;3;4;5;6;7;8;9H",          // too many parameters
       "\x1bx",                            // Alt+x
   };
-  std::string typed = "1";
-  std::string shown = "1";
-  char digit = '2';
-  for (const char* s : sequences) {
-    typed += s;
-    typed += digit;
-    shown += digit;
-    digit = digit == '9' ? '0' : static_cast<char>(digit + 1);
-  }
-  expect_supply_entry(*term, typed, shown);
+  expect_supply_entry(*term, between_digits(sequences));
 }
 
 TEST(BadInput, ControlCharactersAreNeverEchoed) {
   auto term = at_supply_field();
   ASSERT_TRUE(term);
-  std::string typed = "1";
+  std::vector<std::string> controls;
   for (unsigned char b = 0; b < 0x20; ++b) {
     // Not the keys that signal, end the entry, erase it (Esc) or delete (Backspace).
     if (is_special_key(b) || b == 0x1B || b == 0x08) continue;
-    typed += static_cast<char>(b);
+    controls.emplace_back(1, static_cast<char>(b));
   }
-  typed += "2";
-  expect_supply_entry(*term, typed, "12");
+  expect_supply_entry(*term, between_digits(controls));
 }
 
 TEST(BadInput, HugePasteRingsTheBellKeeps255AndStaysResponsive) {
