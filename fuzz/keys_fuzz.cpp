@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/line_editor.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/text_cursor.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ class Run {
       for (char c : text) check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
       check_screen();
       if (outcome == LineEditor::Outcome::kEnter) {
-        // As read_entry does: a line end, then the next entry where the cursor stands.
-        line_end(screen());
+        // read_entry's own end of an entry, then the next entry where the cursor stands.
+        finish_entry(text);
         editor_ = std::make_unique<LineEditor>(screen());
         check_screen();
       }

@@ -106,11 +106,17 @@ std::string read_entry(std::string_view prompt) {
         case LineEditor::Outcome::kEnter: done = true; break;
       }
     }
-    s.show_cursor(false, false);
-    line_end(s);
-    if (std::optional<std::string> result = entry_result(editor.text())) return *result;
-    print_text("Redo from start", true);
+    if (std::optional<std::string> result = finish_entry(editor.text())) return *result;
   }
+}
+
+std::optional<std::string> finish_entry(const std::string& typed) {
+  Screen& s = screen();
+  s.show_cursor(false, false);
+  line_end(s);
+  std::optional<std::string> result = entry_result(typed);
+  if (!result) print_text("Redo from start", true);
+  return result;
 }
 
 std::string poll_key() {

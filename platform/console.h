@@ -1,6 +1,7 @@
 #pragma once
 // The PC text console and keyboard: text screen 80x25 (graphics: 80x30 cells).
 // Rows and columns count from 1. The scrolling window is every row but the last.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ void print_number(float value);
 // Prints the prompt and reads an edited line (see line_editor.h); refuses and asks again
 // for a comma outside quotes or text after a closing quote.
 std::string read_entry(std::string_view prompt);
+// What read_entry does once Enter ends the entry `typed` at the cursor: hides the cursor,
+// ends the line, and gives the entry as the program sees it; or, when it must be typed
+// again, prints "Redo from start" and gives nothing.
+std::optional<std::string> finish_entry(const std::string& typed);
 // Never waits for a key: "", one character, or "\0" and the scan code of an extended key.
 std::string poll_key();
 void beep();
