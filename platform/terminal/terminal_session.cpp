@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/program_exit.h"
+#include "platform/run_attached.h"
 #include "platform/terminal/fd_io.h"
 #include "platform/terminal/terminal_device.h"
 #include "platform/terminal/terminal_probe.h"
@@ -100,13 +99,10 @@ int run_on_terminal(void (*program)()) {
                         charset);
   device.set_exit_hooks({terminal_signals::publish_exit_bytes, terminal_signals::set_string_open});
   device.ask_terminal(facts);
-  DeviceAttachment attached(device);  // until the device goes
   int status = 0;
   std::string error;
   try {
-    program();
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
+    status = run_attached(device, program);
   } catch (const std::exception& e) {
     status = 1;
     error = e.what();
