@@ -16,7 +16,8 @@ if command -v dpkg-buildflags >/dev/null 2>&1; then
   ldflags=$(dpkg-buildflags --get LDFLAGS)
 fi
 cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLUMENOHM_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB --config CPackConfig.cmake >/dev/null)

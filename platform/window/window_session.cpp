@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <exception>
 
-#include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "platform/window/window_device.h"
 
@@ -42,9 +41,7 @@ class SdlVideo {
 
 }  // namespace
 
-bool display_available() { return set("DISPLAY") || set("WAYLAND_DISPLAY"); }
-
-int run_in_window(void (*program)()) {
+int run_in_window(int (*run_with)(Device&)) {
   // Without a display SDL would go on to try the console's graphics devices.
   if (!display_available() && !set("SDL_VIDEODRIVER")) {
     std::fprintf(stderr, "lumenohm: cannot open a window: no display (DISPLAY is not set)\n");
@@ -58,10 +55,7 @@ int run_in_window(void (*program)()) {
   int status = 0;
   try {
     WindowDevice device;
-    DeviceAttachment attached(device);  // until the window goes
-    program();
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
+    status = run_with(device);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "lumenohm: %s\n", error.what());
     status = 1;
