@@ -1,10 +1,10 @@
 #include "platform/number_format.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace lumenohm {
 
@@ -16,15 +16,16 @@ constexpr int kSignificant = 7;
 // exact binary value (not the round-half-even of printf), without trailing zeros; `exponent`
 // is the power of ten of the first digit.
 std::string rounded_digits(double magnitude, int& exponent) {
-  // A single's exact decimal expansion has at most 112 significant digits, so 120 shows all
-  // of it and the digit after the 7th decides the carry exactly.
+  // A single's exact decimal expansion has at most 112 significant digits, so 120 after the
+  // point show all of it (printf prints the exact digits, so nothing is rounded there) and
+  // the digit after the 7th decides the carry exactly.
   char buf[160];
-  auto [end, ec] =
-      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 120);
-  std::string mantissa(buf, static_cast<std::size_t>(std::find(buf, end, 'e') - buf));
-  exponent = std::atoi(std::find(buf, end, 'e') + 1);
+  std::snprintf(buf, sizeof buf, "%.*e", 120, magnitude);  // "d.ddd...e+XX", ended by a NUL
+  const std::string_view text(buf);
+  const std::size_t e = text.find('e');
+  exponent = std::atoi(buf + e + 1);
   std::string digits;
-  for (char c : mantissa)
+  for (char c : text.substr(0, e))
     if (c != '.') digits += c;
   const bool carry = digits[kSignificant] >= '5';
   digits.resize(kSignificant);

@@ -28,6 +28,11 @@ TEST(FormatNumber, DisplayFormat) {
       {2.0f / 3.0f, " .6666667"},         // a dropped 6 carries
       {1234567.5f, " 1234568"},
       {1234568.5f, " 1234569"},           // exactly half: carries, unlike round-half-even
+      {1234.5625f, " 1234.563"},          // exactly half after the point too
+      {12345685.0f, " 1.234569E+07"},
+      {680.0f, " 680"},
+      {0.016f, " .016"},
+      {100000000.0f, " 1E+08"},
       {1000000.0f, " 1000000"},
       {9999999.0f, " 9999999"},
       {10000000.0f, " 1E+07"},
