@@ -20,7 +20,10 @@
   let pictureHeight = canvas.height;
 
   // Read by the tests and the benchmark.
-  const status = { frames: 0, cursorLit: false, ended: false, bells: 0, firstFrameMs: null };
+  const status = { frames: 0, cursorLit: false, ended: false, bells: 0, firstFrameMs: null,
+                   waiting: false };
+  // The program waits for a key with nothing queued: every key so far has been taken.
+  status.settled = () => status.waiting && events.length === 0;
   window.lumenohm = status;
 
   function layout() {
@@ -31,10 +34,13 @@
                                                   deviceHeight / pictureHeight)));
     const left = Math.floor((deviceWidth - kWidth * scale) / 2);
     const top = Math.floor((deviceHeight - pictureHeight * scale) / 2);
-    canvas.style.width = (kWidth * scale) / ratio + 'px';
-    canvas.style.height = (pictureHeight * scale) / ratio + 'px';
-    canvas.style.left = left / ratio + 'px';
-    canvas.style.top = top / ratio + 'px';
+    // 640·k/ratio CSS pixels wide, placed on whole device pixels. A transform, not a CSS
+    // width and left: layout rounds those to 1/64 of a CSS pixel, which at ratios such as
+    // 1.5 leaves the edges between device pixels, blended with the black around them.
+    canvas.style.width = kWidth + 'px';
+    canvas.style.height = pictureHeight + 'px';
+    canvas.style.transform =
+        `translate(${left / ratio}px, ${top / ratio}px) scale(${scale / ratio})`;
     status.scale = scale;
   }
 
@@ -104,8 +110,14 @@
     startAudio();
     input.focus({ preventScroll: true });
   }
-  document.addEventListener('pointerup', focusInput);
-  document.addEventListener('touchend', focusInput);
+  document.addEventListener('touchend', (event) => {
+    event.preventDefault();  // no mouse events after it, whose press would take the focus
+    focusInput();
+  }, { passive: false });
+  document.addEventListener('mousedown', (event) => {
+    event.preventDefault();
+    focusInput();
+  });
 
   window.addEventListener('resize', layout);
   layout();
@@ -152,16 +164,19 @@
     },
     waitForEvent(timeoutMs) {
       if (events.length) return Promise.resolve(1);
+      status.waiting = true;
       return new Promise((resolve) => {
         let timer = null;
         wake = () => {
           wake = null;
+          status.waiting = false;
           if (timer !== null) clearTimeout(timer);
           resolve(1);
         };
         if (timeoutMs >= 0) {
           timer = setTimeout(() => {
             wake = null;
+            status.waiting = false;
             resolve(events.length ? 1 : 0);
           }, timeoutMs);
         }
