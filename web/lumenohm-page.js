@@ -134,6 +134,7 @@
       status.frames += 1;
       status.cursorLit = cursorLit;
       if (status.firstFrameMs === null) status.firstFrameMs = performance.now();
+      if (status.onFrame) status.onFrame();
     },
     bell() {
       status.bells += 1;
