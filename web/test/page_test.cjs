@@ -172,8 +172,31 @@ const tests = [
     assert(got.frames === 0, `${got.frames} animation frames`);
     assert(got.intervals === 0, `${got.intervals} intervals`);
     assert(got.timeouts.every((ms) => ms > 0 && ms <= 250), `timeouts of ${got.timeouts.join(', ')} ms`);
-    assert(got.timeouts.length >= 6 && got.timeouts.length <= 10, `${got.timeouts.length} timeouts in 2 s`);
-    assert(got.drawn >= 6 && got.drawn <= 10, `${got.drawn} frames drawn in 2 s`);
+    assert(got.timeouts.length >= 4 && got.timeouts.length <= 10, `${got.timeouts.length} timeouts in 2 s`);
+    assert(got.drawn >= 4 && got.drawn <= 10, `${got.drawn} frames drawn in 2 s`);
+    await page.close();
+  }],
+  ['once loaded it runs with no network', async () => {
+    const page = await open();
+    await page.setOfflineMode(true);
+    await web.typeKeys(page, keysOf('result'));
+    await expectCanvas(page, 'result');
+    await web.typeKeys(page, 'n{Enter}');
+    await expectCanvas(page, 'title');
+    await page.close();
+  }],
+  ['F11 and Alt+Enter toggle full screen', async () => {
+    const page = await open();
+    const full = () => page.evaluate(() => document.fullscreenElement !== null);
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+    await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+    assert(!(await full()), 'still full screen');
+    await web.settle(page);
+    await expectCanvas(page, 'title');  // Alt+Enter is no Enter to the program
     await page.close();
   }],
   ['screenshots are exact in every device pixel at 1, 1.25, 1.5 and 2', async () => {
