@@ -147,7 +147,7 @@ const tests = [
     assert(probe[0] === 1, `${probe[0]} oscillators started`);
     await page.close();
   }],
-  ['N ends on a plain screen and Enter starts again', async () => {
+  ['N or Q ends on a plain screen, and Enter starts again', async () => {
     const page = await open();
     await web.typeKeys(page, keysOf('result') + 'n');
     const ended = await page.evaluate(() => [window.lumenohm.ended,
@@ -160,6 +160,10 @@ const tests = [
     await expectCanvas(page, 'title');
     await web.typeKeys(page, keysOf('form'));
     await expectCanvas(page, 'form');
+    await page.reload();
+    await web.settle(page);
+    await web.typeKeys(page, '{Enter}q{Enter}');  // Q at the form ends it too
+    assert(await page.evaluate(() => window.lumenohm.ended), 'Q did not end the program');
     await page.close();
   }],
   ['at an entry only the blink runs: no animation frame, no other timer', async () => {
