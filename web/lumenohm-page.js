@@ -95,15 +95,31 @@
     event.preventDefault();
   });
 
-  // An on-screen keyboard sends its text and its Backspace and Enter this way.
+  // An on-screen keyboard sends its text and its Backspace and Enter to the field. The field
+  // keeps one blank before the caret, so that Backspace has something to delete and is sent.
+  const kKept = ' ';
+  function keepField() {
+    input.value = kKept;
+    input.setSelectionRange(kKept.length, kKept.length);
+  }
   input.addEventListener('beforeinput', (event) => {
+    if (event.isComposing || !event.cancelable) return;  // taken from the input event
     event.preventDefault();
     if (event.inputType === 'insertText' && event.data) push('t' + event.data);
     else if (event.inputType.startsWith('deleteContentBackward')) push('kBackspace');
     else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph')
       push('kEnter');
   });
-  input.addEventListener('input', () => { input.value = ''; });
+  // What could not be refused (a finished composition, say): the difference, then back.
+  input.addEventListener('input', (event) => {
+    if (event.isComposing) return;
+    const value = input.value;
+    if (value.length < kKept.length) push('kBackspace');
+    else if (value.startsWith(kKept) && value.length > kKept.length)
+      push('t' + value.slice(kKept.length));
+    keepField();
+  });
+  input.addEventListener('focus', keepField);
 
   // A tap brings up the on-screen keyboard.
   function focusInput() {

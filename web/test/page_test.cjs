@@ -218,8 +218,13 @@ const tests = [
     await page.touchscreen.tap(400, 200);
     assert(await page.evaluate(() => document.activeElement.id === 'keys'), 'the tap did not focus the input');
     // An on-screen keyboard: its text as input to the focused field, Enter as a key.
-    for (const part of keysOf('result').match(/\{Enter\}|[^{]/g)) {
+    // 13, then the keyboard's Backspace (no key event, only the field's input), then 2.
+    const typed = keysOf('result').replace('12', '13{Backspace}2');
+    for (const part of typed.match(/\{[A-Za-z]+\}|[^{]/g)) {
       if (part === '{Enter}') await page.keyboard.press('Enter');
+      else if (part === '{Backspace}')
+        await page.evaluate(() => document.getElementById('keys').dispatchEvent(
+          new InputEvent('beforeinput', { inputType: 'deleteContentBackward', cancelable: true, bubbles: true })));
       else await page.keyboard.sendCharacter(part);
       await web.settle(page);
     }
