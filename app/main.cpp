@@ -48,8 +48,9 @@ int run_in_window() {
     std::fprintf(stderr, "lumenohm: this build has no window (%s)\n", error.c_str());
     return 2;
   }
-  return module->run_in_window(
-      [](lumenohm::Device& device) { return lumenohm::run_attached(device, lumenohm::run_program); });
+  return module->run_in_window([](lumenohm::Device& device) {
+    return lumenohm::run_attached(device, lumenohm::run_program);
+  });
 }
 
 // The back ends, the first one wanted runs. A back end is a folder of its own and a row here.
