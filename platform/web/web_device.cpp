@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <string>
 
 #include "platform/display_picture.h"
 #include "platform/pc_keys.h"
