@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/cp437.h"
+#include "platform/display_picture.h"
 #include "platform/glyphs.h"
 #include "platform/palette.h"
 #include "platform/terminal/graphics/sextant.h"
@@ -614,12 +615,14 @@ std::vector<std::uint8_t> art_picture(const Screen& screen, const std::vector<Ar
     for (int column = 1; column <= kColumns; ++column) {
       const ArtCell& a = cells[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
       const Cell& cell = screen.cell(row, column);
-      const CellMask m = cell.glyph ? glyph_mask(cell.ch) : art_coverage(a.ch).value_or(CellMask{});
+      // A printed character as the display shows it, in the art cell's colours.
+      const Cell printed{.ch = cell.ch, .fg = a.fg, .bg = a.bg};
+      const CellMask m = art_coverage(a.ch).value_or(CellMask{});
       for (int y = 0; y < kCellHeight; ++y)
         for (int x = 0; x < kCellWidth; ++x)
           out[static_cast<std::size_t>(((row - 1) * kCellHeight + y) * kWidth +
                                        (column - 1) * kCellWidth + x)] =
-              static_cast<std::uint8_t>(shown(a, m, x, y));
+              static_cast<std::uint8_t>(cell.glyph ? cell_pixel(printed, x, y) : shown(a, m, x, y));
     }
   }
   return out;
