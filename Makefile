@@ -3,6 +3,7 @@
 #   make run     install what the program needs, build the program alone and start it
 #   make test    install what the tests need too, build everything and run every test
 #   make deb     the Release package, in $(BUILD)/deb
+#   make web     the program as a static web page, in $(BUILD)/web-page
 #   make deps    install all that the build and the tests need
 # CMAKEFLAGS="-D..." re-configures with those flags whenever they differ from the last ones.
 BUILD      ?= build
@@ -12,7 +13,7 @@ export CMAKEFLAGS
 
 CONFIGURE = sh scripts/configure.sh "$(BUILD)"
 
-.PHONY: all deps run test deb clean
+.PHONY: all deps run test deb web clean
 
 all:
 	@$(CONFIGURE)
@@ -36,6 +37,11 @@ test:
 deb:
 	@sh scripts/install-deps.sh package
 	@eval "set -- $$CMAKEFLAGS"; JOBS=$(JOBS) sh packaging/make-deb.sh "$(BUILD)/deb" "$$@"
+
+web:
+	@sh scripts/install-deps.sh web
+	@$(CONFIGURE) program
+	cmake --build "$(BUILD)" -j $(JOBS) --target web
 
 clean:
 	rm -rf "$(BUILD)"

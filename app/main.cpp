@@ -4,14 +4,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/program.h"
 #include "calc/standard_value.h"
 #include "platform/program_exit.h"
+#include "platform/run_attached.h"
 #include "platform/terminal/terminal_session.h"
-#if LUMENOHM_WINDOW
-#include "platform/window/window_session.h"
-#endif
+#include "platform/window_module.h"
 
 namespace {
 
@@ -33,22 +33,51 @@ void print_help() {
       kUsage);
 }
 
-#if LUMENOHM_WINDOW
 bool on_terminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
-#endif
 
-int run(bool window) {
-#if LUMENOHM_WINDOW
-  // From a desktop menu there is no terminal to fall back on: the window it is.
-  if (window || (!on_terminal() && lumenohm::display_available()))
-    return lumenohm::run_in_window([] { lumenohm::run_program(); });
-#else
-  if (window) {
-    std::fprintf(stderr, "lumenohm: this build has no window (built without SDL2)\n");
+int run_in_terminal() {
+  return lumenohm::run_on_terminal([] { lumenohm::run_program(); });
+}
+
+// The window's code and libraries are loaded only here, so a start in the terminal pays
+// nothing for them.
+int run_in_window() {
+  std::string error;
+  const lumenohm::WindowModule* module = lumenohm::load_window_module(error);
+  if (!module) {
+    std::fprintf(stderr, "lumenohm: this build has no window (%s)\n", error.c_str());
     return 2;
   }
-#endif
-  return lumenohm::run_on_terminal([] { lumenohm::run_program(); });
+  return module->run_in_window([](lumenohm::Device& device) {
+    return lumenohm::run_attached(device, lumenohm::run_program);
+  });
+}
+
+// The back ends, the first one wanted runs. A back end is a folder of its own and a row here.
+struct BackEnd {
+  const char* name;
+  bool (*wanted)(bool asked_for_window);
+  int (*run)();
+};
+
+constexpr BackEnd kBackEnds[] = {
+    // From a desktop menu there is no terminal to fall back on: the window it is, where
+    // there is one to load.
+    {"window",
+     [](bool asked) {
+       if (asked) return true;
+       std::string error;
+       return !on_terminal() && lumenohm::display_available() &&
+              lumenohm::load_window_module(error);
+     },
+     run_in_window},
+    {"terminal", [](bool) { return true; }, run_in_terminal},
+};
+
+int run(bool window) {
+  for (const BackEnd& back_end : kBackEnds)
+    if (back_end.wanted(window)) return back_end.run();
+  return 2;
 }
 
 }  // namespace

@@ -42,4 +42,15 @@ esac
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$tree/usr/bin/lumenohm" </dev/null 2>&1 >/dev/null) || true
 [ "$err" = "lumenohm: standard input and output must be a terminal" ] ||
   fail "the unpacked program says: $err"
+# The window module is in the package's private library folder, and the program finds it
+# there: asked for a window without a display, it is the module that answers.
+set -- "$tree"/usr/lib/*/lumenohm/lumenohm-window.so "$tree"/usr/lib/lumenohm/lumenohm-window.so
+module=""
+for m in "$@"; do [ -f "$m" ] && module=$m; done
+[ -n "$module" ] || fail "the window module is not in the package"
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY "$tree/usr/bin/lumenohm" --window </dev/null 2>&1 >/dev/null) || true
+case "$err" in
+  "lumenohm: cannot open a window: no display"*) ;;
+  *) fail "the unpacked program with --window says: $err" ;;
+esac
 echo "deb_test: ok"

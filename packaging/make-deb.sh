@@ -15,8 +15,16 @@ if command -v dpkg-buildflags >/dev/null 2>&1; then
   cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
   ldflags=$(dpkg-buildflags --get LDFLAGS)
 fi
+# The window module in the package's private folder under the multiarch library directory,
+# which is no folder of ldconfig's.
+libdir=lib
+if command -v dpkg-architecture >/dev/null 2>&1; then
+  libdir=lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+fi
 cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLUMENOHM_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
+  -DCMAKE_INSTALL_LIBDIR="$libdir" \
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
 cmake --build "$build" -j "$jobs" >/dev/null
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB --config CPackConfig.cmake >/dev/null)

@@ -27,6 +27,18 @@ inline constexpr std::uint8_t kScanDel = 83;
 inline constexpr Key extended_key(std::uint8_t scan) { return Key{0, scan}; }
 inline constexpr Key char_key(std::uint8_t code) { return Key{code, 0}; }
 
+// The contract every back end keeps, and the program relies on:
+// - `present` comes before every wait: the program presents the screen whenever it is about
+//   to read a key, so a back end shows nothing between presents but the cursor's blink.
+// - The screen passed to `present` is the machine's, which lives as long as the program. A
+//   back end may keep a pointer to it for blinks and exposes until the next present (the
+//   window does), or keep a copy of what it showed (the terminal does); nothing else.
+// - `read_key(-1)` blocks until a key comes; `read_key(0)` only looks.
+// - `read_key` may throw ProgramExit when the person ends the program from outside it
+//   (the window closed, Ctrl+C, the page's program stopped); run_attached catches it.
+// - `program_ending` is called once when the program ends itself (end_program), with the
+//   screen as it left it, before the return to text mode: a back end that keeps the last
+//   picture in view, or says the program ended, takes it from there.
 class Device {
  public:
   virtual ~Device() = default;
@@ -34,9 +46,10 @@ class Device {
   virtual void present(const Screen& screen) = 0;
   // The next key, waiting at most timeout_ms (negative: for ever). Empty when none came.
   virtual std::optional<Key> read_key(int timeout_ms) = 0;
+  // Sounds the bell and returns at once; silent where there is no sound.
   virtual void bell() = 0;
-  // The program ends by its own choice (end_program): the screen as it left it, before the
-  // return to text mode. A back end that restores itself elsewhere need not care.
+  // The program ends by its own choice: the screen as it left it. A back end that restores
+  // itself elsewhere need not care.
   virtual void program_ending(const Screen&) {}
 };
 

@@ -7,6 +7,7 @@
 
 #include "cycle/cycle_state.h"
 #include "platform/console.h"
+#include "platform/display_picture.h"
 #include "platform/glyphs.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -32,11 +33,10 @@ class CircuitDiagramTest : public testing::MachineTest {
   }
   // The cell holds the glyph in white, everything else black.
   void expect_label(int row, int column, char ch) {
-    const Glyph& g = glyph(static_cast<std::uint8_t>(ch));
+    const Cell label{.ch = static_cast<std::uint8_t>(ch), .fg = kWhite, .bg = kBlack};
     for (int dy = 0; dy < 16; ++dy)
       for (int dx = 0; dx < 8; ++dx)
-        EXPECT_EQ(at((column - 1) * 8 + dx, (row - 1) * 16 + dy),
-                  (g[dy] & (0x80 >> dx)) ? kWhite : kBlack)
+        EXPECT_EQ(at((column - 1) * 8 + dx, (row - 1) * 16 + dy), cell_pixel(label, dx, dy))
             << ch << " " << dx << "," << dy;
     EXPECT_TRUE(screen().cell(row, column).glyph);
   }

@@ -3,6 +3,7 @@
 #   program  what the program needs to build and run
 #   package  what `make deb` needs besides
 #   test     what the tests and benchmarks need besides (the package check among them)
+#   web      what `make web` needs besides (the page)
 #   fuzz     what the fuzz targets need besides
 # Root installs with apt-get, others through sudo; without either it says what to install.
 set -eu
@@ -20,6 +21,11 @@ group_test="$group_test libchafa-dev python3-pil"
 group_test="$group_test libx11-dev desktop-file-utils"
 # The typical calculation under memcheck: reads of memory never written fail it.
 group_test="$group_test valgrind"
+# The web page: emscripten, and Node.js to run it; npm where Node.js came without it.
+group_web="emscripten nodejs"
+command -v npm >/dev/null 2>&1 || group_web="$group_web npm"
+# The page's tests drive Debian's Chromium (puppeteer-core from npm, with the lockfile).
+group_test="$group_test $group_web chromium"
 group_fuzz="clang libclang-rt-dev"
 
 packages="$group_program"
@@ -27,9 +33,10 @@ for group in "${@:-program}"; do
   case "$group" in
     program) ;;
     package) packages="$packages $group_package" ;;
+    web) packages="$packages $group_web" ;;
     test) packages="$packages $group_package $group_test" ;;
     fuzz) packages="$packages $group_fuzz" ;;
-    *) echo "install-deps: unknown group '$group' (program, package, test, fuzz)" >&2; exit 2 ;;
+    *) echo "install-deps: unknown group '$group' (program, package, web, test, fuzz)" >&2; exit 2 ;;
   esac
 done
 

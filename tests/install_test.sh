@@ -24,4 +24,25 @@ grep -q "must be a terminal" "$prefix/err" || fail "installed tables not found: 
 mv "$prefix/share/lumenohm/LUMOHM/5RESARY.DAT" "$prefix/moved"
 status=0; env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/lumenohm" </dev/null >/dev/null 2>"$prefix/err" || status=$?
 [ "$status" -eq 1 ] && grep -q '5RESARY.DAT.*is missing' "$prefix/err" || fail "a missing table gave: $(cat "$prefix/err")"
+mv "$prefix/moved" "$prefix/share/lumenohm/LUMOHM/5RESARY.DAT"
+# The window module: installed in the private library folder, found there, and when it is
+# missing the program says it has no window, as a build without one does.
+set -- "$prefix"/lib*/lumenohm/lumenohm-window.so "$prefix"/lib/*/lumenohm/lumenohm-window.so
+module=""
+for m in "$@"; do [ -f "$m" ] && module=$m; done
+[ -n "$module" ] || [ ! -f "$build/lib/lumenohm/lumenohm-window.so" ] ||
+  fail "the window module was built but not installed"
+if [ -n "$module" ]; then
+  status=0; env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/lumenohm" --window </dev/null >/dev/null 2>"$prefix/err" || status=$?
+  [ "$status" -eq 2 ] && grep -q "cannot open a window: no display" "$prefix/err" ||
+    fail "the installed window module was not found: $(cat "$prefix/err")"
+  echo "not a module" >"$module"
+  status=0; "$prefix/bin/lumenohm" --window </dev/null >/dev/null 2>"$prefix/err" || status=$?
+  [ "$status" -eq 2 ] && grep -q "^lumenohm: this build has no window" "$prefix/err" ||
+    fail "a broken window module gave: $(cat "$prefix/err")"
+  rm "$module"
+fi
+status=0; "$prefix/bin/lumenohm" --window </dev/null >/dev/null 2>"$prefix/err" || status=$?
+[ "$status" -eq 2 ] && grep -q "^lumenohm: this build has no window" "$prefix/err" ||
+  fail "a missing window module gave: $(cat "$prefix/err")"
 echo "install_test: ok"

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "app/program.h"
+#include "platform/display_picture.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
+#include "platform/run_attached.h"
 #include "tests/support/fakes/screen_dump.h"
 
 namespace lumenohm {
@@ -39,7 +41,7 @@ void save(const Screen& s, const std::string& path) {
   if (s.mode() == kGraphicsMode)
     testing::write_png(s, path);
   else
-    testing::write_png(kWidth, kTextRows * kCellHeight, testing::render_text_screen(s), path);
+    testing::write_png(kWidth, kTextPictureHeight, picture_indices(s), path);
   std::printf("%s\n", path.c_str());
 }
 
@@ -55,11 +57,7 @@ int main(int argc, char** argv) {
   set_data_directory(argv[1]);
   // Title: Enter; form: empty drop, 12 V, empty current, tolerance 5; then N.
   Typist typist("\r\r12\r\r5\rn");
-  DeviceAttachment attached(typist);
-  try {
-    run_program();
-  } catch (const ProgramExit&) {
-  }
+  run_attached(typist, run_program);
   const std::vector<Screen>& shots = typist.shots();
   const std::string out = argv[2];
   save(shots.front(), out + "/title.png");

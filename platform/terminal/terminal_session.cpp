@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/program_exit.h"
+#include "platform/run_attached.h"
 #include "platform/terminal/fd_io.h"
 #include "platform/terminal/terminal_device.h"
 #include "platform/terminal/terminal_probe.h"
@@ -109,13 +108,10 @@ int run_on_terminal(void (*program)()) {
   device.set_exit_hooks({terminal_signals::publish_exit_bytes, terminal_signals::set_string_open});
   if (!signals) device.set_interrupt_hook([] { std::raise(SIGINT); });
   device.ask_terminal(facts);
-  DeviceAttachment attached(device);  // until the device goes
   int status = 0;
   std::string error;
   try {
-    program();
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
+    status = run_attached(device, program);
   } catch (const std::exception& e) {
     status = 1;
     error = e.what();

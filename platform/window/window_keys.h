@@ -1,13 +1,11 @@
 #pragma once
-// What the window's keyboard events mean to the program: SDL key events to PC keys and
-// window commands, SDL text input to code-page-437 characters.
+// What the window's keyboard events mean to the program: SDL key events to the PC's named
+// keys and window commands. Text input goes through text_keys (platform/pc_keys.h).
 #include <SDL_keyboard.h>
 
 #include <optional>
-#include <string_view>
-#include <vector>
 
-#include "platform/device.h"
+#include "platform/pc_keys.h"
 
 namespace lumenohm {
 
@@ -22,9 +20,5 @@ struct KeyAction {
 // and keypad Enter, the keypad's editing keys with Num Lock off), F11 and Alt+Enter (full
 // screen), Ctrl+C (interrupt). Empty for keys that come as text input or mean nothing here.
 std::optional<KeyAction> key_action(SDL_Keycode key, Uint16 modifiers);
-
-// The characters of a text input event that code page 437 has; others are dropped, as a PC
-// keyboard would never send them.
-std::vector<Key> text_keys(std::string_view utf8);
 
 }  // namespace lumenohm

@@ -49,25 +49,5 @@ TEST(KeyAction, KeyEventsToEditorKeysAndCommands) {
   for (const Case& c : cases) EXPECT_EQ(key_action(c.sym, c.mod), c.want) << c.name;
 }
 
-TEST(TextKeys, TypedTextToCodePage437) {
-  struct Case {
-    const char* name;
-    const char* utf8;
-    std::vector<Key> want;
-  };
-  const Case cases[] = {
-      {"digits and a point", "1.8", {char_key('1'), char_key('.'), char_key('8')}},
-      {"blank", " ", {char_key(' ')}},
-      {"e acute", "\xC3\xA9", {char_key(130)}},
-      {"ohm sign as omega", "\xE2\x84\xA6", {char_key(234)}},
-      {"micro sign", "\xC2\xB5", {char_key(230)}},
-      {"euro sign: not on the code page", "\xE2\x82\xAC", {}},
-      {"emoji between letters", "a\xF0\x9F\x98\x80z", {char_key('a'), char_key('z')}},
-      {"broken sequence", "a\xC3", {char_key('a')}},
-      {"stray continuation byte", "\x80q", {char_key('q')}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(text_keys(c.utf8), c.want) << c.name;
-}
-
 }  // namespace
 }  // namespace lumenohm

@@ -1,38 +1,19 @@
 #pragma once
-// The window's picture of the emulated screen, as the PC's display would show it: text
-// screens from the 8x16 glyphs, the graphics screen from its raster, and the PC cursor.
-// Pure: no SDL, so it is tested on its own.
+// The window's picture of the emulated screen: the shared display picture in the window's
+// 0xAARRGGBB pixels, and where it goes in the drawable. Pure: no SDL, so it is tested on
+// its own.
 #include <cstdint>
-#include <optional>
 #include <span>
 
-#include "platform/screen.h"
+#include "platform/display_picture.h"
 
 namespace lumenohm {
 
-inline constexpr int kTextPictureHeight = kTextRows * kCellHeight;  // 640x400
-inline constexpr int kGraphicsPictureHeight = kHeight;              // 640x480
-
-// The cursor blinks at about twice a second: this long lit, then this long dark.
-inline constexpr int kCursorBlinkMs = 250;
-
-int picture_height(const Screen& screen);
-
-// Writes the picture (kWidth x picture_height) as 0xAARRGGBB, `pitch` pixels a row. The
-// cursor is drawn when the screen shows one and `cursor_lit`: scan lines 13-14 of its cell
-// in the cell's text colour, the whole cell in insert mode.
+// Writes the picture (kWidth x picture_height) as 0xAARRGGBB, `pitch` pixels a row, with
+// the cursor when the screen shows one and `cursor_lit`.
 void draw_picture(const Screen& screen, bool cursor_lit, std::span<std::uint32_t> pixels,
                   int pitch);
-
-// The cursor's pixels in the picture, in the colour they are drawn in; empty when the
-// screen shows no cursor.
-struct CursorBox {
-  int x, y, width, height;
-  int colour;
-  bool operator==(const CursorBox&) const = default;
-};
-std::optional<CursorBox> cursor_box(const Screen& screen);
-std::uint32_t argb(int colour);
+inline std::uint32_t argb(int colour) { return kArgbColours[colour & 15]; }
 
 // Where a picture goes in a drawable: the largest integer factor that fits (at least 1),
 // centred.

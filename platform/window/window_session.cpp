@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "platform/window/window_device.h"
 #include "platform/window/x11_errors.h"
@@ -119,9 +118,7 @@ std::string named_displays() {
 
 }  // namespace
 
-bool display_available() { return set("DISPLAY") || set("WAYLAND_DISPLAY"); }
-
-int run_in_window(void (*program)()) {
+int run_in_window(int (*run_with)(Device&)) {
   // Without a display SDL would go on to try the console's graphics devices.
   const bool driver_asked = set("SDL_VIDEODRIVER");
   if (!display_available() && !driver_asked) {
@@ -149,11 +146,8 @@ int run_in_window(void (*program)()) {
   int status = 0;
   try {
     WindowDevice device;
-    const ClosingWindow closing;        // gone before the window
-    DeviceAttachment attached(device);  // until the window goes
-    program();
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
+    const ClosingWindow closing;  // gone before the window
+    status = run_with(device);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "lumenohm: %s\n", error.what());
     status = 1;

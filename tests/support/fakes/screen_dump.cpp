@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
-#include "platform/glyphs.h"
+#include "platform/display_picture.h"
 #include "platform/palette.h"
 
 namespace lumenohm::testing {
@@ -61,17 +61,7 @@ void write_png(const Screen& screen, const std::string& path) {
 }
 
 std::vector<std::uint8_t> render_text_screen(const Screen& screen) {
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kTextRows * kCellHeight);
-  for (int r = 1; r <= kTextRows; ++r)
-    for (int k = 1; k <= kColumns; ++k) {
-      const Cell& c = screen.cell(r, k);
-      const Glyph& g = glyph(c.ch);
-      for (int dy = 0; dy < kCellHeight; ++dy)
-        for (int dx = 0; dx < kCellWidth; ++dx)
-          pixels[((r - 1) * kCellHeight + dy) * kWidth + (k - 1) * kCellWidth + dx] =
-              (g[dy] & (0x80 >> dx)) ? c.fg : c.bg;
-    }
-  return pixels;
+  return picture_indices(screen);
 }
 
 namespace {

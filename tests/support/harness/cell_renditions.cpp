@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/cp437.h"
-#include "platform/glyphs.h"
+#include "platform/display_picture.h"
 #include "platform/terminal/graphics/sextant.h"
 
 namespace lumenohm::testing {
@@ -21,14 +21,6 @@ ArtCell pixel_cell(const Screen& screen, int row, int column) {
       for (int x = 0; x < kCellWidth; ++x)
         if (colours.lit.at(x, y)) pattern |= 1u << (band * 2 + (x < kHalf ? 0 : 1));
   return {sextant_char(pattern), colours.fg, colours.bg};
-}
-
-CellMask glyph_mask(std::uint8_t code) {
-  const Glyph& g = glyph(code);
-  CellMask m;
-  for (int y = 0; y < kCellHeight; ++y)
-    (y < 8 ? m.top : m.bottom) |= std::uint64_t{g[y]} << ((y % 8) * 8);
-  return m;
 }
 
 }  // namespace
@@ -53,12 +45,15 @@ std::vector<std::uint8_t> art_picture(const Screen& screen, const std::vector<Ar
     for (int column = 1; column <= kColumns; ++column) {
       const ArtCell& a = cells[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
       const Cell& cell = screen.cell(row, column);
-      const CellMask m = cell.glyph ? glyph_mask(cell.ch) : art_coverage(a.ch).value_or(CellMask{});
+      // A printed character as the display shows it, in the art cell's colours.
+      const Cell printed{.ch = cell.ch, .fg = a.fg, .bg = a.bg};
+      const CellMask m = art_coverage(a.ch).value_or(CellMask{});
       for (int y = 0; y < kCellHeight; ++y)
         for (int x = 0; x < kCellWidth; ++x)
           out[static_cast<std::size_t>(((row - 1) * kCellHeight + y) * kWidth +
                                        (column - 1) * kCellWidth + x)] =
-              static_cast<std::uint8_t>(m.at(x, y) ? a.fg : a.bg);
+              static_cast<std::uint8_t>(cell.glyph ? cell_pixel(printed, x, y)
+                                                   : (m.at(x, y) ? a.fg : a.bg));
     }
   }
   return out;

@@ -1,10 +1,12 @@
 #include "tests/support/harness/window_screens.h"
 
 #include "app/program.h"
+#include "platform/display_picture.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/palette.h"
 #include "platform/program_exit.h"
+#include "platform/run_attached.h"
 #include "tests/support/fakes/screen_dump.h"
 #include "tests/support/fakes/scripted_device.h"
 
@@ -19,11 +21,7 @@ const TypicalScreens& typical_screens() {
     std::vector<Screen> seen;
     keys.on_present = [&](const Screen& s) { seen.push_back(s); };
     keys.enter().enter().enter("12").enter().enter("5").type("n");
-    DeviceAttachment attached(keys);
-    try {
-      run_program();
-    } catch (const ProgramExit&) {
-    }
+    run_attached(keys, run_program);
     out.title = seen.front();
     for (const Screen& s : seen) {
       if (s.mode() == kTextMode) out.form = s;  // the last text screen: tolerance typed
@@ -35,9 +33,8 @@ const TypicalScreens& typical_screens() {
 }
 
 std::vector<std::uint32_t> expected_pixels(const Screen& s, int scale, int width, int height) {
-  const bool text = s.mode() == kTextMode;
-  const int ph = text ? kTextRows * kCellHeight : kHeight;
-  const std::vector<std::uint8_t> indices = text ? render_text_screen(s) : s.raster();
+  const int ph = picture_height(s);
+  const std::vector<std::uint8_t> indices = picture_indices(s);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height, 0xFF000000u);
   const int x0 = (width - kWidth * scale) / 2;
   const int y0 = (height - ph * scale) / 2;

@@ -1,0 +1,18 @@
+#include "platform/run_attached.h"
+
+#include "platform/machine.h"
+#include "platform/program_exit.h"
+
+namespace lumenohm {
+
+int run_attached(Device& device, const std::function<void()>& program) {
+  DeviceAttachment attached(device);
+  try {
+    program();
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+  return 0;
+}
+
+}  // namespace lumenohm

@@ -1,0 +1,47 @@
+#pragma once
+// The Device of a web page: the emulated screen drawn on the page's canvas through the
+// shared display picture, the PC cursor's blink, keys from the page's key events by the PC
+// key names, and the bell as a Web Audio tone. The page's side is web/lumenohm-page.js.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/device.h"
+
+namespace lumenohm {
+
+class WebDevice : public Device {
+ public:
+  WebDevice();
+
+  // Draws only what changed since the last frame: the picture when the screen did, the
+  // cursor's cell when only its blink did. Keeps a pointer to the screen for the blink.
+  void present(const Screen& screen) override;
+  // Sleeps (the page runs on) until a key, the timeout or the cursor's next blink.
+  std::optional<Key> read_key(int timeout_ms) override;
+  void bell() override;
+
+  // The page says the program has ended and waits for Enter, then takes the picture back.
+  void wait_for_restart();
+  // Shows a message instead of the picture, for a program that cannot go on.
+  void show_failure(const char* message);
+
+ private:
+  bool cursor_lit() const;
+  void draw();
+  // Takes what the page queued: named keys through the PC key names, text through CP437.
+  void take_page_events();
+
+  const Screen* screen_ = nullptr;
+  std::uint64_t revision_ = 0;
+  std::optional<bool> drawn_lit_;  // the cursor as the canvas shows it; empty: nothing drawn
+  int drawn_height_ = 0;
+  double blink_start_ms_ = 0;
+  bool cursor_was_shown_ = false;
+  std::vector<std::uint32_t> pixels_;
+  std::deque<Key> keys_;
+};
+
+}  // namespace lumenohm

@@ -1,0 +1,208 @@
+// The page's side of the browser back end (platform/web/web_device.cpp): the canvas at the
+// largest whole factor of device pixels, key and text events queued for the program, the
+// bell, full screen, the on-screen keyboard of phones and the ended screen.
+'use strict';
+(function () {
+  const kWidth = 640;
+  const kBeepHz = 800;
+  const kBeepSeconds = 0.25;
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const input = document.getElementById('keys');
+  const message = document.getElementById('message');
+
+  // What the program has not taken yet: "k" and a key's standard name, or "t" and text.
+  // The program maps the names to PC keys itself.
+  const events = [];
+  let wake = null;
+  let audio = null;
+  let pictureHeight = canvas.height;
+
+  // Read by the tests and the benchmark.
+  const status = { frames: 0, cursorLit: false, ended: false, bells: 0, firstFrameMs: null,
+                   waiting: false };
+  // The program waits for a key with nothing queued: every key so far has been taken.
+  status.settled = () => status.waiting && events.length === 0;
+  window.lumenohm = status;
+
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    const deviceWidth = Math.round(window.innerWidth * ratio);
+    const deviceHeight = Math.round(window.innerHeight * ratio);
+    const scale = Math.max(1, Math.floor(Math.min(deviceWidth / kWidth,
+                                                  deviceHeight / pictureHeight)));
+    const left = Math.floor((deviceWidth - kWidth * scale) / 2);
+    const top = Math.floor((deviceHeight - pictureHeight * scale) / 2);
+    // 640·k/ratio CSS pixels wide, placed on whole device pixels. A transform, not a CSS
+    // width and left: layout rounds those to 1/64 of a CSS pixel, which at ratios such as
+    // 1.5 leaves the edges between device pixels, blended with the black around them.
+    canvas.style.width = kWidth + 'px';
+    canvas.style.height = pictureHeight + 'px';
+    canvas.style.transform =
+        `translate(${left / ratio}px, ${top / ratio}px) scale(${scale / ratio})`;
+    status.scale = scale;
+  }
+
+  function push(event) {
+    events.push(event);
+    if (wake) wake();
+  }
+
+  function startAudio() {
+    if (audio) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      audio = new Context();
+      if (audio.state === 'suspended') audio.resume().catch(() => {});
+    } catch (error) {
+      audio = null;  // no sound here: the bell stays silent
+    }
+  }
+
+  function toggleFullScreen() {
+    const root = document.documentElement;
+    const request = root.requestFullscreen || root.webkitRequestFullscreen;
+    const exit = document.exitFullscreen || document.webkitExitFullscreen;
+    const current = document.fullscreenElement || document.webkitFullscreenElement;
+    try {
+      const result = current ? exit.call(document) : request.call(root);
+      if (result && result.catch) result.catch(() => {});
+    } catch (error) {
+      // Refused (an embedding frame, say): the picture stays as it is.
+    }
+  }
+
+  function oneCharacter(key) {
+    return [...key].length === 1;
+  }
+
+  document.addEventListener('keydown', (event) => {
+    startAudio();
+    const key = event.key;
+    if (key === 'F11' || (event.altKey && key === 'Enter')) {
+      event.preventDefault();
+      if (!event.repeat) toggleFullScreen();
+      return;
+    }
+    // The browser keeps its own shortcuts and function keys.
+    if (event.metaKey || (event.ctrlKey && !event.altKey) || /^F\d+$/.test(key)) return;
+    if (key === 'Unidentified' || key === 'Process' || key === 'Dead') return;  // beforeinput
+    if (oneCharacter(key)) push('t' + key);
+    else push('k' + key);
+    // Backspace, Tab and the arrows never reach the browser, nor typed text the field.
+    event.preventDefault();
+  });
+
+  // An on-screen keyboard sends its text and its Backspace and Enter to the field. The field
+  // keeps one blank before the caret, so that Backspace has something to delete and is sent.
+  const kKept = ' ';
+  function keepField() {
+    input.value = kKept;
+    input.setSelectionRange(kKept.length, kKept.length);
+  }
+  input.addEventListener('beforeinput', (event) => {
+    if (event.isComposing || !event.cancelable) return;  // taken from the input event
+    event.preventDefault();
+    if (event.inputType === 'insertText' && event.data) push('t' + event.data);
+    else if (event.inputType.startsWith('deleteContentBackward')) push('kBackspace');
+    else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph')
+      push('kEnter');
+  });
+  // What could not be refused (a finished composition, say): the difference, then back.
+  input.addEventListener('input', (event) => {
+    if (event.isComposing) return;
+    const value = input.value;
+    if (value.length < kKept.length) push('kBackspace');
+    else if (value.startsWith(kKept) && value.length > kKept.length)
+      push('t' + value.slice(kKept.length));
+    keepField();
+  });
+  input.addEventListener('focus', keepField);
+
+  // A tap brings up the on-screen keyboard.
+  function focusInput() {
+    startAudio();
+    input.focus({ preventScroll: true });
+  }
+  document.addEventListener('touchend', (event) => {
+    event.preventDefault();  // no mouse events after it, whose press would take the focus
+    focusInput();
+  }, { passive: false });
+  document.addEventListener('mousedown', (event) => {
+    event.preventDefault();
+    focusInput();
+  });
+
+  window.addEventListener('resize', layout);
+  layout();
+
+  const page = {
+    draw(heap, pointer, height, x, y, width, rows, cursorLit) {
+      if (height !== pictureHeight) {
+        pictureHeight = height;
+        canvas.height = height;
+        layout();
+      }
+      const pixels = new Uint8ClampedArray(heap.buffer, pointer, kWidth * height * 4);
+      context.putImageData(new ImageData(pixels, kWidth, height), 0, 0, x, y, width, rows);
+      status.frames += 1;
+      status.cursorLit = cursorLit;
+      if (status.firstFrameMs === null) status.firstFrameMs = performance.now();
+      if (status.onFrame) status.onFrame();
+    },
+    bell() {
+      status.bells += 1;
+      if (!audio || audio.state === 'closed') return;
+      try {
+        const tone = audio.createOscillator();
+        const volume = audio.createGain();
+        tone.type = 'square';
+        tone.frequency.value = kBeepHz;
+        volume.gain.value = 0.1;
+        tone.connect(volume).connect(audio.destination);
+        tone.start();
+        tone.stop(audio.currentTime + kBeepSeconds);
+      } catch (error) {
+        // No sound after all: silent, as without a sound card.
+      }
+    },
+    ended(ended) {
+      status.ended = ended;
+      canvas.hidden = ended;
+      message.hidden = !ended;
+      message.textContent = 'lumenohm has ended. Press Enter, or reload the page, to start again.';
+    },
+    failure(text) {
+      canvas.hidden = true;
+      message.hidden = false;
+      message.textContent = 'lumenohm cannot run: ' + text;
+    },
+    waitForEvent(timeoutMs) {
+      if (events.length) return Promise.resolve(1);
+      status.waiting = true;
+      return new Promise((resolve) => {
+        let timer = null;
+        wake = () => {
+          wake = null;
+          status.waiting = false;
+          if (timer !== null) clearTimeout(timer);
+          resolve(1);
+        };
+        if (timeoutMs >= 0) {
+          timer = setTimeout(() => {
+            wake = null;
+            status.waiting = false;
+            resolve(events.length ? 1 : 0);
+          }, timeoutMs);
+        }
+      });
+    },
+    takeEvent() {
+      return events.length ? events.shift() : null;
+    },
+  };
+
+  createLumenohm({ page }).catch((error) => page.failure(String(error)));
+})();
