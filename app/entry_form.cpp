@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/resistance.h"
+#include "calc/standard_value.h"
 #include "cycle/cycle_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -25,6 +26,11 @@ const std::string kTryAgain = " Press <ENTER> to try agian.";
 // Beyond the single range: not a value the form can keep.
 const std::string kOutOfRange = " Number is out of range.";
 const std::string kBlankLine = blanks(kPanelWidth);
+// The tables have no value near a larger resistance: refused where it is typed rather than
+// shown as the largest resistor, which would let far too much current through.
+const std::string kNoStandardValue = " No standard resistor is that large.";
+// The largest LED current the form takes.
+constexpr float kMaxCurrent = 0.31f;
 
 struct Line {
   int row;
@@ -52,7 +58,14 @@ struct Field {
   int message_row, prompt_row;
   std::string prompt;  // after a refusal, at prompt_row
   std::string out_of_range;
+  std::string no_standard_value;  // the resistance would be beyond every table
 };
+
+// The drop the computation will use.
+float drop_in_effect() {
+  const CycleState& s = cycle_state();
+  return s.led_drop == 0 ? kDefaultLedDrop : s.led_drop;
+}
 
 Refusal below_zero_or_above_maximum(const Field& field, float v) {
   if (v < 0) return field.negative;
@@ -60,11 +73,24 @@ Refusal below_zero_or_above_maximum(const Field& field, float v) {
   return std::nullopt;
 }
 
-// The supply must exceed the LED drop, or its default while the drop is empty.
+// The supply must exceed the LED drop, or its default while the drop is empty, and some
+// current the form takes must give a resistance the tables hold.
 Refusal below_zero_or_not_above_drop(const Field& field, float v) {
-  const CycleState& s = cycle_state();
   if (v < 0) return field.negative;
-  if (v <= (s.led_drop == 0 ? kDefaultLedDrop : s.led_drop)) return field.beyond;
+  if (v <= drop_in_effect()) return field.beyond;
+  if (!within_standard_values(exact_resistance_of(v, drop_in_effect(), kMaxCurrent)))
+    return field.no_standard_value;
+  return std::nullopt;
+}
+
+// An empty current gets a default the tolerance, still to come, decides: the smallest
+// default gives the largest resistance, so that one must fit.
+Refusal current_check(const Field& field, float v) {
+  if (Refusal r = below_zero_or_above_maximum(field, v)) return r;
+  const float current = v == 0 ? kDefaultCurrentOther : v;
+  if (!within_standard_values(
+          exact_resistance_of(cycle_state().supply_voltage, drop_in_effect(), current)))
+    return field.no_standard_value;
   return std::nullopt;
 }
 
@@ -86,7 +112,8 @@ const Field kFields[] = {
      .message_row = 5,
      .prompt_row = 6,
      .prompt = padded(kTryAgain, 36),
-     .out_of_range = padded(kOutOfRange, 37)},
+     .out_of_range = padded(kOutOfRange, 37),
+     .no_standard_value = ""},
     {.lines = {{9, " Applied voltage(in volts)="}, {10, kBlankLine}},
      .box_row = 9,
      .box_column = 47,
@@ -99,22 +126,24 @@ const Field kFields[] = {
      .message_row = 9,
      .prompt_row = 10,
      .prompt = kTryAgain,
-     .out_of_range = padded(kOutOfRange, 41)},
+     .out_of_range = padded(kOutOfRange, 41),
+     .no_standard_value = padded(kNoStandardValue, 41)},
     {.lines = {{11, " Maximum LED current(in amps)="},
                {12, " <ENTER> and computer defaults to 20 ma."},
                {13, kBlankLine}},
      .box_row = 11,
      .box_column = 50,
      .value = &CycleState::led_current,
-     .check = below_zero_or_above_maximum,
+     .check = current_check,
      .negative = padded(" Current must be a positive value.", 40),
      .beyond = padded(" To high for an LED.", 40),
-     .maximum = 0.31f,
+     .maximum = kMaxCurrent,
      .empty_default = ".02",
      .message_row = 11,
      .prompt_row = 12,
      .prompt = padded(kTryAgain, 40),
-     .out_of_range = padded(kOutOfRange, 40)},
+     .out_of_range = padded(kOutOfRange, 40),
+     .no_standard_value = padded(kNoStandardValue, 40)},
     {.lines = {{14, " Resistor tolerance(1, 5, or 10)="},
                {15, " <ENTER> and computer defaults to 10%."},
                {16, kBlankLine}},
@@ -129,7 +158,8 @@ const Field kFields[] = {
      .message_row = 14,
      .prompt_row = 15,
      .prompt = padded(kTryAgain, 40),
-     .out_of_range = padded(kOutOfRange, 41)},
+     .out_of_range = padded(kOutOfRange, 41),
+     .no_standard_value = ""},
 };
 
 enum class FieldEnd { kAccepted, kStartOver };

@@ -166,6 +166,16 @@ TEST_F(EntryFormTest, ChecksOfEachField) {
       {"tolerance beyond a double", {"", "12", "", "1e999", "", "5"}, 1,
        {false, 0, 5, 0, 12, 0, 0}},
       {"current beyond a single", {"", "12", "-1e40", "", "", ""}, 1, {false, 0, 0, 0, 12, 0, 0}},
+      // No standard resistor is that large: refused where it is typed, not shown as the
+      // largest one.
+      {"supply no current can take", {"", "1e20", "", "12", "", ""}, 1,
+       {false, 0, 0, 0, 12, 0, 0}},
+      {"largest supply the tables take", {"", "31000001", "0.31", ""}, 0,
+       {false, 0, 0, 0.31f, 31000001.0f, 0, 0}},
+      {"current too small for the tables", {"", "12", "1e-9", "", "1e-6", ""}, 1,
+       {false, 0, 0, 1e-6f, 12, 0, 0}},
+      {"empty current, supply too high for its defaults", {"", "2e6", "", "", "0.31", ""}, 1,
+       {false, 0, 0, 0.31f, 2e6f, 0, 0}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -201,6 +211,10 @@ TEST_F(EntryFormTest, RefusalShowsTheMessageAndTheTryAgainPrompt) {
       {{"", "12", "-1"}, 11, " Current must be a positive value.       ", 12,
        " Press <ENTER> to try agian.             ", 59},
       {{"", "12", "1"}, 11, " To high for an LED.                     ", 12,
+       " Press <ENTER> to try agian.             ", 59},
+      {{"", "1e20"}, 9, " No standard resistor is that large.     ", 10,
+       " Press <ENTER> to try agian.             ", 47},
+      {{"", "12", "1e-9"}, 11, " No standard resistor is that large.     ", 12,
        " Press <ENTER> to try agian.             ", 59},
       {{"", "1e39"}, 9, " Number is out of range.                 ", 10,
        " Press <ENTER> to try agian.             ", 47},

@@ -20,7 +20,7 @@ float default_current(float tolerance) {
 }
 
 // A current entered close to 0 sends the quotient past the single range; the largest
-// single keeps exact_resistance finite, and the lookup then gives the table's last value.
+// single keeps exact_resistance finite (the form refuses it: no table reaches it).
 float to_single(double ohms) {
   constexpr double kMax = std::numeric_limits<float>::max();
   if (std::isnan(ohms)) throw FatalError("the computed resistance is not a number");
@@ -31,16 +31,20 @@ float to_single(double ohms) {
 
 }  // namespace
 
+float exact_resistance_of(float supply_voltage, float led_drop, float led_current) {
+  // In double, rounded once when stored.
+  return to_single((static_cast<double>(supply_voltage) - static_cast<double>(led_drop)) /
+                   static_cast<double>(led_current));
+}
+
 void compute_resistance() {
   CycleState& state = cycle_state();
   if (state.start_over) return;
   if (state.led_drop == 0) state.led_drop = kDefaultLedDrop;
   const float current = default_current(state.tolerance);
   if (state.led_current == 0) state.led_current = current;
-  // In double, rounded once when stored.
-  state.exact_resistance = to_single(
-      (static_cast<double>(state.supply_voltage) - static_cast<double>(state.led_drop)) /
-      static_cast<double>(state.led_current));
+  state.exact_resistance =
+      exact_resistance_of(state.supply_voltage, state.led_drop, state.led_current);
   const int series = state.tolerance == 1 ? 1 : state.tolerance == 5 ? 5 : 10;
   select_standard_value(series);
 }

@@ -10,6 +10,10 @@ inline constexpr float kDefaultCurrent5Percent = 0.018f;
 inline constexpr float kDefaultCurrent10Percent = 0.017f;
 inline constexpr float kDefaultCurrentOther = 0.016f;
 
+// (supply - drop) / current in double, rounded once to a single; a quotient beyond the
+// single range gives the largest single (FatalError when it is no number at all).
+float exact_resistance_of(float supply_voltage, float led_drop, float led_current);
+
 // Does nothing when start_over is set. Otherwise replaces a 0 drop or current by its
 // default, sets exact_resistance and calls select_standard_value once.
 void compute_resistance();

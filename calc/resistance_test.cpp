@@ -7,6 +7,7 @@
 #include "cycle/cycle_state.h"
 #include "tests/support/table_fixture.h"
 #include "platform/machine.h"
+#include "platform/program_exit.h"
 
 namespace lumenohm {
 namespace {
@@ -116,9 +117,10 @@ TEST(ComputeResistance, KeepsAHugeQuotientFinite) {
     state.supply_voltage = 5;
     state.tolerance = 1;
     state.led_current = current;
-    compute_resistance();
+    // No table reaches it: the lookup refuses rather than show the table's last value.
+    EXPECT_THROW(compute_resistance(), FatalError) << current;
     EXPECT_EQ(state.exact_resistance, std::numeric_limits<float>::max()) << current;
-    EXPECT_EQ(state.chosen_resistance, 1e6f) << "the last value of the table";
+    EXPECT_EQ(state.chosen_resistance, 0) << current;
   }
 }
 

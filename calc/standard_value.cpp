@@ -1,8 +1,8 @@
 #include "calc/standard_value.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -18,6 +18,17 @@ namespace lumenohm {
 namespace {
 
 constexpr int kRecordLength = 8;
+// The largest shipped table holds 865 values; a file far beyond that is no table, and is
+// refused by its size before anything is read (a sparse file may claim any size).
+constexpr long kMaxRecords = 4096;
+
+// As precise as the value: 17 digits tell a double, 9 a single.
+std::string number(double value, int digits) {
+  std::ostringstream text;
+  text.precision(digits);
+  text << value;
+  return text.str();
+}
 
 // One table file, its records checked as they are read, so that a broken file ends the
 // program with a message instead of a made-up value or a scan past the end.
@@ -26,6 +37,10 @@ class TableReader {
   explicit TableReader(std::string_view dos_name) : dos_name_(dos_name) {
     if (!file_.open(dos_name, kRecordLength)) fail(file_.error());
     if (file_.size() == 0) fail("is empty");
+    if (file_.size() > std::uintmax_t{kMaxRecords} * kRecordLength) {
+      fail("is too large (" + std::to_string(file_.size()) + " bytes; a table holds at most " +
+           std::to_string(kMaxRecords) + " records)");
+    }
     if (file_.size() % kRecordLength != 0) {
       fail("is not a whole number of 8-byte records (" + std::to_string(file_.size()) +
            " bytes)");
@@ -43,11 +58,13 @@ class TableReader {
   }
 
   // Every record at once: what a check of the whole table needs, in one read.
-  void read_all() {
+  std::vector<double> read_all() {
     std::vector<unsigned char> bytes(file_.size());
     if (!read_records(1, records(), bytes.data())) fail("changed while it was read");
+    std::vector<double> values;
     for (long n = 1; n <= records(); ++n)
-      checked(n, &bytes[static_cast<std::size_t>(n - 1) * kRecordLength]);
+      values.push_back(checked(n, &bytes[static_cast<std::size_t>(n - 1) * kRecordLength]));
+    return values;
   }
 
   [[noreturn]] void fail(const std::string& how) const {
@@ -74,7 +91,8 @@ class TableReader {
   double checked(long n, const unsigned char* bytes) {
     std::uint64_t bits = 0;
     for (int i = kRecordLength - 1; i >= 0; --i) bits = bits << 8 | bytes[i];
-    const double value = std::bit_cast<double>(bits);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
     // The lookup stores values as singles: one beyond their range would show as infinity.
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
       fail("holds a value that is not a finite single-precision number in record " +
@@ -82,19 +100,13 @@ class TableReader {
     }
     if (n == previous_ + 1 && previous_ > 0 && !(value > previous_value_)) {
       fail("is not in ascending order at record " + std::to_string(n) + " (" +
-           number(value) + " after " + number(previous_value_) + ")");
+           number(value, 17) + " after " + number(previous_value_, 17) + ")");
     }
     previous_ = n;
     previous_value_ = value;
     return value;
   }
 
-  static std::string number(double value) {
-    std::ostringstream text;
-    text.precision(17);
-    text << value;
-    return text.str();
-  }
 
   std::string_view dos_name_;
   RecordFile file_;
@@ -103,6 +115,8 @@ class TableReader {
 };
 
 }  // namespace
+
+bool within_standard_values(float ohms) { return ohms <= static_cast<float>(kSeriesLastValue); }
 
 std::string_view standard_value_table(int series) {
   switch (series) {
@@ -135,7 +149,13 @@ void select_standard_value(int series) {
     if (upper > exact) break;
   }
   if (!(upper > exact)) {
-    // No value exceeds exact: the table's last value is the nearest.
+    // No value exceeds exact. Equal to the last, that is the answer; above it, the table
+    // holds nothing near (the form keeps such a resistance away from a table that spans
+    // its series: this one has changed since the start).
+    if (exact > static_cast<float>(last_value)) {
+      table.fail("stops short of " + number(exact, 9) + " ohms: its last value is " +
+                 number(static_cast<float>(last_value), 9));
+    }
     state.chosen_resistance = static_cast<float>(last_value);
     return;
   }
@@ -155,7 +175,14 @@ void select_standard_value(int series) {
 void check_standard_value_tables() {
   for (std::string_view name : {kTable1Percent, kTable5Percent, kTable10Percent}) {
     TableReader table(name);
-    table.read_all();
+    const std::vector<double> values = table.read_all();
+    if (values.front() > kSeriesFirstValue || values.back() < kSeriesLastValue) {
+      table.fail("stops short of its series: it runs from " +
+                 number(values.front(), 9) + " to " +
+                 number(values.back(), 9) + " ohms, the series from " +
+                 number(kSeriesFirstValue, 9) + " to " +
+                 number(kSeriesLastValue, 9));
+    }
   }
 }
 

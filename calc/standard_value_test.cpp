@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -27,6 +27,8 @@ using testing::TableFixtureDir;
 
 constexpr float kMaxSingle = std::numeric_limits<float>::max();
 constexpr double kInf = std::numeric_limits<double>::infinity();
+// A table that spans every series: the start-up check takes it.
+const std::vector<double> kSpanning = {0.1, 0.12, 100, 120, 1e8};
 
 float lookup(int series, float exact) {
   cycle_state() = CycleState{};
@@ -38,6 +40,16 @@ float lookup(int series, float exact) {
 std::size_t open_descriptors() {
   auto entries = std::filesystem::directory_iterator("/proc/self/fd");
   return static_cast<std::size_t>(std::distance(entries, {}));
+}
+
+// The message of the FatalError that run throws; "" when it throws none.
+std::string fatal_message(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const FatalError& e) {
+    return e.what();
+  }
+  return "";
 }
 
 TEST(SelectStandardValue, ChoosesNearestValue) {
@@ -59,12 +71,22 @@ TEST(SelectStandardValue, ChoosesNearestValue) {
       {0, 100, "zero"},
       {-kMaxSingle, 100, "far below"},
       {150, 150, "equal to the last"},
-      {1000, 150, "above the table"},
-      {kMaxSingle, 150, "the largest single"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(lookup(10, c.exact), c.chosen) << c.what << " (" << c.exact << ")";
   }
+}
+
+// Above the last value the table has nothing near: its last value would be far too small a
+// resistor, so the lookup refuses rather than show it.
+TEST(SelectStandardValue, RefusesAValueAboveTheLastRecord) {
+  TableFixtureDir dir;
+  dir.write("10RESARY.DAT", {100, 120, 150});
+  for (const float exact : {150.00002f, 1000.0f, kMaxSingle}) {
+    EXPECT_THROW(lookup(10, exact), FatalError) << exact;
+  }
+  EXPECT_NE(fatal_message([] { lookup(10, 1000); }).find("stops short of 1000 ohms"),
+            std::string::npos);
 }
 
 TEST(SelectStandardValue, ComparesTheDoubleRecordWithTheSingle) {
@@ -124,7 +146,8 @@ struct BrokenTable {
 
 std::string record(double value) {
   std::string bytes;
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
   for (int i = 0; i < 8; ++i) bytes += static_cast<char>(bits >> (8 * i) & 0xff);
   return bytes;
 }
@@ -140,6 +163,8 @@ std::vector<BrokenTable> broken_tables() {
       {"NaN", record(100) + record(std::nan("")), "not a finite single-precision number"},
       {"infinity", record(kInf), "not a finite single-precision number in record 1"},
       {"beyond single", record(100) + record(1e300), "not a finite single-precision number"},
+      // Sparse, far beyond any table: refused by its size, never read into memory.
+      {"huge", "", "is too large (107374182400 bytes"},
   };
 }
 
@@ -148,19 +173,12 @@ void make_broken(const TableFixtureDir& dir, const BrokenTable& broken, const ch
   std::filesystem::remove(dir.path(file));
   if (what == "directory") {
     std::filesystem::create_directory(dir.path(file));
+  } else if (what == "huge") {
+    dir.write(file, kSpanning);
+    std::filesystem::resize_file(dir.path(file), std::uintmax_t{100} << 30);
   } else if (what != "missing") {
     dir.write_bytes(file, broken.bytes);
   }
-}
-
-// The message of the FatalError that run throws; "" when it throws none.
-std::string fatal_message(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "";
 }
 
 std::string table_named(const TableFixtureDir& dir, const std::string& file) {
@@ -180,15 +198,39 @@ TEST(SelectStandardValue, RefusesBrokenTables) {
 
 TEST(CheckStandardValueTables, AcceptsGoodTables) {
   TableFixtureDir dir;
-  dir.write_all({0.1, 0.12, 100, 1e8});
+  dir.write_all(kSpanning);
   EXPECT_NO_THROW(check_standard_value_tables());
+  dir.write_all({0.01, 0.1, 1e8, 1e9});  // wider than the series
+  EXPECT_NO_THROW(check_standard_value_tables());
+}
+
+// A table cut short (whole records, ascending) would give its last value for any
+// resistance above it; one that starts late, its first value for any below.
+TEST(CheckStandardValueTables, RefusesATableThatStopsShortOfItsSeries) {
+  const struct {
+    std::vector<double> values;
+    const char* message;
+  } cases[] = {
+      {{0.1, 0.12, 10, 27}, "stops short of its series: it runs from 0.1 to 27 ohms, "
+                            "the series from 0.1 to 100000000"},
+      {{1, 10, 1e8}, "stops short of its series: it runs from 1 to 100000000 ohms"},
+      {{0.1, 99999999}, "to 99999999 ohms"},
+  };
+  for (const auto& c : cases) {
+    TableFixtureDir dir;
+    dir.write_all(kSpanning);
+    dir.write("5RESARY.DAT", c.values);
+    const std::string text = fatal_message(check_standard_value_tables);
+    EXPECT_TRUE(text.starts_with(table_named(dir, "5RESARY.DAT"))) << text;
+    EXPECT_NE(text.find(c.message), std::string::npos) << text;
+  }
 }
 
 TEST(CheckStandardValueTables, NamesTheBrokenTable) {
   for (const char* file : {"1RESARY.DAT", "5RESARY.DAT", "10RESARY.DAT"}) {
     for (const auto& broken : broken_tables()) {
       TableFixtureDir dir;
-      dir.write_all({100, 120});
+      dir.write_all(kSpanning);
       make_broken(dir, broken, file);
       SCOPED_TRACE(std::string(file) + ": " + broken.what);
       const std::string text = fatal_message(check_standard_value_tables);
@@ -201,7 +243,7 @@ TEST(CheckStandardValueTables, NamesTheBrokenTable) {
 TEST(CheckStandardValueTables, NamesAnUnreadableTable) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
   TableFixtureDir dir;
-  dir.write_all({100, 120});
+  dir.write_all(kSpanning);
   std::filesystem::permissions(dir.path("5RESARY.DAT"), std::filesystem::perms::none);
   EXPECT_EQ(fatal_message(check_standard_value_tables),
             table_named(dir, "5RESARY.DAT") + "cannot be opened: Permission denied");

@@ -164,8 +164,9 @@ TEST(BadInput, InvalidUtf8IsDroppedWithoutEatingWhatFollows) {
       "\xE2\x82",      // cut short by the next character
       "\xF0\x9F\x98",  // the same, four bytes long
   };
-  std::string typed = "1";
-  std::string shown = "1";
+  // After the point, so the voltage stays one the form takes, however many digits.
+  std::string typed = "2.";
+  std::string shown = "2.";
   char digit = '2';
   for (const char* b : broken) {
     typed += b;
@@ -193,8 +194,9 @@ TEST(BadInput, UnknownEscapeSequencesLeaveNoTrace) {
       "\x1b[1;2;3;4;5;6;7;8;9H",          // too many parameters
       "\x1bx",                            // Alt+x
   };
-  std::string typed = "1";
-  std::string shown = "1";
+  // After the point, so the voltage stays one the form takes, however many digits.
+  std::string typed = "2.";
+  std::string shown = "2.";
   char digit = '2';
   for (const char* s : sequences) {
     typed += s;
@@ -312,6 +314,7 @@ TEST_P(NumberEntry, IsTakenOrRefusedAsTheFormSays) {
 
 constexpr const char* kOutOfRange = " Number is out of range.";
 constexpr const char* kNotAboveDrop = " Must be greater then led voltage drop";
+constexpr const char* kNoStandardValue = " No standard resistor is that large.";
 
 INSTANTIATE_TEST_SUITE_P(
     Program, NumberEntry,
@@ -334,11 +337,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The current: below the smallest single is 0, the default.
         NumberCase{"CurrentUnderflow", "\r12\r", "1e-46", 11, "=  .0246", false, 14, 54},
         NumberCase{"CurrentHugeExponent", "\r12\r", "1e999", 11, kOutOfRange, true, 0, 0},
+        // No standard resistor is that large: refused, never shown as the largest one.
+        NumberCase{"SupplyNoCurrentCanTake", "\r", "3.4e38", 9, kNoStandardValue, true, 0, 0},
+        NumberCase{"CurrentTooSmallForTheTables", "\r12\r", "1e-45", 11, kNoStandardValue,
+                   true, 0, 0},
         // The tolerance takes any value a single can hold, and only those.
         NumberCase{"ToleranceHugeExponent", "\r12\r\r", "1e999", 14, kOutOfRange, true, 0, 0}),
     [](const ::testing::TestParamInfo<NumberCase>& p) { return p.param.name; });
 
-// Values a single holds but the tables do not cover: the nearest end of the table.
+// A resistance below every table: the first value, the smallest resistor there is, which
+// lets less current through than the exact one would.
 struct ExtremeCase {
   const char* name;
   const char* keys;  // from the first field to the Y/N prompt
@@ -350,7 +358,7 @@ void PrintTo(const ExtremeCase& c, std::ostream* os) { *os << c.name; }
 
 class ExtremeResult : public ::testing::TestWithParam<ExtremeCase> {};
 
-TEST_P(ExtremeResult, ShowsTheNearestTableEnd) {
+TEST_P(ExtremeResult, ShowsTheFirstTableValue) {
   const ExtremeCase& c = GetParam();
   auto term = start_program();
   ASSERT_TRUE(term);
@@ -375,9 +383,6 @@ TEST_P(ExtremeResult, ShowsTheNearestTableEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Program, ExtremeResult,
     ::testing::Values(
-        ExtremeCase{"HugeSupply", "\r3.4e38\r\r5\r", " 3.4E+38 Volts", " 1E+08 \u03A9", " 18 ma"},
-        ExtremeCase{"SmallestCurrent", "\r12\r1e-45\r5\r", " 12 Volts", " 1E+08 \u03A9",
-                    " 1.401298E-42 ma"},
         ExtremeCase{"SupplyJustAboveDrop", "\r1.8000001\r\r5\r", " 1.8 Volts", " .1 \u03A9",
                     " 18 ma"}),
     [](const ::testing::TestParamInfo<ExtremeCase>& p) { return p.param.name; });

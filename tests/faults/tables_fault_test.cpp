@@ -91,6 +91,13 @@ const Breakage kBreakages[] = {
        fs::create_directory(t);
      },
      "not a regular file"},
+    // Whole records, ascending, but ending at 27 ohms (10 %) or below: a lookup past the end
+    // would give the last value for a resistance far above it.
+    {"CutShort", [](const fs::path& t) { write_bytes(t, read_bytes(t).substr(0, 240)); },
+     "stops short"},
+    // Sparse: refused by its size, before anything is read.
+    {"Huge", [](const fs::path& t) { fs::resize_file(t, std::uintmax_t{100} << 30); },
+     "is too large"},
     // Opening a FIFO for reading would wait for a writer for ever.
     {"Fifo",
      [](const fs::path& t) {
@@ -173,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     Program, TableBrokenWhileRunning,
     ::testing::Values(LateCase{"10RESARY.DAT", "\r12\r\r\r", 0},    // missing
                       LateCase{"5RESARY.DAT", "\r12\r\r5\r", 2},     // 12 bytes
-                      LateCase{"1RESARY.DAT", "\r12\r\r1\r", 4}),    // a NaN
+                      LateCase{"1RESARY.DAT", "\r12\r\r1\r", 4},     // a NaN
+                      LateCase{"10RESARY.DAT", "\r12\r\r\r", 5}),   // cut short
     [](const ::testing::TestParamInfo<LateCase>& p) {
       const std::string table = p.param.table;
       return kBreakages[p.param.breakage].name + std::string("_") +
