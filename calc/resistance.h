@@ -10,6 +10,11 @@ inline constexpr float kDefaultCurrent5Percent = 0.018f;
 inline constexpr float kDefaultCurrent10Percent = 0.017f;
 inline constexpr float kDefaultCurrentOther = 0.016f;
 
+// The current an empty entry stands for, by exact equality of the tolerance (an empty 0,
+// too, is any other).
+float default_current(float tolerance);
+// The series whose table is looked up: 1, 5, or 10 for every other tolerance.
+int table_series(float tolerance);
 // (supply - drop) / current in double, rounded once to a single; a quotient beyond the
 // single range gives the largest single (FatalError when it is no number at all).
 float exact_resistance_of(float supply_voltage, float led_drop, float led_current);

@@ -1,6 +1,8 @@
 #pragma once
 // The nearest standard resistor value, looked up in the table file of a tolerance series
-// (headerless 8-byte little-endian doubles, ascending), read record by record per call.
+// (calc/table_file.h), read record by record per call.
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace lumenohm {
@@ -19,13 +21,18 @@ inline constexpr double kSeriesLastValue = 1e8;
 // the first, the first is the nearest and the smallest resistor there is).
 bool within_standard_values(float ohms);
 
+// The value the lookup chooses in an ascending table, as singles: of the first value that
+// exceeds `exact` and the one before it, the nearer (the lower on a tie); the first value
+// below the table; the last when `exact` equals it. Nothing above the last value: the table
+// holds nothing near.
+std::optional<float> nearest_standard_value(std::span<const double> table, float exact);
+
 // The DOS name of the table of series 1, 5 or 10; FatalError for any other.
 std::string_view standard_value_table(int series);
 
-// Sets chosen_resistance to the table value nearest exact_resistance (the lower one on a
-// tie; the first value below the table). Clears the screen first for series 1 and 5.
-// FatalError, naming the file, when the table is missing or broken or stops short of
-// exact_resistance: its last value is then no near value.
+// Sets chosen_resistance to nearest_standard_value of exact_resistance in the table of
+// the series. Clears the screen first for series 1 and 5. FatalError, naming the file,
+// when the table is missing or broken or stops short of exact_resistance.
 void select_standard_value(int series);
 
 // Reads all three tables once; FatalError naming the first that is missing, unreadable,

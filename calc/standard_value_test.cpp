@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,54 +53,45 @@ std::string fatal_message(const std::function<void()>& run) {
   return "";
 }
 
-TEST(SelectStandardValue, ChoosesNearestValue) {
-  TableFixtureDir dir;
-  dir.write("10RESARY.DAT", {100, 120, 150});
-  struct Case {
-    float exact;
-    float chosen;
+std::string table_named(const TableFixtureDir& dir, const std::string& file) {
+  return "the standard-value table C:\\LUMOHM\\" + file + " (" + dir.path(file).string() + ") ";
+}
+
+TEST(NearestStandardValue, ChoosesAsTheLookupDoes) {
+  // A value a little above the single 4.7f that still rounds to it: as a single it is
+  // equal, so it is chosen, never a neighbour.
+  const double above_4_7 = std::nextafter(static_cast<double>(4.7f), 10.0);
+  ASSERT_EQ(static_cast<float>(above_4_7), 4.7f);
+  const std::vector<double> e12 = {100, 120, 150};
+  const struct {
     const char* what;
-  };
-  const Case cases[] = {
-      {120, 120, "equal to a value"},
-      {110, 100, "half-way: the lower"},
-      {111, 120, "nearer the upper"},
-      {109, 100, "nearer the lower"},
-      {100, 100, "the first record"},
-      {149.9f, 150, "just below the last"},
-      {50, 100, "below the table"},
-      {0, 100, "zero"},
-      {-kMaxSingle, 100, "far below"},
-      {150, 150, "equal to the last"},
+    std::vector<double> table;
+    float exact;
+    std::optional<float> chosen;
+  } cases[] = {
+      {"equal to a value", e12, 120, 120},
+      {"half-way: the lower", e12, 110, 100},
+      {"nearer the upper", e12, 111, 120},
+      {"nearer the lower", e12, 109, 100},
+      {"the first value", e12, 100, 100},
+      {"just below the last", e12, 149.9f, 150},
+      {"equal to the last", e12, 150, 150},
+      {"below the table", e12, 50, 100},
+      {"zero", e12, 0, 100},
+      {"far below", e12, -kMaxSingle, 100},
+      {"a double above the single", {4.3, above_4_7, 5.1}, 4.7f, 4.7f},
+      {"the same, last", {4.3, above_4_7}, 4.7f, 4.7f},
+      {"one value", {100}, 100, 100},
+      // Above the last value the table has nothing near: its last value would be far too
+      // small a resistor.
+      {"just above the last", e12, 150.00002f, std::nullopt},
+      {"far above the last", e12, 1000, std::nullopt},
+      {"the largest single", e12, kMaxSingle, std::nullopt},
+      {"no values", {}, 100, std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(lookup(10, c.exact), c.chosen) << c.what << " (" << c.exact << ")";
+    EXPECT_EQ(nearest_standard_value(c.table, c.exact), c.chosen) << c.what;
   }
-}
-
-// Above the last value the table has nothing near: its last value would be far too small a
-// resistor, so the lookup refuses rather than show it.
-TEST(SelectStandardValue, RefusesAValueAboveTheLastRecord) {
-  TableFixtureDir dir;
-  dir.write("10RESARY.DAT", {100, 120, 150});
-  for (const float exact : {150.00002f, 1000.0f, kMaxSingle}) {
-    EXPECT_THROW(lookup(10, exact), FatalError) << exact;
-  }
-  EXPECT_NE(fatal_message([] { lookup(10, 1000); }).find("stops short of 1000 ohms"),
-            std::string::npos);
-}
-
-TEST(SelectStandardValue, ComparesTheDoubleRecordWithTheSingle) {
-  TableFixtureDir dir;
-  // A record a little above the single 4.7f that still rounds to it: as a single it is
-  // equal, so the lookup must still give exactly 4.7f, never a neighbour.
-  const double above = std::nextafter(static_cast<double>(4.7f), 10.0);
-  ASSERT_GT(above, static_cast<double>(4.7f));
-  ASSERT_EQ(static_cast<float>(above), 4.7f);
-  dir.write("10RESARY.DAT", {4.3, above, 5.1});
-  EXPECT_EQ(lookup(10, 4.7f), 4.7f);
-  dir.write("10RESARY.DAT", {4.3, above});
-  EXPECT_EQ(lookup(10, 4.7f), 4.7f);
 }
 
 TEST(SelectStandardValue, UsesTheTableOfTheSeries) {
@@ -111,6 +103,22 @@ TEST(SelectStandardValue, UsesTheTableOfTheSeries) {
   EXPECT_EQ(lookup(5, 200), 105);
   EXPECT_EQ(lookup(10, 200), 110);
   EXPECT_THROW(lookup(2, 200), FatalError);
+}
+
+// Record by record, as far as the choice needs: what lies beyond is never read.
+TEST(SelectStandardValue, ReadsNoFurtherThanTheFirstValueAbove) {
+  TableFixtureDir dir;
+  dir.write("10RESARY.DAT", {100, 120, 150, 90});
+  EXPECT_EQ(lookup(10, 110), 100);
+  EXPECT_NE(fatal_message([] { lookup(10, 200); }).find("not in ascending order at record 4"),
+            std::string::npos);
+}
+
+TEST(SelectStandardValue, RefusesAResistanceBeyondTheTable) {
+  TableFixtureDir dir;
+  dir.write("10RESARY.DAT", {100, 120, 150});
+  EXPECT_EQ(fatal_message([] { lookup(10, 1000); }),
+            table_named(dir, "10RESARY.DAT") + "stops short of 1000 ohms: its last value is 150");
 }
 
 TEST(SelectStandardValue, ClearsTheScreenFor1And5Only) {
@@ -181,9 +189,6 @@ void make_broken(const TableFixtureDir& dir, const BrokenTable& broken, const ch
   }
 }
 
-std::string table_named(const TableFixtureDir& dir, const std::string& file) {
-  return "the standard-value table C:\\LUMOHM\\" + file + " (" + dir.path(file).string() + ") ";
-}
 
 TEST(SelectStandardValue, RefusesBrokenTables) {
   for (const auto& broken : broken_tables()) {
