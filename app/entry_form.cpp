@@ -9,6 +9,7 @@
 
 #include "calc/resistance.h"
 #include "calc/standard_value.h"
+#include "calc/tolerance_series.h"
 #include "cycle/cycle_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -87,7 +88,7 @@ Refusal below_zero_or_not_above_drop(const Field& field, float v) {
 // default gives the largest resistance, so that one must fit.
 Refusal current_check(const Field& field, float v) {
   if (Refusal r = below_zero_or_above_maximum(field, v)) return r;
-  const float current = v == 0 ? kDefaultCurrentOther : v;
+  const float current = v == 0 ? smallest_default_current() : v;
   if (!within_standard_values(
           exact_resistance_of(cycle_state().supply_voltage, drop_in_effect(), current)))
     return field.no_standard_value;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "calc/standard_value.h"
+#include "calc/tolerance_series.h"
 #include "cycle/cycle_state.h"
 #include "platform/program_exit.h"
 
@@ -24,13 +25,10 @@ float to_single(double ohms) {
 }  // namespace
 
 float default_current(float tolerance) {
-  if (tolerance == 1) return kDefaultCurrent1Percent;
-  if (tolerance == 5) return kDefaultCurrent5Percent;
-  if (tolerance == 10) return kDefaultCurrent10Percent;
-  return kDefaultCurrentOther;
+  return series_for_tolerance(tolerance).default_current;
 }
 
-int table_series(float tolerance) { return tolerance == 1 ? 1 : tolerance == 5 ? 5 : 10; }
+int table_series(float tolerance) { return series_for_tolerance(tolerance).series; }
 
 float exact_resistance_of(float supply_voltage, float led_drop, float led_current) {
   // In double, rounded once when stored.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calc/table_file.h"
+#include "calc/tolerance_series.h"
 #include "cycle/cycle_state.h"
 #include "platform/console.h"
 #include "platform/program_exit.h"
@@ -23,7 +24,10 @@ std::string number(double value) {
 
 }  // namespace
 
-bool within_standard_values(float ohms) { return ohms <= static_cast<float>(kSeriesLastValue); }
+bool within_standard_values(float ohms) {
+  static const auto largest = static_cast<float>(largest_common_value());
+  return ohms <= largest;
+}
 
 std::optional<float> nearest_standard_value(std::span<const double> table, float exact) {
   // Forward until a value, as a single, exceeds exact (the double is compared with the
@@ -48,18 +52,11 @@ std::optional<float> nearest_standard_value(std::span<const double> table, float
   return upper_distance < lower_distance ? upper : lower;
 }
 
-std::string_view standard_value_table(int series) {
-  switch (series) {
-    case 1: return kTable1Percent;
-    case 5: return kTable5Percent;
-    case 10: return kTable10Percent;
-    default: throw FatalError("no standard-value table for series " + std::to_string(series));
-  }
-}
-
 void select_standard_value(int series) {
-  const std::string_view name = standard_value_table(series);
-  if (series == 1 || series == 5) clear_screen();
+  const ToleranceSeries* row = series_row(series);
+  if (!row) throw FatalError("no standard-value table for series " + std::to_string(series));
+  if (row->clears_screen) clear_screen();
+  const std::string name = dos_table_name(*row);
   StandardValueTable table(name);
   CycleState& state = cycle_state();
   const float exact = state.exact_resistance;
@@ -88,13 +85,15 @@ void select_standard_value(int series) {
 }
 
 void check_standard_value_tables() {
-  for (std::string_view name : {kTable1Percent, kTable5Percent, kTable10Percent}) {
+  for (const ToleranceSeries* row : table_rows()) {
+    const std::string name = dos_table_name(*row);
     StandardValueTable table(name);
     const std::vector<double> values = table.read_all();
-    if (values.front() > kSeriesFirstValue || values.back() < kSeriesLastValue) {
+    const std::vector<double> shipped = table_values(row->e_series);
+    if (values.front() > shipped.front() || values.back() < shipped.back()) {
       table.fail("stops short of its series: it runs from " + number(values.front()) + " to " +
-                 number(values.back()) + " ohms, the series from " +
-                 number(kSeriesFirstValue) + " to " + number(kSeriesLastValue));
+                 number(values.back()) + " ohms, the series from " + number(shipped.front()) +
+                 " to " + number(shipped.back()));
     }
   }
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/tolerance_series.h"
 #include "cycle/cycle_state.h"
 #include "tests/support/table_fixture.h"
 #include "platform/console.h"
@@ -232,11 +233,12 @@ TEST(CheckStandardValueTables, RefusesATableThatStopsShortOfItsSeries) {
 }
 
 TEST(CheckStandardValueTables, NamesTheBrokenTable) {
-  for (const char* file : {"1RESARY.DAT", "5RESARY.DAT", "10RESARY.DAT"}) {
+  for (const ToleranceSeries* row : table_rows()) {
+    const std::string file(row->file_name);
     for (const auto& broken : broken_tables()) {
       TableFixtureDir dir;
       dir.write_all(kSpanning);
-      make_broken(dir, broken, file);
+      make_broken(dir, broken, file.c_str());
       SCOPED_TRACE(std::string(file) + ": " + broken.what);
       const std::string text = fatal_message(check_standard_value_tables);
       EXPECT_TRUE(text.starts_with(table_named(dir, file))) << text;

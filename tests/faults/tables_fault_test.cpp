@@ -15,7 +15,9 @@
 #include <limits>
 #include <stdexcept>
 #include <tuple>
+#include <vector>
 
+#include "calc/tolerance_series.h"
 #include "tests/support/program_driver.h"
 #include "tests/support/temp_dir.h"
 
@@ -24,7 +26,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kTables[] = {"1RESARY.DAT", "5RESARY.DAT", "10RESARY.DAT"};
+// Every table file the program ships.
+const std::vector<std::string>& tables() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const ToleranceSeries* row : table_rows()) n.emplace_back(row->file_name);
+    return n;
+  }();
+  return names;
+}
 
 std::string read_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,15 +56,15 @@ void put_record(std::string& bytes, int n, double value) {
 class ScratchInstall {
  public:
   ScratchInstall() {
-    fs::create_directories(tables());
+    fs::create_directories(table_dir());
     fs::copy_file(LUMENOHM_BINARY, binary());
-    for (const char* t : kTables)
+    for (const std::string& t : tables())
       fs::copy_file(fs::path(LUMENOHM_DATA_DIR) / "LUMOHM" / t, table(t));
   }
 
   std::string binary() const { return (dir_.path() / "lumenohm").string(); }
-  fs::path tables() const { return dir_.path() / "share" / "lumenohm" / "LUMOHM"; }
-  fs::path table(const char* name) const { return tables() / name; }
+  fs::path table_dir() const { return dir_.path() / "share" / "lumenohm" / "LUMOHM"; }
+  fs::path table(const std::string& name) const { return table_dir() / name; }
 
  private:
   TempDir dir_{"lumenohm-faults"};
@@ -113,7 +123,7 @@ class BrokenTable : public ::testing::TestWithParam<TableCase> {};
 
 TEST_P(BrokenTable, IsNamedOnOneLineAndTheTerminalIsLeftAlone) {
   const Breakage& breakage = kBreakages[std::get<0>(GetParam())];
-  const char* table = kTables[std::get<1>(GetParam())];
+  const std::string& table = tables()[static_cast<std::size_t>(std::get<1>(GetParam()))];
   ScratchInstall install;
   breakage.apply(install.table(table));
   const std::string dos_name = std::string("C:\\LUMOHM\\") + table;
@@ -142,9 +152,9 @@ TEST_P(BrokenTable, IsNamedOnOneLineAndTheTerminalIsLeftAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Program, BrokenTable,
     ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kBreakages))),
-                       ::testing::Range(0, 3)),
+                       ::testing::Range(0, static_cast<int>(tables().size()))),
     [](const ::testing::TestParamInfo<TableCase>& p) {
-      std::string table = kTables[std::get<1>(p.param)];
+      const std::string& table = tables()[static_cast<std::size_t>(std::get<1>(p.param))];
       return kBreakages[std::get<0>(p.param)].name + std::string("_") +
              table.substr(0, table.find('.'));
     });
