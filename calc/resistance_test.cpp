@@ -20,7 +20,7 @@ TEST(DefaultCurrent, AndTheTableByExactEqualityOfTheTolerance) {
     int series;
   } cases[] = {
       {1, 0.019f, 1},  {5, 0.018f, 5},    {10, 0.017f, 10},          {0, 0.016f, 10},
-      {2, 0.016f, 10}, {2.5f, 0.016f, 10}, {20, 0.016f, 10},         {-1, 0.016f, 10},
+      {7, 0.016f, 10}, {2.5f, 0.016f, 10}, {20, 0.016f, 10},         {-1, 0.016f, 10},
       {-5, 0.016f, 10}, {1.0000001f, 0.016f, 10}, {4.9999995f, 0.016f, 10},
   };
   for (const auto& c : cases) {
@@ -70,7 +70,7 @@ TEST(ComputeResistance, WritesTheDefaultsInPlaceAndLooksUpTheSeries) {
        566.6666870117188f, 105},
       {{.led_drop = 0, .tolerance = 10, .led_current = 0, .supply_voltage = 5}, 1.8f, 0.017f,
        188.23529052734375f, 110},
-      {{.led_drop = 0, .tolerance = 2, .led_current = 0, .supply_voltage = 5}, 1.8f, 0.016f,
+      {{.led_drop = 0, .tolerance = 7, .led_current = 0, .supply_voltage = 5}, 1.8f, 0.016f,
        200, 110},
       // An entered drop and current stay, whatever the tolerance.
       {{.led_drop = 2.1f, .tolerance = 1, .led_current = 0.01f, .supply_voltage = 12}, 2.1f,

@@ -103,7 +103,7 @@ TEST(SelectStandardValue, UsesTheTableOfTheSeries) {
   EXPECT_EQ(lookup(1, 200), 101);
   EXPECT_EQ(lookup(5, 200), 105);
   EXPECT_EQ(lookup(10, 200), 110);
-  EXPECT_THROW(lookup(2, 200), FatalError);
+  EXPECT_THROW(lookup(7, 200), FatalError);
 }
 
 // Record by record, as far as the choice needs: what lies beyond is never read.

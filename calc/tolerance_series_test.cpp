@@ -24,7 +24,7 @@ TEST(ToleranceSeries, RowOfEachTolerance) {
       {10, 10, "E12", "10RESARY.DAT", 0.017f, false},
       // Every other tolerance: the 10 % table, the smallest current.
       {0, 10, "E12", "10RESARY.DAT", 0.016f, false},
-      {2, 10, "E12", "10RESARY.DAT", 0.016f, false},
+      {7, 10, "E12", "10RESARY.DAT", 0.016f, false},
       {-1, 10, "E12", "10RESARY.DAT", 0.016f, false},
       {1.0000001f, 10, "E12", "10RESARY.DAT", 0.016f, false},
   };
@@ -54,7 +54,7 @@ TEST(ToleranceSeries, RowsOfOneTableAgree) {
     EXPECT_EQ(row.e_series.name, table->e_series.name);
     EXPECT_EQ(row.clears_screen, table->clears_screen);
   }
-  EXPECT_EQ(series_row(2), nullptr);
+  EXPECT_EQ(series_row(7), nullptr);
   EXPECT_EQ(dos_table_name(*series_row(5)), "C:\\LUMOHM\\5RESARY.DAT");
 }
 

@@ -60,11 +60,11 @@ TEST(StandardTables, TheBuildWroteEveryTableWithItsStandardValues) {
 
 TEST(StandardTables, WritingRemovesAStaleTable) {
   testing::TempDir dir;
-  std::ofstream(dir.path() / "2RESARY.DAT") << "stale";
+  std::ofstream(dir.path() / "STALE.DAT") << "stale";
   std::ofstream(dir.path() / "README") << "kept";
   const auto written = write_tables(dir.path());
   EXPECT_EQ(written.size(), table_rows().size());
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "2RESARY.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "STALE.DAT"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "README"));
   for (const auto& path : written) EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
 }
