@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/entry_form.h"
 #include "cycle/cycle_state.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
@@ -104,7 +105,9 @@ TEST_F(ProgramTest, YesStartsAFreshForm) {
   keys.enter().enter("2").enter("5").enter("0.02").enter("1").type("y");
   EXPECT_THROW(run_program(), ScriptExhausted);  // waiting in the next cycle's first field
   EXPECT_EQ(screen().mode(), kTextMode);
-  EXPECT_EQ(row_text(screen(), 6, 20, 27), "LED voltage drop(in volts)=");
+  EXPECT_EQ(row_text(screen(), form::kDropEntry.row, form::kPanelColumn,
+                     static_cast<int>(form::kDropLabel.size())),
+            form::kDropLabel);
   EXPECT_EQ(cycle_state().supply_voltage, 0);
   EXPECT_EQ(cycle_state().chosen_resistance, 0);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/palette.h"
+#include "app/entry_form.h"
 #include "tests/support/bytes.h"
 #include "tests/support/program_driver.h"
 
@@ -73,7 +74,7 @@ class Calculation : public ::testing::Test {
     VtScreen& vt = term_->screen();
     return term_->wait_frame(
         [&] {
-          return vt.row_text(6).find(" LED voltage drop(in volts)=") != std::string::npos &&
+          return vt.row_text(form::kDropEntry.row).find(form::kDropLabel) != std::string::npos &&
                  vt.cursor_visible() && vt.cursor_row() == 6 && vt.cursor_column() == 49;
         },
         kWaitMs);

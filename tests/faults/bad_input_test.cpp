@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "app/entry_form.h"
 #include "tests/support/program_driver.h"
 
 namespace lumenohm::testing {
@@ -60,7 +61,7 @@ std::unique_ptr<PtyTerminal> at_supply_field() {
   auto term = start_program();
   if (!term) return nullptr;
   term->send("\r");
-  if (!term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs)) return nullptr;
+  if (!term->wait_for_row(form::kDropEntry.row, form::kDropLabel, kWaitMs)) return nullptr;
   term->send("\r");
   VtScreen& vt = term->screen();
   const bool there = term->wait_for(
@@ -85,7 +86,7 @@ void expect_supply_entry(PtyTerminal& term, std::string_view typed, const std::s
   EXPECT_EQ(stray_controls(term.output()), "");
   EXPECT_EQ(vt.bells(), 0);
   term.send("\r");
-  EXPECT_TRUE(term.wait_for_row(11, " Maximum LED current(in amps)=", kWaitMs))
+  EXPECT_TRUE(term.wait_for_row(form::kCurrentEntry.row, form::kCurrentLabel, kWaitMs))
       << "the form did not take the entry";
 }
 
@@ -114,7 +115,7 @@ TEST(BadInput, RandomBytesAtTheTitleLeaveTheProgramRunning) {
         kWaitMs))
         << vt.row_text(25);
     term->send("\r");
-    EXPECT_TRUE(term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs))
+    EXPECT_TRUE(term->wait_for_row(form::kDropEntry.row, form::kDropLabel, kWaitMs))
         << screen_words(term->screen());
     EXPECT_EQ(control_on_screen(term->screen()), "");
     EXPECT_EQ(stray_controls(term->output()), "");
@@ -141,7 +142,7 @@ TEST(BadInput, RandomBytesAtTheYesNoPromptChangeNothing) {
   term->send("y");
   ASSERT_TRUE(term->wait_frame(
       [&] {
-        return term->screen().row_text(6).find(" LED voltage drop(in volts)=") != std::string::npos;
+        return term->screen().row_text(form::kDropEntry.row).find(form::kDropLabel) != std::string::npos;
       },
       kWaitMs));
   const std::unique_ptr<VtScreen> at_y = replay(*term, term->output().rfind("\x1b[?2026h"));
@@ -253,7 +254,7 @@ TEST(BadInput, HugePasteRingsTheBellKeeps255AndStaysResponsive) {
   term->send("12\r");
   ASSERT_TRUE(term->wait_for(
       [&] {
-        return vt.row_text(11).find(" Maximum LED current(in amps)=") != std::string::npos &&
+        return vt.row_text(form::kCurrentEntry.row).find(form::kCurrentLabel) != std::string::npos &&
                vt.cursor_row() == 11 && vt.cursor_column() == 51;
       },
       kWaitMs))
@@ -268,7 +269,7 @@ struct NumberCase {
   const char* before;  // keys that reach the field from the first one
   const char* entry;
   int row;             // where the outcome shows
-  const char* shown;   // text on that row
+  std::string_view shown;  // text on that row
   bool refused;        // with the bell and a try-again prompt
   int next_row, next_column;  // where the next entry is read (accepted only)
 };
@@ -281,7 +282,7 @@ TEST_P(NumberEntry, IsTakenOrRefusedAsTheFormSays) {
   auto term = start_program();
   ASSERT_TRUE(term);
   term->send("\r");
-  ASSERT_TRUE(term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs));
+  ASSERT_TRUE(term->wait_for_row(form::kDropEntry.row, form::kDropLabel, kWaitMs));
   term->send(c.before);
   VtScreen& vt = term->screen();
   if (*c.before) {
@@ -294,7 +295,7 @@ TEST_P(NumberEntry, IsTakenOrRefusedAsTheFormSays) {
       [&] {
         if (vt.row_text(c.row).find(c.shown) == std::string::npos) return false;
         if (c.refused)
-          return vt.row_text(c.row + 1).find(" Press <ENTER> to try agian.") != std::string::npos;
+          return vt.row_text(c.row + 1).find(form::kTryAgain) != std::string::npos;
         return vt.cursor_row() == c.next_row && vt.cursor_column() == c.next_column;
       },
       kWaitMs);
@@ -312,9 +313,9 @@ TEST_P(NumberEntry, IsTakenOrRefusedAsTheFormSays) {
   EXPECT_FALSE(term->wait_exit(0)) << "the program ended";
 }
 
-constexpr const char* kOutOfRange = " Number is out of range.";
-constexpr const char* kNotAboveDrop = " Must be greater then led voltage drop";
-constexpr const char* kNoStandardValue = " No standard resistor is that large.";
+using form::kNoStandardValue;
+using form::kNotAboveDrop;
+using form::kOutOfRange;
 
 INSTANTIATE_TEST_SUITE_P(
     Program, NumberEntry,
@@ -363,7 +364,7 @@ TEST_P(ExtremeResult, ShowsTheFirstTableValue) {
   auto term = start_program();
   ASSERT_TRUE(term);
   term->send("\r");
-  ASSERT_TRUE(term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs));
+  ASSERT_TRUE(term->wait_for_row(form::kDropEntry.row, form::kDropLabel, kWaitMs));
   term->send(c.keys);
   VtScreen& vt = term->screen();
   const bool shown = term->wait_for(

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calc/tolerance_series.h"
+#include "app/entry_form.h"
 #include "tests/support/program_driver.h"
 #include "tests/support/temp_dir.h"
 
@@ -176,7 +177,7 @@ TEST_P(TableBrokenWhileRunning, EndsWithTheTerminalRestoredAndTheTableNamed) {
   auto term = start_program(kResultRows, 80, install.binary());
   ASSERT_TRUE(term);
   term->send("\r");
-  ASSERT_TRUE(term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs));
+  ASSERT_TRUE(term->wait_for_row(form::kDropEntry.row, form::kDropLabel, kWaitMs));
   breakage.apply(install.table(c.table));
   term->send(c.keys);
   ASSERT_TRUE(term->wait_exit(kWaitMs)) << "still running: " << screen_words(term->screen());
