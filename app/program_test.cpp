@@ -50,7 +50,13 @@ TEST_F(ProgramTest, TitleEntryWithACommaIsAskedAgain) {
 }
 
 TEST_F(ProgramTest, EveryCycleStartsFromAFreshState) {
-  cycle_state() = CycleState{true, 2.5f, 5, 0.02f, 12, 500, 470};
+  cycle_state() = CycleState{.start_over = true,
+                             .led_drop = 2.5f,
+                             .tolerance = 5,
+                             .led_current = 0.02f,
+                             .supply_voltage = 12,
+                             .exact_resistance = 500,
+                             .chosen_resistance = 470};
   keys.enter("S");  // start over in the first field: the later steps do nothing
   run_cycle();
   const CycleState& s = cycle_state();
