@@ -59,7 +59,7 @@ TEST(StandardTables, TheBuildWroteEveryTableWithItsStandardValues) {
 }
 
 TEST(StandardTables, WritingRemovesAStaleTable) {
-  testing::TempDir dir;
+  testing::ScratchDir dir;
   std::ofstream(dir.path() / "STALE.DAT") << "stale";
   std::ofstream(dir.path() / "README") << "kept";
   const auto written = write_tables(dir.path());

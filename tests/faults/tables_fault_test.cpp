@@ -68,7 +68,7 @@ class ScratchInstall {
   fs::path table(const std::string& name) const { return table_dir() / name; }
 
  private:
-  TempDir dir_{"lumenohm-faults"};
+  ScratchDir dir_{"lumenohm-faults"};
 };
 
 struct Breakage {

@@ -50,7 +50,7 @@ class TableFixtureDir {
   }
 
  private:
-  TempDir root_;
+  ScratchDir root_;
 };
 
 }  // namespace lumenohm::testing
