@@ -255,7 +255,8 @@ TEST(BadInput, HugePasteRingsTheBellKeeps255AndStaysResponsive) {
   ASSERT_TRUE(term->wait_for(
       [&] {
         return vt.row_text(form::kCurrentEntry.row).find(form::kCurrentLabel) != std::string::npos &&
-               vt.cursor_row() == 11 && vt.cursor_column() == 51;
+               vt.cursor_row() == form::kCurrentEntry.row &&
+               vt.cursor_column() == form::kCurrentEntry.column;
       },
       kWaitMs))
       << screen_words(vt);
