@@ -24,9 +24,7 @@ float to_single(double ohms) {
 
 }  // namespace
 
-float default_current(float tolerance) {
-  return series_for_tolerance(tolerance).default_current;
-}
+float default_current(float tolerance) { return series_for_tolerance(tolerance).default_current; }
 
 int table_series(float tolerance) { return series_for_tolerance(tolerance).series; }
 

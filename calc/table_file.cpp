@@ -32,8 +32,7 @@ StandardValueTable::StandardValueTable(std::string_view dos_name) : dos_name_(do
          std::to_string(kMaxTableRecords) + " records)");
   }
   if (file_.size() % kRecordLength != 0) {
-    fail("is not a whole number of 8-byte records (" + std::to_string(file_.size()) +
-         " bytes)");
+    fail("is not a whole number of 8-byte records (" + std::to_string(file_.size()) + " bytes)");
   }
 }
 

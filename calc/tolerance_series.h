@@ -41,9 +41,9 @@ struct ToleranceSeries {
                                    // none in the row of any other tolerance
   int series;                      // its table, as select_standard_value takes it (percent)
   ESeries e_series;
-  std::string_view file_name;      // in C:\LUMOHM
-  float default_current;           // amperes, for an empty current entry
-  bool clears_screen;              // before the lookup
+  std::string_view file_name;  // in C:\LUMOHM
+  float default_current;       // amperes, for an empty current entry
+  bool clears_screen;          // before the lookup
 };
 
 inline constexpr ESeries kE12Series{"E12", kE12, 2};
@@ -52,17 +52,29 @@ inline constexpr ESeries kE96Series{"E96", kE96, 3};
 
 // The last row takes every tolerance the others do not (an empty entry's 0 too).
 inline constexpr std::array kToleranceSeries = {
-    ToleranceSeries{.tolerance = 1, .series = 1, .e_series = kE96Series,
-                    .file_name = "1RESARY.DAT", .default_current = 0.019f,
+    ToleranceSeries{.tolerance = 1,
+                    .series = 1,
+                    .e_series = kE96Series,
+                    .file_name = "1RESARY.DAT",
+                    .default_current = 0.019f,
                     .clears_screen = true},
-    ToleranceSeries{.tolerance = 5, .series = 5, .e_series = kE24Series,
-                    .file_name = "5RESARY.DAT", .default_current = 0.018f,
+    ToleranceSeries{.tolerance = 5,
+                    .series = 5,
+                    .e_series = kE24Series,
+                    .file_name = "5RESARY.DAT",
+                    .default_current = 0.018f,
                     .clears_screen = true},
-    ToleranceSeries{.tolerance = 10, .series = 10, .e_series = kE12Series,
-                    .file_name = "10RESARY.DAT", .default_current = 0.017f,
+    ToleranceSeries{.tolerance = 10,
+                    .series = 10,
+                    .e_series = kE12Series,
+                    .file_name = "10RESARY.DAT",
+                    .default_current = 0.017f,
                     .clears_screen = false},
-    ToleranceSeries{.tolerance = std::nullopt, .series = 10, .e_series = kE12Series,
-                    .file_name = "10RESARY.DAT", .default_current = 0.016f,
+    ToleranceSeries{.tolerance = std::nullopt,
+                    .series = 10,
+                    .e_series = kE12Series,
+                    .file_name = "10RESARY.DAT",
+                    .default_current = 0.016f,
                     .clears_screen = false},
 };
 

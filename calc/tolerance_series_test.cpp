@@ -88,8 +88,7 @@ TEST(ESeries, TablesSpanTheDecadesWithNearestDoubles) {
   } cases[] = {
       {kE12Series, 9 * 12 + 1, {0.1, 0.12, 0.47, 0.82, 4.7, 470.0, 4700.0, 82000.0, 3.3e6, 8.2e7}},
       {kE24Series, 9 * 24 + 1, {0.11, 0.27, 0.43, 2.7, 3.3, 9.1, 9100.0, 4.3e7, 9.1e7}},
-      {kE96Series, 9 * 96 + 1,
-       {0.1, 0.102, 0.475, 0.976, 1.0, 1.02, 4.75, 9.76, 97600.0, 9.76e7}},
+      {kE96Series, 9 * 96 + 1, {0.1, 0.102, 0.475, 0.976, 1.0, 1.02, 4.75, 9.76, 97600.0, 9.76e7}},
   };
   for (const auto& c : cases) {
     const auto values = table_values(c.series);

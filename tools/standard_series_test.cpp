@@ -50,9 +50,8 @@ TEST(StandardTables, TheBuildWroteEveryTableWithItsStandardValues) {
     for (double v : c.none) EXPECT_FALSE(std::ranges::binary_search(values, v)) << v;
   }
   std::set<std::string> files;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::filesystem::path(LUMENOHM_BUILD_DATA_DIR) /
-                                           "LUMOHM"))
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(LUMENOHM_BUILD_DATA_DIR) / "LUMOHM"))
     files.insert(entry.path().filename().string());
   EXPECT_EQ(files, expected_files);
   set_data_directory({});
