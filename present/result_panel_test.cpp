@@ -36,6 +36,39 @@ TEST(ResistanceDisplay, ScalesByTheThresholds) {
   }
 }
 
+TEST(Milliamps, AsThePanelShowsThem) {
+  const struct {
+    float amperes;
+    const char* shown;
+  } cases[] = {
+      {0.018f, " 18"},    {0.019f, " 19"},  {0.3f, " 300"},
+      {0.0123f, " 12.3"}, {0.0005f, " .5"}, {1.401298e-45f, " 1.401298E-42"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(format_number(milliamps(c.amperes)), c.shown) << c.amperes;
+}
+
+TEST(RepeatAnswer, YOrNInEitherCaseAndNothingElse) {
+  using enum RepeatAnswer;
+  const struct {
+    std::string key;
+    std::optional<RepeatAnswer> answer;
+  } cases[] = {
+      {"y", kAnother},
+      {"Y", kAnother},
+      {"n", kEnd},
+      {"N", kEnd},
+      {"x", std::nullopt},
+      {"", std::nullopt},
+      {" ", std::nullopt},
+      {"\r", std::nullopt},
+      // An extended key whose scan code is the letter's code is no letter.
+      {std::string{'\0', 'N'}, std::nullopt},
+      {std::string{'\0', 'Y'}, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(repeat_answer(c.key), c.answer) << ::testing::PrintToString(c.key);
+}
+
 class ResultPanelTest : public testing::MachineTest {
  protected:
   void SetUp() override {
