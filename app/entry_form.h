@@ -44,7 +44,10 @@ inline constexpr std::string_view kVoltageNotPositive = " Voltage must be a posi
 inline constexpr std::string_view kCurrentNotPositive = " Current must be a positive value.";
 inline constexpr std::string_view kTooHigh = " To high for an LED.";
 inline constexpr std::string_view kNotAboveDrop = " Must be greater then led voltage drop";
+// Beyond the single range: not a value the form can keep.
 inline constexpr std::string_view kOutOfRange = " Number is out of range.";
+// A resistance above every table's last value: no resistor there is near it, and the
+// largest would let far too much current through.
 inline constexpr std::string_view kNoStandardValue = " No standard resistor is that large.";
 inline constexpr std::string_view kTryAgain = " Press <ENTER> to try agian.";
 
