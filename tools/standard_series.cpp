@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -13,7 +14,16 @@ namespace lumenohm::series {
 
 namespace {
 
+bool holds(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::vector<unsigned char> there{std::istreambuf_iterator<char>(in), {}};
+  return there == bytes;
+}
+
 void write_file(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
+  // Left alone when it holds the table already: the build runs this every time.
+  if (holds(path, bytes)) return;
   // Written beside the target and renamed, so an interrupted build leaves no short table.
   std::filesystem::path partial = path;
   partial += ".partial";

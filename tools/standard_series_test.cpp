@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <set>
 
@@ -66,6 +67,22 @@ TEST(StandardTables, WritingRemovesAStaleTable) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "STALE.DAT"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "README"));
   for (const auto& path : written) EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+}
+
+// The build runs the generator every time: a table that is right is left as it is, one
+// that is not is written again.
+TEST(StandardTables, WritingLeavesARightTableAlone) {
+  testing::ScratchDir dir;
+  const auto written = write_tables(dir.path());
+  ASSERT_GE(written.size(), 2u);
+  const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const auto& path : written) std::filesystem::last_write_time(path, long_ago);
+  std::ofstream(written[1], std::ios::binary | std::ios::trunc) << "broken";
+  std::filesystem::last_write_time(written[1], long_ago);
+  write_tables(dir.path());
+  EXPECT_EQ(std::filesystem::last_write_time(written[0]), long_ago);
+  EXPECT_NE(std::filesystem::last_write_time(written[1]), long_ago);
+  EXPECT_GT(std::filesystem::file_size(written[1]), 8u);
 }
 
 }  // namespace
