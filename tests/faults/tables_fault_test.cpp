@@ -14,6 +14,7 @@
 #include <iterator>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -160,11 +161,18 @@ INSTANTIATE_TEST_SUITE_P(
              table.substr(0, table.find('.'));
     });
 
+const Breakage& breakage_named(std::string_view name) {
+  for (const Breakage& b : kBreakages) {
+    if (b.name == name) return b;
+  }
+  throw std::logic_error("no breakage " + std::string(name));
+}
+
 // A table that breaks while the program runs: the lookup reads it afresh each time.
 struct LateCase {
   const char* table;
-  const char* keys;  // from the first field: the tolerance picks the table
-  int breakage;      // in kBreakages
+  const char* keys;      // from the first field: the tolerance picks the table
+  const char* breakage;  // its name in kBreakages
 };
 void PrintTo(const LateCase& c, std::ostream* os) { *os << c.table; }
 
@@ -172,7 +180,7 @@ class TableBrokenWhileRunning : public ::testing::TestWithParam<LateCase> {};
 
 TEST_P(TableBrokenWhileRunning, EndsWithTheTerminalRestoredAndTheTableNamed) {
   const LateCase& c = GetParam();
-  const Breakage& breakage = kBreakages[c.breakage];
+  const Breakage& breakage = breakage_named(c.breakage);
   ScratchInstall install;
   auto term = start_program(kResultRows, 80, install.binary());
   ASSERT_TRUE(term);
@@ -189,14 +197,14 @@ TEST_P(TableBrokenWhileRunning, EndsWithTheTerminalRestoredAndTheTableNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Program, TableBrokenWhileRunning,
-    ::testing::Values(LateCase{"10RESARY.DAT", "\r12\r\r\r", 0},    // missing
-                      LateCase{"5RESARY.DAT", "\r12\r\r5\r", 2},     // 12 bytes
-                      LateCase{"1RESARY.DAT", "\r12\r\r1\r", 4},     // a NaN
-                      LateCase{"10RESARY.DAT", "\r12\r\r\r", 5}),   // cut short
+    ::testing::Values(LateCase{"10RESARY.DAT", "\r12\r\r\r", "Missing"},
+                      LateCase{"5RESARY.DAT", "\r12\r\r5\r", "TwelveBytes"},
+                      LateCase{"1RESARY.DAT", "\r12\r\r1\r", "NanRecord"},
+                      // 12 V needs 600 ohms; the table now ends at 27.
+                      LateCase{"10RESARY.DAT", "\r12\r\r\r", "CutShort"}),
     [](const ::testing::TestParamInfo<LateCase>& p) {
       const std::string table = p.param.table;
-      return kBreakages[p.param.breakage].name + std::string("_") +
-             table.substr(0, table.find('.'));
+      return std::string(p.param.breakage) + "_" + table.substr(0, table.find('.'));
     });
 
 }  // namespace
