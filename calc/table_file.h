@@ -33,7 +33,7 @@ class StandardValueTable {
   bool read_records(long n, long count, unsigned char* bytes);
   double checked(long n, const unsigned char* bytes);
 
-  std::string_view dos_name_;
+  std::string dos_name_;
   RecordFile file_;
   long previous_ = 0;
   double previous_value_ = 0;
