@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "calc/resistance.h"
+#include "calc/standard_value.h"
+#include "calc/tolerance_series.h"
 #include "cycle/cycle_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -19,12 +21,11 @@ namespace lumenohm {
 
 namespace {
 
-constexpr int kPanelColumn = 19;
-constexpr std::size_t kPanelWidth = 41;
-const std::string kTryAgain = " Press <ENTER> to try agian.";
-// Beyond the single range: not a value the form can keep.
-const std::string kOutOfRange = " Number is out of range.";
+using namespace form;
+
 const std::string kBlankLine = blanks(kPanelWidth);
+// The largest LED current the form takes.
+constexpr float kMaxCurrent = 0.31f;
 
 struct Line {
   int row;
@@ -52,7 +53,14 @@ struct Field {
   int message_row, prompt_row;
   std::string prompt;  // after a refusal, at prompt_row
   std::string out_of_range;
+  std::string no_standard_value;  // the resistance would be beyond every table
 };
+
+// The drop the computation will use.
+float drop_in_effect() {
+  const CycleState& s = cycle_state();
+  return s.led_drop == 0 ? kDefaultLedDrop : s.led_drop;
+}
 
 Refusal below_zero_or_above_maximum(const Field& field, float v) {
   if (v < 0) return field.negative;
@@ -60,11 +68,24 @@ Refusal below_zero_or_above_maximum(const Field& field, float v) {
   return std::nullopt;
 }
 
-// The supply must exceed the LED drop, or its default while the drop is empty.
+// The supply must exceed the LED drop, or its default while the drop is empty, and some
+// current the form takes must give a resistance the tables hold.
 Refusal below_zero_or_not_above_drop(const Field& field, float v) {
-  const CycleState& s = cycle_state();
   if (v < 0) return field.negative;
-  if (v <= (s.led_drop == 0 ? kDefaultLedDrop : s.led_drop)) return field.beyond;
+  if (v <= drop_in_effect()) return field.beyond;
+  if (!within_standard_values(exact_resistance_of(v, drop_in_effect(), kMaxCurrent)))
+    return field.no_standard_value;
+  return std::nullopt;
+}
+
+// An empty current gets a default the tolerance, still to come, decides: the smallest
+// default gives the largest resistance, so that one must fit.
+Refusal current_check(const Field& field, float v) {
+  if (Refusal r = below_zero_or_above_maximum(field, v)) return r;
+  const float current = v == 0 ? smallest_default_current() : v;
+  if (!within_standard_values(
+          exact_resistance_of(cycle_state().supply_voltage, drop_in_effect(), current)))
+    return field.no_standard_value;
   return std::nullopt;
 }
 
@@ -72,54 +93,57 @@ Refusal anything_goes(const Field&, float) { return std::nullopt; }
 
 const Field kFields[] = {
     {.lines = {{5, kBlankLine},
-               {6, " LED voltage drop(in volts)="},
-               {7, " <ENTER> and computer defaults to 1.8"},
+               {6, std::string(kDropLabel)},
+               {7, std::string(kDropHint)},
                {8, kBlankLine}},
-     .box_row = 6,
-     .box_column = 48,
+     .box_row = kDropEntry.row,
+     .box_column = kDropEntry.column - 1,
      .value = &CycleState::led_drop,
      .check = below_zero_or_above_maximum,
-     .negative = padded(" Voltage must be a positive value.", 37),
-     .beyond = padded(" To high for an LED.", 37),
+     .negative = padded(kVoltageNotPositive, 37),
+     .beyond = padded(kTooHigh, 37),
      .maximum = 28.0f,
-     .empty_default = "1.8",
+     .empty_default = std::string(kDropDefault),
      .message_row = 5,
      .prompt_row = 6,
      .prompt = padded(kTryAgain, 36),
-     .out_of_range = padded(kOutOfRange, 37)},
-    {.lines = {{9, " Applied voltage(in volts)="}, {10, kBlankLine}},
-     .box_row = 9,
-     .box_column = 47,
+     .out_of_range = padded(kOutOfRange, 37),
+     .no_standard_value = ""},
+    {.lines = {{9, std::string(kSupplyLabel)}, {10, kBlankLine}},
+     .box_row = kSupplyEntry.row,
+     .box_column = kSupplyEntry.column - 1,
      .value = &CycleState::supply_voltage,
      .check = below_zero_or_not_above_drop,
-     .negative = padded(" Voltage must be a positive value.", 37),
-     .beyond = padded(" Must be greater then led voltage drop", 41),
+     .negative = padded(kVoltageNotPositive, 37),
+     .beyond = padded(kNotAboveDrop, 41),
      .maximum = 0,
      .empty_default = "",
      .message_row = 9,
      .prompt_row = 10,
-     .prompt = kTryAgain,
-     .out_of_range = padded(kOutOfRange, 41)},
-    {.lines = {{11, " Maximum LED current(in amps)="},
-               {12, " <ENTER> and computer defaults to 20 ma."},
+     .prompt = std::string(kTryAgain),
+     .out_of_range = padded(kOutOfRange, 41),
+     .no_standard_value = padded(kNoStandardValue, 41)},
+    {.lines = {{11, std::string(kCurrentLabel)},
+               {12, std::string(kCurrentHint)},
                {13, kBlankLine}},
-     .box_row = 11,
-     .box_column = 50,
+     .box_row = kCurrentEntry.row,
+     .box_column = kCurrentEntry.column - 1,
      .value = &CycleState::led_current,
-     .check = below_zero_or_above_maximum,
-     .negative = padded(" Current must be a positive value.", 40),
-     .beyond = padded(" To high for an LED.", 40),
-     .maximum = 0.31f,
-     .empty_default = ".02",
+     .check = current_check,
+     .negative = padded(kCurrentNotPositive, 40),
+     .beyond = padded(kTooHigh, 40),
+     .maximum = kMaxCurrent,
+     .empty_default = std::string(kCurrentDefault),
      .message_row = 11,
      .prompt_row = 12,
      .prompt = padded(kTryAgain, 40),
-     .out_of_range = padded(kOutOfRange, 40)},
-    {.lines = {{14, " Resistor tolerance(1, 5, or 10)="},
-               {15, " <ENTER> and computer defaults to 10%."},
+     .out_of_range = padded(kOutOfRange, 40),
+     .no_standard_value = padded(kNoStandardValue, 40)},
+    {.lines = {{14, std::string(kToleranceLabel)},
+               {15, std::string(kToleranceHint)},
                {16, kBlankLine}},
-     .box_row = 14,
-     .box_column = 53,
+     .box_row = kToleranceEntry.row,
+     .box_column = kToleranceEntry.column - 1,
      .value = &CycleState::tolerance,
      .check = anything_goes,
      .negative = "",
@@ -129,7 +153,8 @@ const Field kFields[] = {
      .message_row = 14,
      .prompt_row = 15,
      .prompt = padded(kTryAgain, 40),
-     .out_of_range = padded(kOutOfRange, 41)},
+     .out_of_range = padded(kOutOfRange, 41),
+     .no_standard_value = ""},
 };
 
 enum class FieldEnd { kAccepted, kStartOver };
@@ -194,11 +219,8 @@ void enter_parameters() {
   set_color(kBlack, kCyan);
   clear_screen();
   set_color(kWhite, kBlue);
-  print_at(2, 1, padded(blanks(30) + "VRNK - LUMENOHM", 80));
-  print_at(25, 1,
-           padded(blanks(3) +
-                      "Provide the required parameters then <ENTER>; <Q> to QUIT;  <S> START OVER",
-                  80));
+  print_at(2, 1, padded(blanks(30) + std::string(kTitle), 80));
+  print_at(25, 1, padded(blanks(3) + std::string(kInstructions), 80));
   for (const Field& field : kFields)
     if (run_field(field, &field == &kFields[std::size(kFields) - 1]) == FieldEnd::kStartOver)
       return;

@@ -107,118 +107,170 @@ TEST_F(EntryFormTest, FinishedFormGolden) {
   EXPECT_EQ(keys.bells(), 0);
 }
 
-TEST_F(EntryFormTest, PanelGrowsFieldByField) {
-  run_until_waiting({});
-  EXPECT_EQ(panel_row(6), " LED voltage drop(in volts)=             ");
-  EXPECT_EQ(panel_row(9), std::string(41, ' '));
-  EXPECT_EQ(screen().cell(9, 19).bg, kCyan);  // not drawn yet: still the cyan field
-  EXPECT_EQ(screen().cursor_row(), 6);
-  EXPECT_EQ(screen().cursor_column(), 49);
+// The panel after each accepted field: the next field drawn, the one after not yet.
+struct GrowthCase {
+  const char* name;
+  std::vector<std::string> entries;
+  int row;              // the row the next field has just drawn
+  const char* text;     // its panel text
+  int blue_row, blue_column;  // the first cell of the entry box, drawn
+  int cyan_row;         // a row of the panel still to come (0: none)
+  int cursor_column;    // where the next entry is read, on the field's first row
+};
+void PrintTo(const GrowthCase& c, std::ostream* os) { *os << c.name; }
 
-  SetUp();
-  run_until_waiting({"2"});
-  EXPECT_EQ(panel_row(9), " Applied voltage(in volts)=              ");
-  EXPECT_EQ(screen().cell(9, 47).bg, kBlue);
-  EXPECT_EQ(screen().cell(11, 19).bg, kCyan);
-  EXPECT_EQ(screen().cursor_column(), 48);
+class PanelGrowth : public EntryFormTest, public ::testing::WithParamInterface<GrowthCase> {};
 
-  SetUp();
-  run_until_waiting({"2", "5"});
-  EXPECT_EQ(panel_row(12), " <ENTER> and computer defaults to 20 ma. ");
-  EXPECT_EQ(screen().cell(14, 19).bg, kCyan);
-  EXPECT_EQ(screen().cursor_column(), 51);
+TEST_P(PanelGrowth, FieldByField) {
+  const GrowthCase& c = GetParam();
+  run_until_waiting(c.entries);
+  EXPECT_EQ(panel_row(c.row), c.text);
+  EXPECT_EQ(screen().cell(c.blue_row, c.blue_column).bg, kBlue);
+  if (c.cyan_row) {
+    EXPECT_EQ(screen().cell(c.cyan_row, 19).bg, kCyan);  // still the cyan field
+  }
+  EXPECT_EQ(screen().cursor_row(), c.blue_row);
+  EXPECT_EQ(screen().cursor_column(), c.cursor_column);
+}
 
-  SetUp();
+INSTANTIATE_TEST_SUITE_P(
+    Form, PanelGrowth,
+    ::testing::Values(
+        GrowthCase{"Drop", {}, 6, " LED voltage drop(in volts)=             ", 6, 48, 9, 49},
+        GrowthCase{"Supply", {"2"}, 9, " Applied voltage(in volts)=              ", 9, 47, 11,
+                   48},
+        GrowthCase{"Current", {"2", "5"}, 12, " <ENTER> and computer defaults to 20 ma. ", 11,
+                   50, 14, 51},
+        GrowthCase{"Tolerance", {"2", "5", "0.01"}, 15,
+                   " <ENTER> and computer defaults to 10%.   ", 14, 53, 0, 54}),
+    [](const ::testing::TestParamInfo<GrowthCase>& p) { return p.param.name; });
+
+TEST_F(EntryFormTest, AnAcceptedEntryStaysInItsBox) {
   run_until_waiting({"2", "5", "0.01"});
-  EXPECT_EQ(panel_row(15), " <ENTER> and computer defaults to 10%.   ");
-  EXPECT_EQ(screen().cursor_column(), 54);
   EXPECT_EQ(row_text(screen(), 11, 50, 5), " 0.01");
+  EXPECT_EQ(screen().cursor_row(), 14);
 }
 
-TEST_F(EntryFormTest, ChecksOfEachField) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> entries;  // field entries and try-again answers, in order
-    int bells;
-    CycleState stored;  // start_over, drop, tolerance, current, supply
-  };
-  const Case cases[] = {
-      {"defaults", {"", "12", "", ""}, 0, {false, 0, 0, 0, 12, 0, 0}},
-      {"drop 28 is the limit", {"28", "30", "", "5"}, 0, {false, 28, 5, 0, 30, 0, 0}},
-      {"drop above 28", {"28.5", "", "2", "12", "", "5"}, 1, {false, 2, 5, 0, 12, 0, 0}},
-      {"negative drop", {"-1", "", "2", "12", "", ""}, 1, {false, 2, 0, 0, 12, 0, 0}},
-      {"no number is 0", {"abc", "12", "", ""}, 0, {false, 0, 0, 0, 12, 0, 0}},
-      {"a digit first is a number", {"5s", "12", "", ""}, 0, {false, 5, 0, 0, 12, 0, 0}},
-      {"supply at the default drop", {"", "1.8", "", "1.9", "", ""}, 1,
-       {false, 0, 0, 0, 1.9f, 0, 0}},
-      {"supply below the default drop", {"", "1.0", "", "5", "", ""}, 1, {false, 0, 0, 0, 5, 0, 0}},
-      {"supply equal to the drop, then empty", {"2", "2", "", "", "", "3", "", ""}, 2,
-       {false, 2, 0, 0, 3, 0, 0}},
-      {"negative supply", {"", "-5", "", "5", "", ""}, 1, {false, 0, 0, 0, 5, 0, 0}},
-      {"current 0.31 is the limit", {"", "12", "0.31", ""}, 0, {false, 0, 0, 0.31f, 12, 0, 0}},
-      {"current above 0.31", {"", "12", ".32", "", ".3", ""}, 1, {false, 0, 0, 0.3f, 12, 0, 0}},
-      {"negative current", {"", "12", "-0.1", "", "", ""}, 1, {false, 0, 0, 0, 12, 0, 0}},
-      {"tolerance is never checked", {"", "12", "", "-3"}, 0, {false, 0, -3, 0, 12, 0, 0}},
-      {"tolerance 7", {"", "12", "", "7"}, 0, {false, 0, 7, 0, 12, 0, 0}},
-      {"Q at a try-again prompt", {"-1", "q", "2", "12", "", ""}, 1, {false, 2, 0, 0, 12, 0, 0}},
-      {"drop beyond a single", {"1e39", "", "2", "12", "", ""}, 1, {false, 2, 0, 0, 12, 0, 0}},
-      {"supply beyond a single", {"", "1e39", "", "12", "", ""}, 1, {false, 0, 0, 0, 12, 0, 0}},
-      {"tolerance beyond a double", {"", "12", "", "1e999", "", "5"}, 1,
-       {false, 0, 5, 0, 12, 0, 0}},
-      {"current beyond a single", {"", "12", "-1e40", "", "", ""}, 1, {false, 0, 0, 0, 12, 0, 0}},
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    EXPECT_EQ(run(c.entries), kNotEnded) << c.name;
-    EXPECT_EQ(keys.bells(), c.bells) << c.name;
-    EXPECT_EQ(keys.pending(), 0u) << c.name;
-    EXPECT_EQ(state().led_drop, c.stored.led_drop) << c.name;
-    EXPECT_EQ(state().supply_voltage, c.stored.supply_voltage) << c.name;
-    EXPECT_EQ(state().led_current, c.stored.led_current) << c.name;
-    EXPECT_EQ(state().tolerance, c.stored.tolerance) << c.name;
-    EXPECT_FALSE(state().start_over) << c.name;
-  }
+// Field entries and try-again answers, in order, and what the form stores.
+struct CheckCase {
+  const char* name;
+  std::vector<std::string> entries;
+  int bells;
+  CycleState stored;
+};
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
+class FieldChecks : public EntryFormTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(FieldChecks, StoreWhatTheFieldTakes) {
+  const CheckCase& c = GetParam();
+  EXPECT_EQ(run(c.entries), kNotEnded);
+  EXPECT_EQ(keys.bells(), c.bells);
+  EXPECT_EQ(keys.pending(), 0u);
+  EXPECT_EQ(state().led_drop, c.stored.led_drop);
+  EXPECT_EQ(state().supply_voltage, c.stored.supply_voltage);
+  EXPECT_EQ(state().led_current, c.stored.led_current);
+  EXPECT_EQ(state().tolerance, c.stored.tolerance);
+  EXPECT_FALSE(state().start_over);
 }
 
-TEST_F(EntryFormTest, RefusalShowsTheMessageAndTheTryAgainPrompt) {
-  struct Case {
-    std::vector<std::string> entries;
-    int message_row;
-    const char* message;  // the panel row, columns 19-59
-    int prompt_row;
-    const char* prompt;
-    int echo_column;
-  };
-  const Case cases[] = {
-      {{"-1"}, 5, " Voltage must be a positive value.       ", 6,
-       " Press <ENTER> to try agian.             ", 55},
-      {{"30"}, 5, " To high for an LED.                     ", 6,
-       " Press <ENTER> to try agian.             ", 55},
-      {{"", "1"}, 9, " Must be greater then led voltage drop   ", 10,
-       " Press <ENTER> to try agian.             ", 47},
-      {{"", "-1"}, 9, " Voltage must be a positive value.       ", 10,
-       " Press <ENTER> to try agian.             ", 47},
-      {{"", "12", "-1"}, 11, " Current must be a positive value.       ", 12,
-       " Press <ENTER> to try agian.             ", 59},
-      {{"", "12", "1"}, 11, " To high for an LED.                     ", 12,
-       " Press <ENTER> to try agian.             ", 59},
-      {{"", "1e39"}, 9, " Number is out of range.                 ", 10,
-       " Press <ENTER> to try agian.             ", 47},
-      {{"", "12", "", "1e39"}, 14, " Number is out of range.                 ", 15,
-       " Press <ENTER> to try agian.             ", 59},
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    run_until_waiting(c.entries);
-    const std::string name = c.entries.back();
-    EXPECT_EQ(keys.bells(), 1) << name;
-    EXPECT_EQ(panel_row(c.message_row), c.message) << name;
-    EXPECT_EQ(panel_row(c.prompt_row), c.prompt) << name;
-    EXPECT_EQ(screen().cell(c.message_row, 19).bg, kLightGrey) << name;
-    EXPECT_EQ(screen().cursor_row(), c.prompt_row) << name;
-    EXPECT_EQ(screen().cursor_column(), c.echo_column) << name;
-  }
+INSTANTIATE_TEST_SUITE_P(
+    Form, FieldChecks,
+    ::testing::Values(
+        CheckCase{"Defaults", {"", "12", "", ""}, 0, {.supply_voltage = 12}},
+        CheckCase{"Drop28IsTheLimit", {"28", "30", "", "5"}, 0,
+                  {.led_drop = 28, .tolerance = 5, .supply_voltage = 30}},
+        CheckCase{"DropAbove28", {"28.5", "", "2", "12", "", "5"}, 1,
+                  {.led_drop = 2, .tolerance = 5, .supply_voltage = 12}},
+        CheckCase{"NegativeDrop", {"-1", "", "2", "12", "", ""}, 1,
+                  {.led_drop = 2, .supply_voltage = 12}},
+        CheckCase{"NoNumberIs0", {"abc", "12", "", ""}, 0, {.supply_voltage = 12}},
+        CheckCase{"ADigitFirstIsANumber", {"5s", "12", "", ""}, 0,
+                  {.led_drop = 5, .supply_voltage = 12}},
+        CheckCase{"SupplyAtTheDefaultDrop", {"", "1.8", "", "1.9", "", ""}, 1,
+                  {.supply_voltage = 1.9f}},
+        CheckCase{"SupplyBelowTheDefaultDrop", {"", "1.0", "", "5", "", ""}, 1,
+                  {.supply_voltage = 5}},
+        CheckCase{"SupplyEqualToTheDropThenEmpty", {"2", "2", "", "", "", "3", "", ""}, 2,
+                  {.led_drop = 2, .supply_voltage = 3}},
+        CheckCase{"NegativeSupply", {"", "-5", "", "5", "", ""}, 1, {.supply_voltage = 5}},
+        CheckCase{"Current031IsTheLimit", {"", "12", "0.31", ""}, 0,
+                  {.led_current = 0.31f, .supply_voltage = 12}},
+        CheckCase{"CurrentAbove031", {"", "12", ".32", "", ".3", ""}, 1,
+                  {.led_current = 0.3f, .supply_voltage = 12}},
+        CheckCase{"NegativeCurrent", {"", "12", "-0.1", "", "", ""}, 1, {.supply_voltage = 12}},
+        CheckCase{"ToleranceIsNeverChecked", {"", "12", "", "-3"}, 0,
+                  {.tolerance = -3, .supply_voltage = 12}},
+        CheckCase{"Tolerance7", {"", "12", "", "7"}, 0, {.tolerance = 7, .supply_voltage = 12}},
+        CheckCase{"QAtATryAgainPrompt", {"-1", "q", "2", "12", "", ""}, 1,
+                  {.led_drop = 2, .supply_voltage = 12}},
+        CheckCase{"DropBeyondASingle", {"1e39", "", "2", "12", "", ""}, 1,
+                  {.led_drop = 2, .supply_voltage = 12}},
+        CheckCase{"SupplyBeyondASingle", {"", "1e39", "", "12", "", ""}, 1,
+                  {.supply_voltage = 12}},
+        CheckCase{"ToleranceBeyondADouble", {"", "12", "", "1e999", "", "5"}, 1,
+                  {.tolerance = 5, .supply_voltage = 12}},
+        CheckCase{"CurrentBeyondASingle", {"", "12", "-1e40", "", "", ""}, 1,
+                  {.supply_voltage = 12}},
+        // No standard resistor is that large: refused where it is typed, not shown as the
+        // largest one.
+        CheckCase{"SupplyNoCurrentCanTake", {"", "1e20", "", "12", "", ""}, 1,
+                  {.supply_voltage = 12}},
+        CheckCase{"LargestSupplyTheTablesTake", {"", "31000001", "0.31", ""}, 0,
+                  {.led_current = 0.31f, .supply_voltage = 31000001.0f}},
+        CheckCase{"CurrentTooSmallForTheTables", {"", "12", "1e-9", "", "1e-6", ""}, 1,
+                  {.led_current = 1e-6f, .supply_voltage = 12}},
+        CheckCase{"EmptyCurrentSupplyTooHighForItsDefaults", {"", "2e6", "", "", "0.31", ""}, 1,
+                  {.led_current = 0.31f, .supply_voltage = 2e6f}}),
+    [](const ::testing::TestParamInfo<CheckCase>& p) { return p.param.name; });
+
+// A refusal: the bell, the message on the field's message row and the try-again prompt
+// below it, where the answer is echoed.
+struct RefusalCase {
+  const char* name;
+  std::vector<std::string> entries;
+  int message_row;
+  const char* message;  // the panel row, columns 19-59
+  int prompt_row;
+  int echo_column;
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class Refusal : public EntryFormTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusal, ShowsTheMessageAndTheTryAgainPrompt) {
+  const RefusalCase& c = GetParam();
+  run_until_waiting(c.entries);
+  EXPECT_EQ(keys.bells(), 1);
+  EXPECT_EQ(panel_row(c.message_row), c.message);
+  EXPECT_EQ(panel_row(c.prompt_row), " Press <ENTER> to try agian.             ");
+  EXPECT_EQ(screen().cell(c.message_row, 19).bg, kLightGrey);
+  EXPECT_EQ(screen().cursor_row(), c.prompt_row);
+  EXPECT_EQ(screen().cursor_column(), c.echo_column);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, Refusal,
+    ::testing::Values(
+        RefusalCase{"NegativeDrop", {"-1"}, 5, " Voltage must be a positive value.       ", 6, 55},
+        RefusalCase{"DropTooHigh", {"30"}, 5, " To high for an LED.                     ", 6, 55},
+        RefusalCase{"SupplyNotAboveDrop", {"", "1"}, 9,
+                    " Must be greater then led voltage drop   ", 10, 47},
+        RefusalCase{"NegativeSupply", {"", "-1"}, 9, " Voltage must be a positive value.       ",
+                    10, 47},
+        RefusalCase{"NegativeCurrent", {"", "12", "-1"}, 11,
+                    " Current must be a positive value.       ", 12, 59},
+        RefusalCase{"CurrentTooHigh", {"", "12", "1"}, 11,
+                    " To high for an LED.                     ", 12, 59},
+        RefusalCase{"SupplyBeyondTheTables", {"", "1e20"}, 9,
+                    " No standard resistor is that large.     ", 10, 47},
+        RefusalCase{"CurrentBelowTheTables", {"", "12", "1e-9"}, 11,
+                    " No standard resistor is that large.     ", 12, 59},
+        RefusalCase{"SupplyOutOfRange", {"", "1e39"}, 9,
+                    " Number is out of range.                 ", 10, 47},
+        RefusalCase{"ToleranceOutOfRange", {"", "12", "", "1e39"}, 14,
+                    " Number is out of range.                 ", 15, 59}),
+    [](const ::testing::TestParamInfo<RefusalCase>& p) { return p.param.name; });
 
 TEST_F(EntryFormTest, RefusedFieldIsRedrawnAndAskedAgain) {
   run_until_waiting({"-1", "whatever"});
@@ -267,26 +319,33 @@ TEST_F(EntryFormTest, CommaIsRefusedByTheLineEntry) {
   EXPECT_EQ(keys.bells(), 0);
 }
 
-TEST_F(EntryFormTest, QuitInAnyFieldClearsAndEnds) {
-  struct Case {
-    std::vector<std::string> entries;
-    Cell cleared;
-  };
-  const Case cases[] = {
-      {{"q"}, {' ', 0, 7, false}},
-      {{"", "Quit"}, {' ', 0, 7, false}},
-      {{"", "12", "Q"}, {' ', 0, 7, false}},
-      {{"", "12", "", "quit"}, {' ', 15, 1, false}},
-      {{"", "1", "", "q"}, {' ', 0, 7, false}},  // after a refusal, in the field asked again
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    EXPECT_EQ(run(c.entries), 0) << c.entries.back();
-    for (int r = 1; r <= 24; ++r)
-      for (int k = 1; k <= 80; ++k) ASSERT_EQ(screen().cell(r, k), c.cleared) << r << "," << k;
-    EXPECT_EQ(row_text(screen(), 25, 4, 8), "Provide ");
-  }
+// Q in any field: rows 1 to 24 cleared in the colours then in force, the bar kept.
+struct QuitCase {
+  const char* name;
+  std::vector<std::string> entries;
+  Cell cleared;
+};
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
+
+class Quit : public EntryFormTest, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(Quit, ClearsAndEnds) {
+  const QuitCase& c = GetParam();
+  EXPECT_EQ(run(c.entries), 0);
+  for (int r = 1; r <= 24; ++r)
+    for (int k = 1; k <= 80; ++k) ASSERT_EQ(screen().cell(r, k), c.cleared) << r << "," << k;
+  EXPECT_EQ(row_text(screen(), 25, 4, 8), "Provide ");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, Quit,
+    ::testing::Values(QuitCase{"Drop", {"q"}, {' ', 0, 7, false}},
+                      QuitCase{"Supply", {"", "Quit"}, {' ', 0, 7, false}},
+                      QuitCase{"Current", {"", "12", "Q"}, {' ', 0, 7, false}},
+                      QuitCase{"Tolerance", {"", "12", "", "quit"}, {' ', 15, 1, false}},
+                      // After a refusal, in the field asked again.
+                      QuitCase{"AfterARefusal", {"", "1", "", "q"}, {' ', 0, 7, false}}),
+    [](const ::testing::TestParamInfo<QuitCase>& p) { return p.param.name; });
 
 TEST_F(EntryFormTest, StartOverReturnsAtOnce) {
   EXPECT_EQ(run({"2.2", "start"}), kNotEnded);
@@ -295,8 +354,9 @@ TEST_F(EntryFormTest, StartOverReturnsAtOnce) {
   EXPECT_EQ(state().supply_voltage, 0);
   EXPECT_EQ(state().led_current, 0);
   EXPECT_EQ(panel_row(11), std::string(41, ' '));  // the next field was never drawn
+}
 
-  SetUp();
+TEST_F(EntryFormTest, StartOverInTheLastField) {
   EXPECT_EQ(run({"", "12", "0.02", "s"}), kNotEnded);
   EXPECT_TRUE(state().start_over);
   EXPECT_EQ(state().tolerance, 0);

@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "calc/standard_value.h"
+#include "calc/tolerance_series.h"
 #include "platform/program_exit.h"
 #include "platform/run_attached.h"
 #include "platform/terminal/terminal_session.h"
@@ -22,7 +23,7 @@ void print_help() {
       "%s"
       "Computes the series resistor for a light-emitting diode: enter the LED's\n"
       "forward voltage, the supply voltage, the LED current and a tolerance series\n"
-      "(1, 5 or 10 %%); the program picks the nearest standard resistor value and\n"
+      "(%s %%); the program picks the nearest standard resistor value and\n"
       "draws the circuit. Runs full-screen in the terminal (at least 80x25, 80x30\n"
       "for the result), or in a desktop window that shows the PC screen pixel for\n"
       "pixel (F11 or Alt+Enter: full screen). Started without a terminal but with a\n"
@@ -30,7 +31,7 @@ void print_help() {
       "  --window   show the program in a desktop window\n"
       "  --help     show this help and exit\n"
       "  --version  show the version and exit\n",
-      kUsage);
+      kUsage, lumenohm::tolerance_list().c_str());
 }
 
 bool on_terminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }

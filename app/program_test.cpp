@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/entry_form.h"
 #include "cycle/cycle_state.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
@@ -49,7 +50,13 @@ TEST_F(ProgramTest, TitleEntryWithACommaIsAskedAgain) {
 }
 
 TEST_F(ProgramTest, EveryCycleStartsFromAFreshState) {
-  cycle_state() = CycleState{true, 2.5f, 5, 0.02f, 12, 500, 470};
+  cycle_state() = CycleState{.start_over = true,
+                             .led_drop = 2.5f,
+                             .tolerance = 5,
+                             .led_current = 0.02f,
+                             .supply_voltage = 12,
+                             .exact_resistance = 500,
+                             .chosen_resistance = 470};
   keys.enter("S");  // start over in the first field: the later steps do nothing
   run_cycle();
   const CycleState& s = cycle_state();
@@ -104,7 +111,9 @@ TEST_F(ProgramTest, YesStartsAFreshForm) {
   keys.enter().enter("2").enter("5").enter("0.02").enter("1").type("y");
   EXPECT_THROW(run_program(), ScriptExhausted);  // waiting in the next cycle's first field
   EXPECT_EQ(screen().mode(), kTextMode);
-  EXPECT_EQ(row_text(screen(), 6, 20, 27), "LED voltage drop(in volts)=");
+  EXPECT_EQ(row_text(screen(), form::kDropEntry.row, form::kPanelColumn,
+                     static_cast<int>(form::kDropLabel.size())),
+            form::kDropLabel);
   EXPECT_EQ(cycle_state().supply_voltage, 0);
   EXPECT_EQ(cycle_state().chosen_resistance, 0);
 }

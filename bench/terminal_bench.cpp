@@ -278,10 +278,11 @@ void BM_LastEnterToResult(benchmark::State& state) {
     bool ok = term.wait_for(
         [&] { return vt.row_text(25).find("continue.") != std::string::npos; }, 5000);
     term.send("\r");
-    ok = ok && term.wait_for([&] { return vt.cursor_row() == 6 && vt.cursor_column() == 49; },
+    ok = ok && term.wait_for([&] { return vt.cursor_row() == form::kDropEntry.row &&
+                                           vt.cursor_column() == form::kDropEntry.column; },
                              5000);
     term.send("\r12\r\r5");
-    ok = ok && term.wait_frame([&] { return vt.cell(14, 54).text == "5"; }, 5000);
+    ok = ok && term.wait_frame([&] { return vt.cell(form::kToleranceEntry.row, form::kToleranceEntry.column).text == "5"; }, 5000);
     if (!ok) {
       state.SkipWithError("the form did not come up");
       return;

@@ -3,24 +3,17 @@
 #include <cmath>
 #include <limits>
 
-#include "cycle/cycle_state.h"
 #include "calc/standard_value.h"
+#include "calc/tolerance_series.h"
+#include "cycle/cycle_state.h"
 #include "platform/program_exit.h"
 
 namespace lumenohm {
 
 namespace {
 
-// Tolerance compared by exact equality: anything but 1, 5 and 10 (an empty 0 too) is other.
-float default_current(float tolerance) {
-  if (tolerance == 1) return kDefaultCurrent1Percent;
-  if (tolerance == 5) return kDefaultCurrent5Percent;
-  if (tolerance == 10) return kDefaultCurrent10Percent;
-  return kDefaultCurrentOther;
-}
-
 // A current entered close to 0 sends the quotient past the single range; the largest
-// single keeps exact_resistance finite, and the lookup then gives the table's last value.
+// single keeps exact_resistance finite (the form refuses it: no table reaches it).
 float to_single(double ohms) {
   constexpr double kMax = std::numeric_limits<float>::max();
   if (std::isnan(ohms)) throw FatalError("the computed resistance is not a number");
@@ -31,18 +24,24 @@ float to_single(double ohms) {
 
 }  // namespace
 
+float default_current(float tolerance) { return series_for_tolerance(tolerance).default_current; }
+
+int table_series(float tolerance) { return series_for_tolerance(tolerance).series; }
+
+float exact_resistance_of(float supply_voltage, float led_drop, float led_current) {
+  // In double, rounded once when stored.
+  return to_single((static_cast<double>(supply_voltage) - static_cast<double>(led_drop)) /
+                   static_cast<double>(led_current));
+}
+
 void compute_resistance() {
   CycleState& state = cycle_state();
   if (state.start_over) return;
   if (state.led_drop == 0) state.led_drop = kDefaultLedDrop;
-  const float current = default_current(state.tolerance);
-  if (state.led_current == 0) state.led_current = current;
-  // In double, rounded once when stored.
-  state.exact_resistance = to_single(
-      (static_cast<double>(state.supply_voltage) - static_cast<double>(state.led_drop)) /
-      static_cast<double>(state.led_current));
-  const int series = state.tolerance == 1 ? 1 : state.tolerance == 5 ? 5 : 10;
-  select_standard_value(series);
+  if (state.led_current == 0) state.led_current = default_current(state.tolerance);
+  state.exact_resistance =
+      exact_resistance_of(state.supply_voltage, state.led_drop, state.led_current);
+  select_standard_value(table_series(state.tolerance));
 }
 
 }  // namespace lumenohm

@@ -11,92 +11,92 @@
 namespace lumenohm {
 namespace {
 
-using testing::TableFixtureDir;
+constexpr float kMaxSingle = std::numeric_limits<float>::max();
 
-// Tables whose first value tells which one the lookup read.
-void write_marked_tables(const TableFixtureDir& dir) {
+TEST(DefaultCurrent, AndTheTableByExactEqualityOfTheTolerance) {
+  const struct {
+    float tolerance;
+    float current;
+    int series;
+  } cases[] = {
+      {1, 0.019f, 1},  {5, 0.018f, 5},    {10, 0.017f, 10},          {0, 0.016f, 10},
+      {7, 0.016f, 10}, {2.5f, 0.016f, 10}, {20, 0.016f, 10},         {-1, 0.016f, 10},
+      {-5, 0.016f, 10}, {1.0000001f, 0.016f, 10}, {4.9999995f, 0.016f, 10},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(default_current(c.tolerance), c.current) << c.tolerance;
+    EXPECT_EQ(table_series(c.tolerance), c.series) << c.tolerance;
+  }
+}
+
+TEST(ExactResistance, IsTheQuotientRoundedOnce) {
+  const struct {
+    float supply, drop, current;
+    float exact;
+  } cases[] = {
+      {5, 1.8f, 0.019f, 168.4210662841797f},
+      {5, 1.8f, 0.018f, 177.7777862548828f},
+      {5, 1.8f, 0.017f, 188.23529052734375f},
+      {5, 1.8f, 0.016f, 200},
+      {12, 1.8f, 0.018f, 566.6666870117188f},
+      {5, 1.8f, 0.02f, 160},
+      // Rounding the difference or the quotient in single steps gives 249.99998 and 990.
+      {5.8f, 1.8f, 0.016f, 250},
+      {12, 2.1f, 0.01f, 990.0000610351562f},
+      // Beyond the single range: the largest single, never infinity.
+      {5, 1.8f, 1e-39f, kMaxSingle},
+      {5, 1.8f, std::numeric_limits<float>::denorm_min(), kMaxSingle},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(exact_resistance_of(c.supply, c.drop, c.current), c.exact)
+        << c.supply << " " << c.drop << " " << c.current;
+  }
+}
+
+// The step: the defaults written back in place, and the table of the tolerance read.
+TEST(ComputeResistance, WritesTheDefaultsInPlaceAndLooksUpTheSeries) {
+  testing::TableFixtureDir dir;
+  // First values that tell which table the lookup read.
   dir.write("1RESARY.DAT", {101, 1e6});
   dir.write("5RESARY.DAT", {105, 1e6});
   dir.write("10RESARY.DAT", {110, 1e6});
-}
-
-// The quotient in double from the single inputs, rounded once.
-float exact_of(float supply, float drop, float current) {
-  return static_cast<float>((static_cast<double>(supply) - static_cast<double>(drop)) /
-                            static_cast<double>(current));
-}
-
-TEST(ComputeResistance, AppliesDefaultsAndPicksTheTable) {
-  TableFixtureDir dir;
-  write_marked_tables(dir);
-  struct Case {
-    float supply, drop, tolerance, current;  // as entered; 0 is empty
-    float drop_after, current_after;
-    float exact_about;
-    float chosen;  // 101, 105 or 110: the table read
-  };
-  const Case cases[] = {
-      {5, 0, 1, 0, 1.8f, 0.019f, 168.42f, 101},
-      {5, 0, 5, 0, 1.8f, 0.018f, 177.78f, 105},
-      {5, 0, 10, 0, 1.8f, 0.017f, 188.24f, 110},
-      {5, 0, 0, 0, 1.8f, 0.016f, 200.0f, 110},
-      {5, 0, 2, 0, 1.8f, 0.016f, 200.0f, 110},
-      {5, 0, 2.5f, 0, 1.8f, 0.016f, 200.0f, 110},
-      {5, 0, 20, 0, 1.8f, 0.016f, 200.0f, 110},
-      {5, 0, 1, 0.02f, 1.8f, 0.02f, 160.0f, 101},   // an entered current stays
-      {12, 0, 5, 0, 1.8f, 0.018f, 566.67f, 105},
-      {12, 2.1f, 1, 0.01f, 2.1f, 0.01f, 990.0f, 101},
-      {5.8f, 0, 0, 0, 1.8f, 0.016f, 250.0f, 110},  // in single steps 249.99998
+  const struct {
+    CycleState entered;
+    float drop_after, current_after, exact, chosen;
+  } cases[] = {
+      {{.led_drop = 0, .tolerance = 1, .led_current = 0, .supply_voltage = 5}, 1.8f, 0.019f,
+       168.4210662841797f, 101},
+      {{.led_drop = 0, .tolerance = 5, .led_current = 0, .supply_voltage = 12}, 1.8f, 0.018f,
+       566.6666870117188f, 105},
+      {{.led_drop = 0, .tolerance = 10, .led_current = 0, .supply_voltage = 5}, 1.8f, 0.017f,
+       188.23529052734375f, 110},
+      {{.led_drop = 0, .tolerance = 7, .led_current = 0, .supply_voltage = 5}, 1.8f, 0.016f,
+       200, 110},
+      // An entered drop and current stay, whatever the tolerance.
+      {{.led_drop = 2.1f, .tolerance = 1, .led_current = 0.01f, .supply_voltage = 12}, 2.1f,
+       0.01f, 990.0000610351562f, 101},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "supply " << c.supply << " drop " << c.drop
-                                      << " tolerance " << c.tolerance << " current "
-                                      << c.current);
+    SCOPED_TRACE(::testing::Message() << "tolerance " << c.entered.tolerance);
     CycleState& state = cycle_state();
-    state = CycleState{};
-    state.supply_voltage = c.supply;
-    state.led_drop = c.drop;
-    state.tolerance = c.tolerance;
-    state.led_current = c.current;
+    state = c.entered;
     compute_resistance();
     EXPECT_EQ(state.led_drop, c.drop_after);
     EXPECT_EQ(state.led_current, c.current_after);
-    EXPECT_EQ(state.tolerance, c.tolerance);
-    EXPECT_EQ(state.supply_voltage, c.supply);
-    EXPECT_EQ(state.exact_resistance, exact_of(c.supply, c.drop_after, c.current_after));
-    EXPECT_NEAR(state.exact_resistance, c.exact_about, 0.005);
+    EXPECT_EQ(state.tolerance, c.entered.tolerance);
+    EXPECT_EQ(state.supply_voltage, c.entered.supply_voltage);
+    EXPECT_EQ(state.exact_resistance, c.exact);
     EXPECT_EQ(state.chosen_resistance, c.chosen);
     EXPECT_FALSE(state.start_over);
   }
 }
 
-TEST(ComputeResistance, RoundsOnlyTheQuotient) {
-  TableFixtureDir dir;
-  write_marked_tables(dir);
-  CycleState& state = cycle_state();
-  state = CycleState{};
-  state.supply_voltage = 5.8f;
-  compute_resistance();
-  // Single arithmetic would give 249.99998; the exact quotient of the singles is 250.
-  EXPECT_EQ(state.exact_resistance, 250.0f);
-  EXPECT_NE((5.8f - 1.8f) / 0.016f, 250.0f);
-  state = CycleState{};
-  state.supply_voltage = 5;
-  state.tolerance = 1;
-  state.led_current = 0.02f;
-  compute_resistance();
-  EXPECT_EQ(state.exact_resistance, 160.0f);
-}
-
 TEST(ComputeResistance, StartOverChangesNothingAndOpensNoFile) {
   // No tables at all: a lookup would throw.
-  TableFixtureDir dir;
+  testing::TableFixtureDir dir;
   reset_machine();
   CycleState& state = cycle_state();
-  state = CycleState{};
-  state.start_over = true;
-  state.supply_voltage = 5;
-  state.tolerance = 5;
+  state = CycleState{.start_over = true, .tolerance = 5, .supply_voltage = 5};
   compute_resistance();
   EXPECT_TRUE(state.start_over);
   EXPECT_EQ(state.led_drop, 0);
@@ -105,21 +105,6 @@ TEST(ComputeResistance, StartOverChangesNothingAndOpensNoFile) {
   EXPECT_EQ(state.supply_voltage, 5);
   EXPECT_EQ(state.exact_resistance, 0);
   EXPECT_EQ(state.chosen_resistance, 0);
-}
-
-TEST(ComputeResistance, KeepsAHugeQuotientFinite) {
-  TableFixtureDir dir;
-  write_marked_tables(dir);
-  for (const float current : {1e-39f, std::numeric_limits<float>::denorm_min()}) {
-    CycleState& state = cycle_state();
-    state = CycleState{};
-    state.supply_voltage = 5;
-    state.tolerance = 1;
-    state.led_current = current;
-    compute_resistance();
-    EXPECT_EQ(state.exact_resistance, std::numeric_limits<float>::max()) << current;
-    EXPECT_EQ(state.chosen_resistance, 1e6f) << "the last value of the table";
-  }
 }
 
 }  // namespace

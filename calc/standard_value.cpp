@@ -1,161 +1,100 @@
 #include "calc/standard_value.h"
 
-#include <bit>
-#include <cmath>
-#include <cstdint>
-#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "calc/table_file.h"
+#include "calc/tolerance_series.h"
 #include "cycle/cycle_state.h"
 #include "platform/console.h"
-#include "platform/dos_file.h"
 #include "platform/program_exit.h"
 
 namespace lumenohm {
 
 namespace {
 
-constexpr int kRecordLength = 8;
-
-// One table file, its records checked as they are read, so that a broken file ends the
-// program with a message instead of a made-up value or a scan past the end.
-class TableReader {
- public:
-  explicit TableReader(std::string_view dos_name) : dos_name_(dos_name) {
-    if (!file_.open(dos_name, kRecordLength)) fail(file_.error());
-    if (file_.size() == 0) fail("is empty");
-    if (file_.size() % kRecordLength != 0) {
-      fail("is not a whole number of 8-byte records (" + std::to_string(file_.size()) +
-           " bytes)");
-    }
-  }
-
-  long records() const { return static_cast<long>(file_.size() / kRecordLength); }
-
-  // Record n into value; false past the end. Records read in order must ascend.
-  bool read(long n, double& value) {
-    unsigned char bytes[kRecordLength];
-    if (!read_records(n, 1, bytes)) return false;
-    value = checked(n, bytes);
-    return true;
-  }
-
-  // Every record at once: what a check of the whole table needs, in one read.
-  void read_all() {
-    std::vector<unsigned char> bytes(file_.size());
-    if (!read_records(1, records(), bytes.data())) fail("changed while it was read");
-    for (long n = 1; n <= records(); ++n)
-      checked(n, &bytes[static_cast<std::size_t>(n - 1) * kRecordLength]);
-  }
-
-  [[noreturn]] void fail(const std::string& how) const {
-    std::string message = "the standard-value table " + std::string(dos_name_) + " (" +
-                          file_.path().string() + ") " + how;
-    // One line whatever the host path holds.
-    for (char& c : message) {
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    }
-    throw FatalError(message);
-  }
-
- private:
-  bool read_records(long n, long count, unsigned char* bytes) {
-    switch (file_.read(n, bytes, count)) {
-      case RecordFile::Read::kEnd: return false;
-      case RecordFile::Read::kError: fail(file_.error());
-      case RecordFile::Read::kRecord: break;
-    }
-    return true;
-  }
-
-  // The value of record n; it must be finite as a single and follow the previous record.
-  double checked(long n, const unsigned char* bytes) {
-    std::uint64_t bits = 0;
-    for (int i = kRecordLength - 1; i >= 0; --i) bits = bits << 8 | bytes[i];
-    const double value = std::bit_cast<double>(bits);
-    // The lookup stores values as singles: one beyond their range would show as infinity.
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
-      fail("holds a value that is not a finite single-precision number in record " +
-           std::to_string(n));
-    }
-    if (n == previous_ + 1 && previous_ > 0 && !(value > previous_value_)) {
-      fail("is not in ascending order at record " + std::to_string(n) + " (" +
-           number(value) + " after " + number(previous_value_) + ")");
-    }
-    previous_ = n;
-    previous_value_ = value;
-    return value;
-  }
-
-  static std::string number(double value) {
-    std::ostringstream text;
-    text.precision(17);
-    text << value;
-    return text.str();
-  }
-
-  std::string_view dos_name_;
-  RecordFile file_;
-  long previous_ = 0;
-  double previous_value_ = 0;
-};
+// Nine digits tell a single apart from its neighbours.
+std::string number(double value) {
+  std::ostringstream text;
+  text.precision(9);
+  text << value;
+  return text.str();
+}
 
 }  // namespace
 
-std::string_view standard_value_table(int series) {
-  switch (series) {
-    case 1: return kTable1Percent;
-    case 5: return kTable5Percent;
-    case 10: return kTable10Percent;
-    default: throw FatalError("no standard-value table for series " + std::to_string(series));
-  }
+bool within_standard_values(float ohms) {
+  static const auto largest = static_cast<float>(largest_common_value());
+  return ohms <= largest;
 }
 
-void select_standard_value(int series) {
-  const std::string_view name = standard_value_table(series);
-  if (series == 1 || series == 5) clear_screen();
-  TableReader table(name);
-  CycleState& state = cycle_state();
-  const float exact = state.exact_resistance;
-
+std::optional<float> nearest_standard_value(std::span<const double> table, float exact) {
+  // Forward until a value, as a single, exceeds exact (the double is compared with the
+  // single first, as the record is read).
   float upper = 0;
-  long record = 1;
-  long last_read = 0;
-  double value = 0;
-  double last_value = 0;
-  // Forward scan until a record, as a single, exceeds exact (the double is compared with
-  // the single first, as the record is read). It also ends at the end of the file.
-  while (table.read(record, value)) {
-    if (value > exact) upper = static_cast<float>(value);
-    last_read = record;
-    last_value = value;
-    ++record;
+  std::size_t last_read = 0;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (table[i] > exact) upper = static_cast<float>(table[i]);
+    last_read = i;
     if (upper > exact) break;
   }
   if (!(upper > exact)) {
-    // No value exceeds exact: the table's last value is the nearest.
-    state.chosen_resistance = static_cast<float>(last_value);
-    return;
+    // No value exceeds exact: equal to the last, that is the answer; above it, nothing is.
+    if (table.empty() || exact > static_cast<float>(table.back())) return std::nullopt;
+    return static_cast<float>(table.back());
   }
-  if (last_read == 1) {
-    // Below the first value there is no record before it: the first value is the nearest.
-    state.chosen_resistance = upper;
-    return;
-  }
+  // Below the first value there is none before it: the first value is the nearest.
+  if (last_read == 0) return upper;
   const float upper_distance = upper - exact;
-  double lower_value = 0;
-  if (!table.read(last_read - 1, lower_value)) table.fail("changed while it was read");
-  const auto lower = static_cast<float>(lower_value);
+  const auto lower = static_cast<float>(table[last_read - 1]);
   const float lower_distance = exact - lower;
-  state.chosen_resistance = upper_distance < lower_distance ? upper : lower;
+  return upper_distance < lower_distance ? upper : lower;
+}
+
+void select_standard_value(int series) {
+  const ToleranceSeries* row = series_row(series);
+  if (!row) throw FatalError("no standard-value table for series " + std::to_string(series));
+  if (row->clears_screen) clear_screen();
+  const std::string name = dos_table_name(*row);
+  StandardValueTable table(name);
+  CycleState& state = cycle_state();
+  const float exact = state.exact_resistance;
+
+  // Record by record from the first until one exceeds exact, then the one before it again:
+  // no more of the file is read than the choice needs.
+  std::vector<double> read;
+  for (long n = 1; const std::optional<double> value = table.read(n); ++n) {
+    read.push_back(*value);
+    if (static_cast<float>(*value) > exact) break;
+  }
+  if (read.empty()) table.fail("changed while it was read");
+  const bool passed = static_cast<float>(read.back()) > exact;
+  if (passed && read.size() >= 2 &&
+      table.read(static_cast<long>(read.size()) - 1) != read.end()[-2])
+    table.fail("changed while it was read");
+
+  const std::optional<float> chosen = nearest_standard_value(read, exact);
+  // The form keeps such a resistance away from a table that spans its series: this one
+  // has changed since the start.
+  if (!chosen) {
+    table.fail("stops short of " + number(exact) + " ohms: its last value is " +
+               number(static_cast<float>(read.back())));
+  }
+  state.chosen_resistance = *chosen;
 }
 
 void check_standard_value_tables() {
-  for (std::string_view name : {kTable1Percent, kTable5Percent, kTable10Percent}) {
-    TableReader table(name);
-    table.read_all();
+  for (const ToleranceSeries* row : table_rows()) {
+    const std::string name = dos_table_name(*row);
+    StandardValueTable table(name);
+    const std::vector<double> values = table.read_all();
+    const std::vector<double> shipped = table_values(row->e_series);
+    if (values.front() > shipped.front() || values.back() < shipped.back()) {
+      table.fail("stops short of its series: it runs from " + number(values.front()) + " to " +
+                 number(values.back()) + " ohms, the series from " + number(shipped.front()) +
+                 " to " + number(shipped.back()));
+    }
   }
 }
 

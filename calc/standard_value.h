@@ -1,24 +1,31 @@
 #pragma once
 // The nearest standard resistor value, looked up in the table file of a tolerance series
-// (headerless 8-byte little-endian doubles, ascending), read record by record per call.
-#include <string_view>
+// (calc/table_file.h), read record by record per call.
+#include <optional>
+#include <span>
 
 namespace lumenohm {
 
-inline constexpr std::string_view kTable1Percent = "C:\\LUMOHM\\1RESARY.DAT";
-inline constexpr std::string_view kTable5Percent = "C:\\LUMOHM\\5RESARY.DAT";
-inline constexpr std::string_view kTable10Percent = "C:\\LUMOHM\\10RESARY.DAT";
+// Whether a lookup has a value near `ohms` in every table: not above the last value every
+// shipped table reaches (below the first, the first is the nearest and the smallest
+// resistor there is).
+bool within_standard_values(float ohms);
 
-// The DOS name of the table of series 1, 5 or 10; FatalError for any other.
-std::string_view standard_value_table(int series);
+// The value the lookup chooses in an ascending table, as singles: of the first value that
+// exceeds `exact` and the one before it, the nearer (the lower on a tie); the first value
+// below the table; the last when `exact` equals it. Nothing above the last value: the table
+// holds nothing near.
+std::optional<float> nearest_standard_value(std::span<const double> table, float exact);
 
-// Sets chosen_resistance to the table value nearest exact_resistance (the lower one on a
-// tie; the first value below the table, the last above it). Clears the screen first for
-// series 1 and 5. FatalError, naming the file, when the table is missing or broken.
+// Sets chosen_resistance to nearest_standard_value of exact_resistance in the table of
+// the series (calc/tolerance_series.h), clearing the screen first where its row says.
+// FatalError, naming the file, when the table is missing or broken or stops short of
+// exact_resistance; also for a series that has no table.
 void select_standard_value(int series);
 
-// Reads all three tables once; FatalError naming the first that is missing, unreadable,
-// empty, not whole records, not strictly ascending or holding a value no single can hold.
+// Reads every table once; FatalError naming the first that is missing, unreadable, empty,
+// too large, not whole records, not strictly ascending, holding a value no single can
+// hold, or stopping short of the first or last value its series ships with.
 void check_standard_value_tables();
 
 }  // namespace lumenohm

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/entry_form.h"
 #include "platform/console.h"
 #include "platform/line_editor.h"
 #include "platform/machine.h"
@@ -29,7 +30,11 @@ struct Start {
 // The form's entry positions, the corners, the last row (outside the scrolling window)
 // and the waiting cursor past column 80.
 constexpr Start kStarts[] = {
-    {kTextMode, 1, 1},       {kTextMode, 6, 49},      {kTextMode, 9, 48},
+    {kTextMode, 1, 1},
+    {kTextMode, form::kDropEntry.row, form::kDropEntry.column},
+    {kTextMode, form::kSupplyEntry.row, form::kSupplyEntry.column},
+    {kTextMode, form::kCurrentEntry.row, form::kCurrentEntry.column},
+    {kTextMode, form::kToleranceEntry.row, form::kToleranceEntry.column},
     {kTextMode, 25, 55},     {kTextMode, 24, 80},     {kTextMode, 25, 80},
     {kTextMode, 25, 1},      {kTextMode, 24, kColumns + 1}, {kTextMode, 25, kColumns + 1},
     {kGraphicsMode, 28, 56}, {kGraphicsMode, 30, 80}, {kGraphicsMode, 29, 80},

@@ -24,10 +24,15 @@ rm -f "$tree.lintian"
 [ "$status" -eq 0 ] || fail "lintian reports errors (status $status)"
 dpkg-deb -x "$deb" "$tree"
 for f in usr/bin/lumenohm usr/share/man/man1/lumenohm.1.gz usr/share/doc/lumenohm/copyright \
-         usr/share/doc/lumenohm/changelog.Debian.gz usr/share/lumenohm/LUMOHM/1RESARY.DAT \
-         usr/share/lumenohm/LUMOHM/5RESARY.DAT usr/share/lumenohm/LUMOHM/10RESARY.DAT; do
+         usr/share/doc/lumenohm/changelog.Debian.gz; do
   [ -f "$tree/$f" ] || fail "$f is not in the package"
 done
+# Every table the package's build wrote, and nothing else.
+tables() { (cd "$1" && ls -- *.DAT 2>/dev/null | sort | tr '\n' ' '); }
+built=$(tables "$build/share/lumenohm/LUMOHM")
+[ -n "$built" ] || fail "the package's build wrote no tables"
+[ "$(tables "$tree/usr/share/lumenohm/LUMOHM")" = "$built" ] ||
+  fail "tables packaged: $(tables "$tree/usr/share/lumenohm/LUMOHM"), built: $built"
 
 version=$(dpkg-deb -f "$deb" Version)
 changelog=$(gzip -dc "$tree/usr/share/doc/lumenohm/changelog.Debian.gz" | head -n 1)

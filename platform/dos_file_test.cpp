@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 
 // A temporary directory that files are written into; the data directory is put back at
 // the end of the test.
-class TempDir {
+class DataFiles {
  public:
-  ~TempDir() { set_data_directory({}); }
+  ~DataFiles() { set_data_directory({}); }
   const fs::path& path() const { return dir_.path(); }
   void write(const fs::path& relative, const std::string& bytes) const {
     fs::create_directories((path() / relative).parent_path());
@@ -31,7 +31,7 @@ class TempDir {
   }
 
  private:
-  testing::TempDir dir_{"lumenohm-dos"};
+  testing::ScratchDir dir_{"lumenohm-dos"};
 };
 
 TEST(HostPath, MapsDriveCToTheDataDirectory) {
@@ -61,7 +61,7 @@ TEST(HostPath, RefusesNamesOutsideTheDataDirectory) {
 }
 
 TEST(DataDirectory, BuildTreeFirstThenInstalledTree) {
-  TempDir dir;
+  DataFiles dir;
   // Neither exists yet: the installed place, so a message names where the files belong.
   EXPECT_EQ(data_directory_for(dir.path() / "bin" / "lumenohm"),
             dir.path() / "share" / "lumenohm");
@@ -74,7 +74,7 @@ TEST(DataDirectory, BuildTreeFirstThenInstalledTree) {
 }
 
 TEST(RecordFile, ReadsWholeRecordsByNumber) {
-  TempDir dir;
+  DataFiles dir;
   dir.write("T/F.DAT", "AAAABBBBCC");
   set_data_directory(dir.path());
   RecordFile file;
@@ -95,7 +95,7 @@ TEST(RecordFile, ReadsWholeRecordsByNumber) {
 }
 
 TEST(RecordFile, SaysWhyItCannotOpen) {
-  TempDir dir;
+  DataFiles dir;
   set_data_directory(dir.path());
   fs::create_directories(dir.path() / "DIR");
   dir.write("FILE", "x");
@@ -130,7 +130,7 @@ TEST(RecordFile, SaysWhyItCannotOpen) {
 
 TEST(RecordFile, SaysWhenItMayNotOpen) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
-  TempDir dir;
+  DataFiles dir;
   set_data_directory(dir.path());
   dir.write("LOCKED", "12345678");
   fs::permissions(dir.path() / "LOCKED", fs::perms::none);

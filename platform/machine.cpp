@@ -26,7 +26,7 @@ Machine& machine() {
   return m;
 }
 
-void Machine::reset() {
+void Machine::power_on() {
   screen_.reset(kTextMode);
   screen_.set_colors(kLightGrey, kBlack);
   screen_.show_cursor(false, false);

@@ -17,8 +17,9 @@ class Machine {
   Point& pen() { return pen_; }
 
   // Back to the power-on state: text mode, cleared, colours 7 on 0, no cursor, pen at
-  // (0,0), the data directory found from the executable again. The device stays attached.
-  void reset();
+  // (0,0), and the data directory found from the executable again (a test may have moved
+  // it). The device stays attached.
+  void power_on();
 
  private:
   friend class DeviceAttachment;
@@ -32,8 +33,8 @@ Machine& machine();
 
 inline Screen& screen() { return machine().screen(); }
 inline Device& device() { return machine().device(); }
-// For tests and fuzzers, which start every case from power-on.
-inline void reset_machine() { machine().reset(); }
+// For tests and fuzzers, which start every case from power-on, data directory included.
+inline void reset_machine() { machine().power_on(); }
 
 // Attaches a back end (not owned) for the object's lifetime; on destruction the device that
 // was attached before comes back, so the outermost attachment leaves the null device, which

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "cycle/cycle_state.h"
 #include "platform/console.h"
@@ -24,100 +25,31 @@ class CircuitDiagramTest : public testing::MachineTest {
     draw_circuit_diagram();
   }
   int at(int x, int y) { return screen().pixel(x, y); }
-  void expect_line(int x0, int y0, int x1, int y1, int colour) {
-    const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-    for (int i = 0; i <= n; ++i) {
-      const int x = x0 + (x1 - x0) * i / n, y = y0 + (y1 - y0) * i / n;
-      EXPECT_EQ(at(x, y), colour) << x << "," << y;
-    }
-  }
-  // The cell holds the glyph in white, everything else black.
-  void expect_label(int row, int column, char ch) {
-    const Cell label{.ch = static_cast<std::uint8_t>(ch), .fg = kWhite, .bg = kBlack};
-    for (int dy = 0; dy < 16; ++dy)
-      for (int dx = 0; dx < 8; ++dx)
-        EXPECT_EQ(at((column - 1) * 8 + dx, (row - 1) * 16 + dy), cell_pixel(label, dx, dy))
-            << ch << " " << dx << "," << dy;
-    EXPECT_TRUE(screen().cell(row, column).glyph);
-  }
 };
 
+// Every pixel of the picture: the frame, the result box and each part of the circuit.
 TEST_F(CircuitDiagramTest, MatchesTheGoldenImage) {
   const std::string golden =
       std::string(LUMENOHM_SOURCE_DIR) + "/present/testdata/circuit_diagram.png";
   if (std::getenv("LUMENOHM_UPDATE_GOLDEN")) testing::write_png(screen(), golden);
-  testing::write_png(screen(), "circuit_diagram.png");  // beside the test, to look at
-  EXPECT_EQ(testing::read_png_indices(golden), screen().raster())
-      << testing::colour_summary(screen());
+  const bool same = testing::read_png_indices(golden) == screen().raster();
+  if (!same) {
+    // To look at beside the golden.
+    const std::string drawn = ::testing::TempDir() + "circuit_diagram.png";
+    testing::write_png(screen(), drawn);
+    ADD_FAILURE() << "the picture differs from " << golden << "; drawn: " << drawn << "\n"
+                  << testing::colour_summary(screen());
+  }
 }
 
-TEST_F(CircuitDiagramTest, FrameAndResultBox) {
-  for (int y : {0, 17, 464, 479}) EXPECT_EQ(at(320, y), kBlack) << y;  // strips outside
-  for (int x : {0, 639}) EXPECT_EQ(at(x, 200), kBlack);
-  expect_line(1, 18, 638, 18, kWhite);
-  expect_line(1, 463, 638, 463, kWhite);
-  expect_line(1, 18, 1, 463, kWhite);
-  expect_line(638, 18, 638, 463, kWhite);
-  for (auto [x, y] : {std::pair{2, 19}, {637, 462}, {2, 462}, {637, 19}, {320, 400}, {171, 100}})
-    EXPECT_EQ(at(x, y), kBlue) << x << "," << y;
-  expect_line(8, 65, 170, 65, kWhite);
-  expect_line(8, 133, 170, 133, kWhite);
-  expect_line(8, 65, 8, 133, kWhite);
-  expect_line(170, 65, 170, 133, kWhite);
-  for (auto [x, y] : {std::pair{9, 66}, {169, 132}, {59, 100}, {61, 100}, {169, 66}})
-    EXPECT_EQ(at(x, y), kBlack) << x << "," << y;
-  expect_line(60, 65, 60, 132, kWhite);  // divider
-}
-
-TEST_F(CircuitDiagramTest, CircuitParts) {
-  expect_line(310, 212, 310, 172, kWhite);  // wire, zigzag, wire
-  const int zig[][2] = {{310, 172}, {315, 167}, {305, 157}, {315, 147}, {305, 137},
-                        {315, 127}, {305, 117}, {310, 112}};
-  for (std::size_t i = 0; i + 1 < std::size(zig); ++i)
-    expect_line(zig[i][0], zig[i][1], zig[i + 1][0], zig[i + 1][1], kWhite);
-  expect_line(310, 112, 310, 72, kWhite);
-  EXPECT_EQ(at(316, 167), kBlue);
-  EXPECT_EQ(at(304, 157), kBlue);
-
-  expect_line(300, 222, 320, 222, kWhite);  // LED bar and triangle
-  expect_line(310, 222, 300, 212, kWhite);
-  expect_line(300, 212, 320, 212, kWhite);
-  expect_line(320, 212, 310, 222, kWhite);
-  EXPECT_EQ(at(310, 216), kBlue);  // the triangle is an outline
-
-  expect_line(330, 210, 340, 200, kWhite);  // light arrows
-  expect_line(340, 200, 335, 200, kWhite);
-  expect_line(340, 200, 340, 205, kWhite);
-  expect_line(330, 225, 340, 215, kWhite);
-  expect_line(340, 215, 335, 215, kWhite);
-  expect_line(340, 215, 340, 220, kWhite);
-  EXPECT_EQ(at(341, 199), kBlue);
-  EXPECT_EQ(at(334, 200), kBlue);
-
-  expect_line(310, 222, 310, 272, kWhite);  // ground
-  expect_line(300, 272, 320, 272, kWhite);
-  expect_line(303, 277, 317, 277, kWhite);
-  expect_line(306, 282, 314, 282, kWhite);
-  for (auto [x, y] : {std::pair{299, 272}, {321, 272}, {302, 277}, {318, 277}, {305, 282},
-                      {315, 282}, {310, 283}, {310, 276}})
-    EXPECT_EQ(at(x, y), kBlue) << x << "," << y;
-
-  expect_line(280, 180, 280, 80, kWhite);  // current arrow
-  expect_line(280, 80, 275, 85, kWhite);
-  expect_line(280, 80, 285, 85, kWhite);
-  EXPECT_EQ(at(280, 79), kBlue);
-  EXPECT_EQ(at(280, 181), kBlue);
-
-  EXPECT_EQ(at(310, 71), kWhite);  // the circle's lowest pixel meets the wire
-  EXPECT_EQ(at(310, 65), kWhite);
-  EXPECT_EQ(at(310, 68), kBlue);
-  EXPECT_EQ(at(310, 64), kBlue);
-}
-
+// What the picture leaves for the panel, which the raster does not show: the labels as
+// characters the program drew (the cell form keeps them as text), the mode, the colour
+// and the cursor.
 TEST_F(CircuitDiagramTest, LabelsAndWhatIsLeftBehind) {
-  expect_label(9, 42, 'R');
-  expect_label(4, 39, 'V');
-  expect_label(9, 34, 'I');
+  for (auto [row, column, ch] : {std::tuple{9, 42, 'R'}, {4, 39, 'V'}, {9, 34, 'I'}}) {
+    EXPECT_EQ(screen().cell(row, column).ch, ch) << row << "," << column;
+    EXPECT_TRUE(screen().cell(row, column).glyph) << row << "," << column;
+  }
   EXPECT_EQ(screen().mode(), kGraphicsMode);
   EXPECT_EQ(screen().foreground(), kWhite);
   EXPECT_EQ(screen().cursor_row(), 10);

@@ -19,6 +19,16 @@ ResistanceDisplay resistance_display(float ohms) {
   return {ohms, ""};
 }
 
+float milliamps(float amperes) { return static_cast<float>(amperes * 1000.0); }
+
+std::optional<RepeatAnswer> repeat_answer(std::string_view key) {
+  const char first =
+      key.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+  if (first == 'Y') return RepeatAnswer::kAnother;
+  if (first == 'N') return RepeatAnswer::kEnd;
+  return std::nullopt;
+}
+
 void show_results() {
   const CycleState& s = cycle_state();
   if (s.start_over) return;
@@ -40,17 +50,15 @@ void show_results() {
 
   print_at(8, 4, "I");
   locate(8, 9);
-  print_number(static_cast<float>(s.led_current * 1000.0));
+  print_number(milliamps(s.led_current));
   print_text("ma");
 
   print_at(28, 25, " Do you wish to do another Y/N ");
 
   for (;;) {
-    const std::string key = poll_key();
-    const char first =
-        key.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-    if (first == 'Y') return;
-    if (first == 'N') {
+    const std::optional<RepeatAnswer> answer = repeat_answer(poll_key());
+    if (answer == RepeatAnswer::kAnother) return;
+    if (answer == RepeatAnswer::kEnd) {
       clear_screen();
       end_program(0);
     }

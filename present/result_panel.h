@@ -1,6 +1,8 @@
 #pragma once
 // The result panel over the circuit picture, and the Y/N prompt that follows it.
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace lumenohm {
 
@@ -14,5 +16,13 @@ struct ResistanceDisplay {
   std::string letter;
 };
 ResistanceDisplay resistance_display(float ohms);
+
+// The current in milliamperes, as the panel shows it.
+float milliamps(float amperes);
+
+// What a key answers at the prompt: Y (either case) another calculation, N the end;
+// nothing for any other key.
+enum class RepeatAnswer { kAnother, kEnd };
+std::optional<RepeatAnswer> repeat_answer(std::string_view key);
 
 }  // namespace lumenohm

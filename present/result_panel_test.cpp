@@ -34,14 +34,51 @@ TEST(ResistanceDisplay, ScalesByTheThresholds) {
     EXPECT_EQ(format_number(d.number), c.number) << c.ohms;
     EXPECT_EQ(d.letter, c.letter) << c.ohms;
   }
-  EXPECT_EQ(resistance_display(4700).number, 4.7000003f);  // the single-precision product
+}
+
+TEST(Milliamps, AsThePanelShowsThem) {
+  const struct {
+    float amperes;
+    const char* shown;
+  } cases[] = {
+      {0.018f, " 18"},    {0.019f, " 19"},  {0.3f, " 300"},
+      {0.0123f, " 12.3"}, {0.0005f, " .5"}, {1.401298e-45f, " 1.401298E-42"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(format_number(milliamps(c.amperes)), c.shown) << c.amperes;
+}
+
+TEST(RepeatAnswer, YOrNInEitherCaseAndNothingElse) {
+  using enum RepeatAnswer;
+  const struct {
+    std::string key;
+    std::optional<RepeatAnswer> answer;
+  } cases[] = {
+      {"y", kAnother},
+      {"Y", kAnother},
+      {"n", kEnd},
+      {"N", kEnd},
+      {"x", std::nullopt},
+      {"", std::nullopt},
+      {" ", std::nullopt},
+      {"\r", std::nullopt},
+      // An extended key whose scan code is the letter's code is no letter.
+      {std::string{'\0', 'N'}, std::nullopt},
+      {std::string{'\0', 'Y'}, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(repeat_answer(c.key), c.answer) << ::testing::PrintToString(c.key);
 }
 
 class ResultPanelTest : public testing::MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    cycle_state() = CycleState{false, 1.8f, 5, 0.018f, 12, 566.6667f, 560};
+    cycle_state() = CycleState{.led_drop = 1.8f,
+                               .tolerance = 5,
+                               .led_current = 0.018f,
+                               .supply_voltage = 12,
+                               .exact_resistance = 566.6667f,
+                               .chosen_resistance = 560};
     draw_circuit_diagram();
   }
   // Shows the panel and answers the prompt with these keys: the exit status, or -1.
@@ -71,29 +108,35 @@ TEST_F(ResultPanelTest, PanelTextInYellow) {
   EXPECT_EQ(screen().mode(), kGraphicsMode);
 }
 
-TEST_F(ResultPanelTest, ResistanceAndCurrentAsShown) {
-  struct Case {
-    float chosen;
-    float current;
-    const char* r_row;
-    const char* i_row;
-  };
-  const Case cases[] = {
-      {4700, 0.019f, "R     4.7 KΩ  ", "I     19 ma"},
-      {1000000, 0.02f, "R     1 MΩ    ", "I     20 ma"},
-      {22100000, 0.3f, "R     2.21E+07 Ω", "I     300 ma"},
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    cycle_state().chosen_resistance = c.chosen;
-    cycle_state().led_current = c.current;
-    show("Y");
-    EXPECT_EQ(row_text(screen(), 7, 4, static_cast<int>(std::string_view(c.r_row).size()) - 1),
-              c.r_row);
-    EXPECT_EQ(row_text(screen(), 8, 4, static_cast<int>(std::string_view(c.i_row).size())),
-              c.i_row);
-  }
+struct ShownCase {
+  const char* name;
+  float chosen;
+  float current;
+  const char* r_row;
+  const char* i_row;
+};
+void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
+
+class ResultPanelShows : public ResultPanelTest,
+                         public ::testing::WithParamInterface<ShownCase> {};
+
+TEST_P(ResultPanelShows, ResistanceAndCurrent) {
+  const ShownCase& c = GetParam();
+  cycle_state().chosen_resistance = c.chosen;
+  cycle_state().led_current = c.current;
+  show("Y");
+  EXPECT_EQ(row_text(screen(), 7, 4, static_cast<int>(std::string_view(c.r_row).size()) - 1),
+            c.r_row);
+  EXPECT_EQ(row_text(screen(), 8, 4, static_cast<int>(std::string_view(c.i_row).size())),
+            c.i_row);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Panel, ResultPanelShows,
+    ::testing::Values(ShownCase{"Kilo", 4700, 0.019f, "R     4.7 KΩ  ", "I     19 ma"},
+                      ShownCase{"Mega", 1000000, 0.02f, "R     1 MΩ    ", "I     20 ma"},
+                      ShownCase{"Plain", 22100000, 0.3f, "R     2.21E+07 Ω", "I     300 ma"}),
+    [](const ::testing::TestParamInfo<ShownCase>& p) { return p.param.name; });
 
 TEST_F(ResultPanelTest, WaitsForYOrNIgnoringEveryOtherKey) {
   keys.type("x1 ").press(extended_key(kScanLeft)).type("\r");
@@ -101,8 +144,10 @@ TEST_F(ResultPanelTest, WaitsForYOrNIgnoringEveryOtherKey) {
   EXPECT_EQ(keys.pending(), 0u);
   EXPECT_EQ(keys.bells(), 0);
   EXPECT_EQ(row_text(screen(), 28, 25, 31), " Do you wish to do another Y/N ");
-  SetUp();
-  EXPECT_EQ(show("ny"), 0);  // N ends it; nothing after is read
+}
+
+TEST_F(ResultPanelTest, NEndsItAndNothingAfterIsRead) {
+  EXPECT_EQ(show("ny"), 0);
   EXPECT_EQ(keys.pending(), 1u);
 }
 

@@ -9,11 +9,15 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "install_test: $*" >&2; exit 1; }
 for f in bin/lumenohm share/man/man1/lumenohm.1.gz share/doc/lumenohm/LICENSE-font.txt \
-         share/doc/lumenohm/copyright \
-         share/lumenohm/LUMOHM/1RESARY.DAT share/lumenohm/LUMOHM/5RESARY.DAT \
-         share/lumenohm/LUMOHM/10RESARY.DAT; do
+         share/doc/lumenohm/copyright; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"
 done
+# Every table the build wrote, and nothing else.
+tables() { (cd "$1" && ls -- *.DAT 2>/dev/null | sort | tr '\n' ' '); }
+built=$(tables "$build/share/lumenohm/LUMOHM")
+[ -n "$built" ] || fail "the build wrote no tables"
+[ "$(tables "$prefix/share/lumenohm/LUMOHM")" = "$built" ] ||
+  fail "tables installed: $(tables "$prefix/share/lumenohm/LUMOHM"), built: $built"
 "$prefix/bin/lumenohm" --version | grep -qx "lumenohm [0-9.]*" || fail "--version"
 "$prefix/bin/lumenohm" --help | head -n 1 | grep -q "^Usage: lumenohm" || fail "--help"
 status=0; "$prefix/bin/lumenohm" --frobnicate 2>"$prefix/err" || status=$?
@@ -21,10 +25,11 @@ status=0; "$prefix/bin/lumenohm" --frobnicate 2>"$prefix/err" || status=$?
 # The tables are checked before the terminal: no complaint about them means they were found.
 status=0; env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/lumenohm" </dev/null >/dev/null 2>"$prefix/err" || status=$?
 grep -q "must be a terminal" "$prefix/err" || fail "installed tables not found: $(cat "$prefix/err")"
-mv "$prefix/share/lumenohm/LUMOHM/5RESARY.DAT" "$prefix/moved"
+last=${built% }; last=${last##* }
+mv "$prefix/share/lumenohm/LUMOHM/$last" "$prefix/moved"
 status=0; env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/lumenohm" </dev/null >/dev/null 2>"$prefix/err" || status=$?
-[ "$status" -eq 1 ] && grep -q '5RESARY.DAT.*is missing' "$prefix/err" || fail "a missing table gave: $(cat "$prefix/err")"
-mv "$prefix/moved" "$prefix/share/lumenohm/LUMOHM/5RESARY.DAT"
+[ "$status" -eq 1 ] && grep -q "$last.*is missing" "$prefix/err" || fail "a missing table gave: $(cat "$prefix/err")"
+mv "$prefix/moved" "$prefix/share/lumenohm/LUMOHM/$last"
 # The window module: installed in the private library folder, found there, and when it is
 # missing the program says it has no window, as a build without one does.
 set -- "$prefix"/lib*/lumenohm/lumenohm-window.so "$prefix"/lib/*/lumenohm/lumenohm-window.so

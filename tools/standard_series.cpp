@@ -1,58 +1,68 @@
 #include "tools/standard_series.h"
 
-#include <bit>
-#include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <stdexcept>
 #include <string>
 
-namespace lumenohm::series {
+#include "calc/tolerance_series.h"
 
-std::vector<Series> all_series() {
-  std::vector<int> e12;
-  for (std::size_t i = 0; i < kE24.size(); i += 2) e12.push_back(kE24[i]);
-  return {
-      {10, "10RESARY.DAT", e12, 2},
-      {5, "5RESARY.DAT", {kE24.begin(), kE24.end()}, 2},
-      {1, "1RESARY.DAT", {kE96.begin(), kE96.end()}, 3},
-  };
-}
+namespace lumenohm::series {
 
 namespace {
 
-// Parsing the decimal text gives the nearest double; 4.7 * 1000 or 47 * 0.01 would not
-// always (47 * 0.01 misses the double nearest 0.47).
-double decimal(int digits, int exponent) {
-  const std::string text = std::to_string(digits) + "e" + std::to_string(exponent);
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) {
-    throw std::runtime_error("cannot parse " + text);
+bool holds(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::vector<unsigned char> there{std::istreambuf_iterator<char>(in), {}};
+  return there == bytes;
+}
+
+void write_file(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
+  // Left alone when it holds the table already: the build runs this every time.
+  if (holds(path, bytes)) return;
+  // Written beside the target and renamed, so an interrupted build leaves no short table.
+  std::filesystem::path partial = path;
+  partial += ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + partial.string());
   }
-  return value;
+  std::filesystem::rename(partial, path);
 }
 
 }  // namespace
-
-std::vector<double> table_values(const Series& series) {
-  std::vector<double> values;
-  for (int decade = kFirstDecade; decade < kLastDecade; ++decade) {
-    for (int digits : series.digits) {
-      values.push_back(decimal(digits, decade - (series.digit_count - 1)));
-    }
-  }
-  values.push_back(decimal(1, kLastDecade));  // the top end, 100 Mohm
-  return values;
-}
 
 std::vector<unsigned char> encode_table(std::span<const double> values) {
   std::vector<unsigned char> bytes;
   bytes.reserve(values.size() * 8);
   for (double value : values) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
     for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<unsigned char>(bits >> (8 * i)));
   }
   return bytes;
+}
+
+std::vector<std::filesystem::path> write_tables(const std::filesystem::path& directory) {
+  std::filesystem::create_directories(directory);
+  std::vector<std::filesystem::path> written;
+  for (const ToleranceSeries* row : table_rows()) {
+    written.push_back(directory / row->file_name);
+    write_file(written.back(), encode_table(table_values(row->e_series)));
+  }
+  const std::set<std::filesystem::path> keep(written.begin(), written.end());
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    if (entry.path().extension() == ".DAT" && !keep.contains(entry.path()))
+      std::filesystem::remove(entry.path());
+  }
+  return written;
 }
 
 }  // namespace lumenohm::series

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/palette.h"
+#include "app/entry_form.h"
 #include "tests/support/fakes/bytes.h"
 #include "tests/support/harness/program_driver.h"
 
@@ -73,8 +74,9 @@ class Calculation : public ::testing::Test {
     VtScreen& vt = term_->screen();
     return term_->wait_frame(
         [&] {
-          return vt.row_text(6).find(" LED voltage drop(in volts)=") != std::string::npos &&
-                 vt.cursor_visible() && vt.cursor_row() == 6 && vt.cursor_column() == 49;
+          return vt.row_text(form::kDropEntry.row).find(form::kDropLabel) != std::string::npos &&
+                 vt.cursor_visible() && vt.cursor_row() == form::kDropEntry.row &&
+                 vt.cursor_column() == form::kDropEntry.column;
         },
         kWaitMs);
   }
@@ -84,8 +86,9 @@ class Calculation : public ::testing::Test {
     ASSERT_TRUE(term_->wait_frame(
         [&] {
           VtScreen& vt = term_->screen();
-          return vt.cursor_row() == 14 && vt.cursor_column() == 55 &&
-                 vt.cell(14, 54).text == "5";
+          const form::Position at = form::kToleranceEntry;
+          return vt.cursor_row() == at.row && vt.cursor_column() == at.column + 1 &&
+                 vt.cell(at.row, at.column).text == "5";
         },
         kWaitMs));
   }
@@ -236,12 +239,13 @@ TEST_F(Calculation, StartOverSkipsThePicture) {
   // picture, had one been drawn, would have come before it.
   ASSERT_TRUE(term_->wait_frame(
       [&] {
-        return term_->output().find("1.8", before) != std::string::npos &&
-               vt.row_text(6).find("1.8") == std::string::npos && vt.cursor_row() == 6 &&
-               vt.cursor_column() == 49;
+        return term_->output().find(form::kDropDefault, before) != std::string::npos &&
+               vt.row_text(form::kDropEntry.row).find(form::kDropDefault) == std::string::npos &&
+               vt.cursor_row() == form::kDropEntry.row &&
+               vt.cursor_column() == form::kDropEntry.column;
       },
       kWaitMs))
-      << vt.row_text(6);
+      << vt.row_text(form::kDropEntry.row);
   ASSERT_TRUE(at_first_field());
   EXPECT_EQ(vt.row_text(6).find("1.8"), std::string::npos);
   // No picture was ever sent: no sextant characters (U+1FB00 on) and no 30-row screen.

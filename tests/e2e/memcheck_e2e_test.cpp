@@ -25,7 +25,7 @@ std::string file_text(const std::filesystem::path& path) {
 }
 
 TEST(Memcheck, TypicalCalculationReadsNoUninitialisedMemory) {
-  TempDir dir("lumenohm-memcheck");
+  ScratchDir dir("lumenohm-memcheck");
   const std::filesystem::path log = dir.path() / "memcheck.log";
   SpawnOptions options;
   options.rows = kResultRows;

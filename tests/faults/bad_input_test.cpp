@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/entry_form.h"
 #include "tests/support/harness/program_driver.h"
 
 namespace lumenohm::testing {
@@ -62,7 +63,7 @@ std::unique_ptr<PtyTerminal> at_supply_field() {
   auto term = start_program();
   if (!term) return nullptr;
   term->send("\r");
-  if (!term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs)) return nullptr;
+  if (!term->wait_for_row(form::kDropEntry.row, form::kDropLabel, kWaitMs)) return nullptr;
   term->send("\r");
   VtScreen& vt = term->screen();
   const bool there = term->wait_for(
@@ -110,7 +111,7 @@ void expect_supply_entry(PtyTerminal& term, const Typing& typing) {
   EXPECT_EQ(stray_controls(term.output()), "");
   EXPECT_EQ(vt.bells(), 0);
   term.send("\r");
-  EXPECT_TRUE(term.wait_for_row(11, " Maximum LED current(in amps)=", kWaitMs))
+  EXPECT_TRUE(term.wait_for_row(form::kCurrentEntry.row, form::kCurrentLabel, kWaitMs))
       << "the form did not take the entry";
 }
 
@@ -139,7 +140,7 @@ TEST(BadInput, RandomBytesAtTheTitleLeaveTheProgramRunning) {
         kWaitMs))
         << vt.row_text(25);
     term->send("\r");
-    EXPECT_TRUE(term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs))
+    EXPECT_TRUE(term->wait_for_row(form::kDropEntry.row, form::kDropLabel, kWaitMs))
         << screen_words(term->screen());
     EXPECT_EQ(control_on_screen(term->screen()), "");
     EXPECT_EQ(stray_controls(term->output()), "");
@@ -166,7 +167,7 @@ TEST(BadInput, RandomBytesAtTheYesNoPromptChangeNothing) {
   term->send("y");
   ASSERT_TRUE(term->wait_frame(
       [&] {
-        return term->screen().row_text(6).find(" LED voltage drop(in volts)=") != std::string::npos;
+        return term->screen().row_text(form::kDropEntry.row).find(form::kDropLabel) != std::string::npos;
       },
       kWaitMs));
   const std::unique_ptr<VtScreen> at_y = replay(*term, term->output().rfind("\x1b[?2026h"));
@@ -257,8 +258,9 @@ TEST(BadInput, HugePasteRingsTheBellKeeps255AndStaysResponsive) {
   term->send("12\r");
   ASSERT_TRUE(term->wait_for(
       [&] {
-        return vt.row_text(11).find(" Maximum LED current(in amps)=") != std::string::npos &&
-               vt.cursor_row() == 11 && vt.cursor_column() == 51;
+        return vt.row_text(form::kCurrentEntry.row).find(form::kCurrentLabel) != std::string::npos &&
+               vt.cursor_row() == form::kCurrentEntry.row &&
+               vt.cursor_column() == form::kCurrentEntry.column;
       },
       kWaitMs))
       << screen_words(vt);
@@ -272,7 +274,7 @@ struct NumberCase {
   const char* before;  // keys that reach the field from the first one
   const char* entry;
   int row;             // where the outcome shows
-  const char* shown;   // text on that row
+  std::string_view shown;  // text on that row
   bool refused;        // with the bell and a try-again prompt
   int next_row, next_column;  // where the next entry is read (accepted only)
 };
@@ -285,7 +287,7 @@ TEST_P(NumberEntry, IsTakenOrRefusedAsTheFormSays) {
   auto term = start_program();
   ASSERT_TRUE(term);
   term->send("\r");
-  ASSERT_TRUE(term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs));
+  ASSERT_TRUE(term->wait_for_row(form::kDropEntry.row, form::kDropLabel, kWaitMs));
   term->send(c.before);
   VtScreen& vt = term->screen();
   if (*c.before) {
@@ -298,7 +300,7 @@ TEST_P(NumberEntry, IsTakenOrRefusedAsTheFormSays) {
       [&] {
         if (vt.row_text(c.row).find(c.shown) == std::string::npos) return false;
         if (c.refused)
-          return vt.row_text(c.row + 1).find(" Press <ENTER> to try agian.") != std::string::npos;
+          return vt.row_text(c.row + 1).find(form::kTryAgain) != std::string::npos;
         return vt.cursor_row() == c.next_row && vt.cursor_column() == c.next_column;
       },
       kWaitMs);
@@ -316,8 +318,9 @@ TEST_P(NumberEntry, IsTakenOrRefusedAsTheFormSays) {
   EXPECT_FALSE(term->wait_exit(0)) << "the program ended";
 }
 
-constexpr const char* kOutOfRange = " Number is out of range.";
-constexpr const char* kNotAboveDrop = " Must be greater then led voltage drop";
+using form::kNoStandardValue;
+using form::kNotAboveDrop;
+using form::kOutOfRange;
 
 INSTANTIATE_TEST_SUITE_P(
     Program, NumberEntry,
@@ -341,11 +344,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The current: below the smallest single is 0, the default.
         NumberCase{"CurrentUnderflow", "\r12\r", "1e-46", 11, "=  .02      ", false, 14, 54},
         NumberCase{"CurrentHugeExponent", "\r12\r", "1e999", 11, kOutOfRange, true, 0, 0},
+        // No standard resistor is that large: refused, never shown as the largest one.
+        NumberCase{"SupplyNoCurrentCanTake", "\r", "3.4e38", 9, kNoStandardValue, true, 0, 0},
+        NumberCase{"CurrentTooSmallForTheTables", "\r12\r", "1e-45", 11, kNoStandardValue,
+                   true, 0, 0},
         // The tolerance takes any value a single can hold, and only those.
         NumberCase{"ToleranceHugeExponent", "\r12\r\r", "1e999", 14, kOutOfRange, true, 0, 0}),
     [](const ::testing::TestParamInfo<NumberCase>& p) { return p.param.name; });
 
-// Values a single holds but the tables do not cover: the nearest end of the table.
+// A resistance below every table: the first value, the smallest resistor there is, which
+// lets less current through than the exact one would.
 struct ExtremeCase {
   const char* name;
   const char* keys;  // from the first field to the Y/N prompt
@@ -357,12 +365,12 @@ void PrintTo(const ExtremeCase& c, std::ostream* os) { *os << c.name; }
 
 class ExtremeResult : public ::testing::TestWithParam<ExtremeCase> {};
 
-TEST_P(ExtremeResult, ShowsTheNearestTableEnd) {
+TEST_P(ExtremeResult, ShowsTheFirstTableValue) {
   const ExtremeCase& c = GetParam();
   auto term = start_program();
   ASSERT_TRUE(term);
   term->send("\r");
-  ASSERT_TRUE(term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs));
+  ASSERT_TRUE(term->wait_for_row(form::kDropEntry.row, form::kDropLabel, kWaitMs));
   term->send(c.keys);
   VtScreen& vt = term->screen();
   const bool shown = term->wait_for(
@@ -382,9 +390,6 @@ TEST_P(ExtremeResult, ShowsTheNearestTableEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Program, ExtremeResult,
     ::testing::Values(
-        ExtremeCase{"HugeSupply", "\r3.4e38\r\r5\r", " 3.4E+38 Volts", " 1E+08 \u03A9", " 18 ma"},
-        ExtremeCase{"SmallestCurrent", "\r12\r1e-45\r5\r", " 12 Volts", " 1E+08 \u03A9",
-                    " 1.401298E-42 ma"},
         ExtremeCase{"SupplyJustAboveDrop", "\r1.8000001\r\r5\r", " 1.8 Volts", " .1 \u03A9",
                     " 18 ma"}),
     [](const ::testing::TestParamInfo<ExtremeCase>& p) { return p.param.name; });

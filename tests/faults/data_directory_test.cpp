@@ -34,7 +34,7 @@ class InstalledTree {
   fs::path tables() const { return dir() / "share" / "lumenohm" / "LUMOHM"; }
 
  private:
-  TempDir dir_{"lumenohm-tree"};
+  ScratchDir dir_{"lumenohm-tree"};
 };
 
 // The tables are checked before the terminal: being told to use a terminal means they were

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "app/entry_form.h"
 #include "tests/support/harness/program_driver.h"
 
 namespace lumenohm::testing {
@@ -92,7 +93,7 @@ TEST(ProgramSignalTiming, TermWhileTheResultIsDrawnStillRestores) {
     auto term = start_program();
     ASSERT_TRUE(term);
     term->send("\r");
-    ASSERT_TRUE(term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs));
+    ASSERT_TRUE(term->wait_for_row(form::kDropEntry.row, form::kDropLabel, kWaitMs));
     term->send("\r12\r\r5\r");
     term->settle(delay_ms);
     term->signal(SIGTERM);
@@ -145,7 +146,7 @@ TEST_P(ProgramSuspend, GivesTheTerminalBackAndRedrawsTheSameScreen) {
         [&] { return term->screen().cell(kSupplyRow, kSupplyColumn + 2).text == "3"; },
         kWaitMs));
     term->send("\r");
-    EXPECT_TRUE(term->wait_for_row(11, " Maximum LED current(in amps)=", kWaitMs));
+    EXPECT_TRUE(term->wait_for_row(form::kCurrentEntry.row, form::kCurrentLabel, kWaitMs));
   } else {
     term->send("n");
     expect_ended_restored(*term, exit_code(0));
@@ -223,15 +224,15 @@ TEST(ProgramResize, HalfTypedEntryAndPanelSurviveTheRedraw) {
   vt.feed("\x1b[H\x1b[2J");
   ASSERT_TRUE(term->wait_frame(
       [&] {
-        return vt.row_text(kSupplyRow).find(" Applied voltage(in volts)=") != std::string::npos &&
+        return vt.row_text(kSupplyRow).find(form::kSupplyLabel) != std::string::npos &&
                vt.cell(kSupplyRow, kSupplyColumn).text == "1" &&
                vt.cell(kSupplyRow, kSupplyColumn + 1).text == "2";
       },
       kWaitMs))
       << vt.row_text(kSupplyRow);
-  EXPECT_NE(vt.row_text(6).find(" LED voltage drop(in volts)="), std::string::npos);
+  EXPECT_NE(vt.row_text(form::kDropEntry.row).find(form::kDropLabel), std::string::npos);
   EXPECT_NE(vt.row_text(6).find("1.8"), std::string::npos);
-  EXPECT_NE(vt.row_text(25).find("Provide the required parameters"), std::string::npos);
+  EXPECT_NE(vt.row_text(25).find(form::kInstructions), std::string::npos);
   EXPECT_EQ(vt.cursor_row(), kSupplyRow);
   EXPECT_EQ(vt.cursor_column(), kSupplyColumn + 2);
   // The entry goes on where it was.
@@ -265,7 +266,7 @@ TEST(ProgramResize, ResultTextSurvivesGrowingShrinkingAndGrowingAgain) {
   EXPECT_TRUE(term->wait_for(result_shown, kWaitMs)) << vt.row_text(7);
   // And the prompt still answers.
   term->send("y");
-  EXPECT_TRUE(term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs));
+  EXPECT_TRUE(term->wait_for_row(form::kDropEntry.row, form::kDropLabel, kWaitMs));
 }
 
 TEST(ProgramResize, TooSmallAtStartShowsTheNoticeUntilEnlarged) {

@@ -14,8 +14,12 @@
 #include <iterator>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
+#include "app/entry_form.h"
+#include "calc/tolerance_series.h"
 #include "tests/support/fakes/temp_dir.h"
 #include "tests/support/harness/program_driver.h"
 
@@ -24,7 +28,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kTables[] = {"1RESARY.DAT", "5RESARY.DAT", "10RESARY.DAT"};
+// Every table file the program ships.
+const std::vector<std::string>& tables() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const ToleranceSeries* row : table_rows()) n.emplace_back(row->file_name);
+    return n;
+  }();
+  return names;
+}
 
 std::string read_bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,18 +58,18 @@ void put_record(std::string& bytes, int n, double value) {
 class ScratchInstall {
  public:
   ScratchInstall() {
-    fs::create_directories(tables());
+    fs::create_directories(table_dir());
     fs::copy_file(LUMENOHM_BINARY, binary());
-    for (const char* t : kTables)
+    for (const std::string& t : tables())
       fs::copy_file(fs::path(LUMENOHM_DATA_DIR) / "LUMOHM" / t, table(t));
   }
 
   std::string binary() const { return (dir_.path() / "lumenohm").string(); }
-  fs::path tables() const { return dir_.path() / "share" / "lumenohm" / "LUMOHM"; }
-  fs::path table(const char* name) const { return tables() / name; }
+  fs::path table_dir() const { return dir_.path() / "share" / "lumenohm" / "LUMOHM"; }
+  fs::path table(const std::string& name) const { return table_dir() / name; }
 
  private:
-  TempDir dir_{"lumenohm-faults"};
+  ScratchDir dir_{"lumenohm-faults"};
 };
 
 struct Breakage {
@@ -91,6 +103,13 @@ const Breakage kBreakages[] = {
        fs::create_directory(t);
      },
      "not a regular file"},
+    // Whole records, ascending, but ending at 27 ohms (10 %) or below: a lookup past the end
+    // would give the last value for a resistance far above it.
+    {"CutShort", [](const fs::path& t) { write_bytes(t, read_bytes(t).substr(0, 240)); },
+     "stops short"},
+    // Sparse: refused by its size, before anything is read.
+    {"Huge", [](const fs::path& t) { fs::resize_file(t, std::uintmax_t{100} << 30); },
+     "is too large"},
     // Opening a FIFO for reading would wait for a writer for ever.
     {"Fifo",
      [](const fs::path& t) {
@@ -106,7 +125,7 @@ class BrokenTable : public ::testing::TestWithParam<TableCase> {};
 
 TEST_P(BrokenTable, IsNamedOnOneLineAndTheTerminalIsLeftAlone) {
   const Breakage& breakage = kBreakages[std::get<0>(GetParam())];
-  const char* table = kTables[std::get<1>(GetParam())];
+  const std::string& table = tables()[static_cast<std::size_t>(std::get<1>(GetParam()))];
   ScratchInstall install;
   breakage.apply(install.table(table));
   const std::string dos_name = std::string("C:\\LUMOHM\\") + table;
@@ -135,18 +154,25 @@ TEST_P(BrokenTable, IsNamedOnOneLineAndTheTerminalIsLeftAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Program, BrokenTable,
     ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kBreakages))),
-                       ::testing::Range(0, 3)),
+                       ::testing::Range(0, static_cast<int>(tables().size()))),
     [](const ::testing::TestParamInfo<TableCase>& p) {
-      std::string table = kTables[std::get<1>(p.param)];
+      const std::string& table = tables()[static_cast<std::size_t>(std::get<1>(p.param))];
       return kBreakages[std::get<0>(p.param)].name + std::string("_") +
              table.substr(0, table.find('.'));
     });
 
+const Breakage& breakage_named(std::string_view name) {
+  for (const Breakage& b : kBreakages) {
+    if (b.name == name) return b;
+  }
+  throw std::logic_error("no breakage " + std::string(name));
+}
+
 // A table that breaks while the program runs: the lookup reads it afresh each time.
 struct LateCase {
   const char* table;
-  const char* keys;  // from the first field: the tolerance picks the table
-  int breakage;      // in kBreakages
+  const char* keys;      // from the first field: the tolerance picks the table
+  const char* breakage;  // its name in kBreakages
 };
 void PrintTo(const LateCase& c, std::ostream* os) { *os << c.table; }
 
@@ -154,12 +180,12 @@ class TableBrokenWhileRunning : public ::testing::TestWithParam<LateCase> {};
 
 TEST_P(TableBrokenWhileRunning, EndsWithTheTerminalRestoredAndTheTableNamed) {
   const LateCase& c = GetParam();
-  const Breakage& breakage = kBreakages[c.breakage];
+  const Breakage& breakage = breakage_named(c.breakage);
   ScratchInstall install;
   auto term = start_program(kResultRows, 80, install.binary());
   ASSERT_TRUE(term);
   term->send("\r");
-  ASSERT_TRUE(term->wait_for_row(6, " LED voltage drop(in volts)=", kWaitMs));
+  ASSERT_TRUE(term->wait_for_row(form::kDropEntry.row, form::kDropLabel, kWaitMs));
   breakage.apply(install.table(c.table));
   term->send(c.keys);
   ASSERT_TRUE(term->wait_exit(kWaitMs)) << "still running: " << screen_words(term->screen());
@@ -171,13 +197,14 @@ TEST_P(TableBrokenWhileRunning, EndsWithTheTerminalRestoredAndTheTableNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Program, TableBrokenWhileRunning,
-    ::testing::Values(LateCase{"10RESARY.DAT", "\r12\r\r\r", 0},    // missing
-                      LateCase{"5RESARY.DAT", "\r12\r\r5\r", 2},     // 12 bytes
-                      LateCase{"1RESARY.DAT", "\r12\r\r1\r", 4}),    // a NaN
+    ::testing::Values(LateCase{"10RESARY.DAT", "\r12\r\r\r", "Missing"},
+                      LateCase{"5RESARY.DAT", "\r12\r\r5\r", "TwelveBytes"},
+                      LateCase{"1RESARY.DAT", "\r12\r\r1\r", "NanRecord"},
+                      // 12 V needs 600 ohms; the table now ends at 27.
+                      LateCase{"10RESARY.DAT", "\r12\r\r\r", "CutShort"}),
     [](const ::testing::TestParamInfo<LateCase>& p) {
       const std::string table = p.param.table;
-      return kBreakages[p.param.breakage].name + std::string("_") +
-             table.substr(0, table.find('.'));
+      return std::string(p.param.breakage) + "_" + table.substr(0, table.find('.'));
     });
 
 }  // namespace

@@ -107,7 +107,7 @@ class WindowE2eTest : public ::testing::Test {
 
   std::optional<testing::VirtualDisplay> display_;
   // Its own files: tests that run at the same time must not share them.
-  testing::TempDir temp_{"window-e2e"};
+  testing::ScratchDir temp_{"window-e2e"};
   std::string output_ = (temp_.path() / "output.txt").string();
 };
 
@@ -214,7 +214,7 @@ TEST_F(WindowE2eTest, DestroyedFromOutsideItSaysSoInOneLineAndEnds) {
 }
 
 TEST(WindowWithoutDisplay, SaysSoAndEnds) {
-  const testing::TempDir temp("window-no-display");
+  const testing::ScratchDir temp("window-no-display");
   const std::string output = (temp.path() / "output.txt").string();
   Child program({LUMENOHM_BINARY, "--window"}, {"DISPLAY=", "WAYLAND_DISPLAY="}, -1, output);
   EXPECT_EQ(program.wait_exit(10s), 2);
@@ -250,7 +250,7 @@ TEST(WindowWithoutDisplay, ADisplayThatCannotBeOpenedIsNamedInOneLineAndEnds) {
              {},
              {"DISPLAY=" + x, "WAYLAND_DISPLAY=" + wayland},
              "DISPLAY=" + x + ", WAYLAND_DISPLAY=" + wayland}}) {
-    const testing::TempDir temp("window-stale-display");
+    const testing::ScratchDir temp("window-stale-display");
     const std::string output = (temp.path() / "output.txt").string();
     std::vector<std::string> argv{LUMENOHM_BINARY};
     argv.insert(argv.end(), c.args.begin(), c.args.end());

@@ -1,9 +1,9 @@
 #pragma once
 // For tests: a temporary data directory with a LUMOHM folder for fixture table files. It is
 // the program's data directory while the object lives.
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/tolerance_series.h"
 #include "platform/dos_file.h"
 #include "tests/support/fakes/temp_dir.h"
 
@@ -32,7 +33,8 @@ class TableFixtureDir {
   void write(std::string_view file, const std::vector<double>& values) const {
     std::string bytes;
     for (double value : values) {
-      const auto bits = std::bit_cast<std::uint64_t>(value);
+      std::uint64_t bits;
+      std::memcpy(&bits, &value, sizeof bits);
       for (int i = 0; i < 8; ++i) bytes += static_cast<char>(bits >> (8 * i) & 0xff);
     }
     write_bytes(file, bytes);
@@ -42,13 +44,13 @@ class TableFixtureDir {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write fixture " + std::string(file));
   }
-  // All three tables at once.
+  // Every table at once.
   void write_all(const std::vector<double>& values) const {
-    for (auto file : {"1RESARY.DAT", "5RESARY.DAT", "10RESARY.DAT"}) write(file, values);
+    for (const ToleranceSeries* row : table_rows()) write(row->file_name, values);
   }
 
  private:
-  TempDir root_;
+  ScratchDir root_;
 };
 
 }  // namespace lumenohm::testing

@@ -24,8 +24,9 @@ bool at_first_field(PtyTerminal& term) {
   VtScreen& vt = term.screen();
   return term.wait_frame(
       [&] {
-        return row_has(vt, 6, " LED voltage drop(in volts)=") && vt.cursor_visible() &&
-               vt.cursor_row() == 6 && vt.cursor_column() == 49;
+        return row_has(vt, form::kDropEntry.row, form::kDropLabel) && vt.cursor_visible() &&
+               vt.cursor_row() == form::kDropEntry.row &&
+               vt.cursor_column() == form::kDropEntry.column;
       },
       kWaitMs);
 }
@@ -68,7 +69,8 @@ bool go_to_half_typed_entry(PtyTerminal& term) {
   VtScreen& vt = term.screen();
   return term.wait_frame(
       [&] {
-        return row_has(vt, 6, "1.8") && row_has(vt, kSupplyRow, " Applied voltage(in volts)=") &&
+        return row_has(vt, form::kDropEntry.row, form::kDropDefault) &&
+               row_has(vt, kSupplyRow, form::kSupplyLabel) &&
                vt.cell(kSupplyRow, kSupplyColumn).text == "1" &&
                vt.cell(kSupplyRow, kSupplyColumn + 1).text == "2" &&
                vt.cursor_row() == kSupplyRow && vt.cursor_column() == kSupplyColumn + 2;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/entry_form.h"
 #include "tests/support/harness/pty_terminal.h"
 
 namespace lumenohm::testing {
@@ -35,8 +36,8 @@ bool go_to_prompt(PtyTerminal& term);
 bool go_to(PtyTerminal& term, Stage stage);
 
 // Where the applied-voltage entry is read, and the rows the result panel uses.
-inline constexpr int kSupplyRow = 9;
-inline constexpr int kSupplyColumn = 48;
+inline constexpr int kSupplyRow = form::kSupplyEntry.row;
+inline constexpr int kSupplyColumn = form::kSupplyEntry.column;
 inline constexpr int kPromptRow = 28;
 
 // A process's state letter from /proc ('T' stopped, 'Z' ended but not reaped), '?' if gone.
