@@ -21,6 +21,9 @@ namespace lumenohm {
 
 namespace {
 
+constexpr std::uint8_t kCtrlC = 3;
+constexpr int kInterruptedStatus = 128 + 2;  // as SIGINT ends it
+
 // XTWINOPS: resize the text area to rows x columns.
 std::string resize_request(int rows, int columns) {
   return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
@@ -29,7 +32,14 @@ std::string resize_request(int rows, int columns) {
 std::string size_notice(int need_rows, TerminalSize size) {
   return "lumenohm needs a terminal of at least " + std::to_string(kColumns) + "x" +
          std::to_string(need_rows) + "; this one is " + std::to_string(size.columns) + "x" +
-         std::to_string(size.rows) + ". Please enlarge it.";
+         std::to_string(size.rows) + ". Please enlarge it. Ctrl+C ends the program.";
+}
+
+// Below half its size the picture's text is no longer legible: an image needs the rows for
+// 320x240 pixels, and the last row, which an image must not reach (it would scroll).
+int image_rows_needed(CellPixels cell) {
+  const int height = cell.height > 0 ? cell.height : kCellHeight;
+  return (kHeight / 2 + height - 1) / height + 1;
 }
 
 // Whether out holds a string sequence (DCS, APC, OSC, PM, SOS) that a cut would leave open.
@@ -104,27 +114,33 @@ void TerminalDevice::draw() {
   if (changed) {
     const Screen& screen = shown_;
     const bool image = screen.mode() == kGraphicsMode && graphics_.form != GraphicsForm::kCells;
-    const int need_rows = image ? kTextRows : screen.rows();
-    const bool too_small = size_.rows > 0 && size_.columns > 0 &&
-                           (size_.rows < need_rows || size_.columns < kColumns);
+    // 7-bit output has bytes for the 7-bit cell form only, whatever the terminal could draw.
+    Frame frame = frame_from_screen(
+        screen, image ? PictureCells::kBlank : PictureCells::kCharacters,
+        renderer_.charset() == Charset::kSevenBit ? CellGlyphs::kSevenBit : graphics_.glyphs);
+    const bool size_known = size_.rows > 0 && size_.columns > 0;
+    std::optional<std::vector<int>> rows;
+    if (size_known && size_.rows < frame.rows) rows = rows_to_show(frame, size_.rows);
+    const int need_rows =
+        image ? std::max(image_rows_needed(cell_pixels(size_, graphics_.cell)), fewest_rows(frame))
+              : fewest_rows(frame);
+    const bool too_small = size_known && (size_.columns < kColumns || size_.rows < need_rows);
     if (too_small) {
       remove_image(out);
-      request_size(need_rows, out);
+      request_size(image ? kTextRows : screen.rows(), out);
       // Drawn once per size: the screen may go on changing behind it.
       if (!notice_shown_ || notice_size_.rows != size_.rows ||
-          notice_size_.columns != size_.columns)
+          notice_size_.columns != size_.columns || notice_rows_ != need_rows)
         renderer_.render_notice(size_notice(need_rows, size_), size_.columns, size_.rows, out);
       notice_shown_ = true;
       notice_size_ = size_;
+      notice_rows_ = need_rows;
       keys_.clear();  // typed at a screen the user could not see
     } else {
       if (notice_shown_) renderer_.invalidate();
       notice_shown_ = false;
       if (!image) remove_image(out);
-      // 7-bit output has bytes for the 7-bit cell form only, whatever the terminal could draw.
-      const Frame frame = frame_from_screen(
-          screen, image ? PictureCells::kBlank : PictureCells::kCharacters,
-          renderer_.charset() == Charset::kSevenBit ? CellGlyphs::kSevenBit : graphics_.glyphs);
+      if (rows) frame = frame_rows(frame, *rows);
       // A full redraw clears the terminal, and a sixel image with it.
       if (renderer_.redraws_all(frame)) image_raster_.clear();
       renderer_.render(frame, out);
@@ -257,11 +273,21 @@ bool TerminalDevice::read_input(int wait_ms, std::int64_t& now) {
     std::vector<Key> decoded;
     decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now, decoded,
                   &replies_);
-    if (!notice_shown_) keys_.insert(keys_.end(), decoded.begin(), decoded.end());
+    take_keys(decoded);
     return true;
   }
   return !((n == 0 && (p.revents & (POLLHUP | POLLERR))) ||
            (n < 0 && errno != EINTR && errno != EAGAIN));
+}
+
+void TerminalDevice::take_keys(const std::vector<Key>& decoded) {
+  if (!notice_shown_) {
+    keys_.insert(keys_.end(), decoded.begin(), decoded.end());
+    return;
+  }
+  // The notice says Ctrl+C ends the program; it does so even where it comes as a byte.
+  for (const Key& key : decoded)
+    if (key == char_key(kCtrlC)) throw ProgramExit{kInterruptedStatus};
 }
 
 void TerminalDevice::wait_for_answers() {
@@ -312,7 +338,7 @@ std::optional<Key> TerminalDevice::read_key(int timeout_ms) {
       if (keys_.empty() && timeout_ms >= 0 && now - start >= timeout_ms) return std::nullopt;
     } else if (ready == 0) {
       decoder_.advance(now, decoded);
-      if (!notice_shown_) keys_.insert(keys_.end(), decoded.begin(), decoded.end());
+      take_keys(decoded);
       if (decoded.empty() && keys_.empty() && timeout_ms >= 0 && now - start >= timeout_ms)
         return std::nullopt;
       decoded.clear();

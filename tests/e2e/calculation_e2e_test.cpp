@@ -251,8 +251,8 @@ TEST_F(Calculation, PictureComesBackAfterResizeAndSuspend) {
   finish_form(true);
   VtScreen& vt = term_->screen();
   const std::string picture_row = vt.row_text(14);  // the LED
-  term_->resize(25, 80);
-  ASSERT_TRUE(term_->wait_for_row(1, "at least 80x30; this one is 80x25", kWaitMs))
+  term_->resize(15, 80);
+  ASSERT_TRUE(term_->wait_for_row(1, "lumenohm needs a terminal of at least 80x", kWaitMs))
       << vt.row_text(1);
   term_->resize(30, 80);
   ASSERT_TRUE(term_->wait_for_row(28, " Do you wish to do another Y/N ", kWaitMs));
