@@ -22,6 +22,7 @@ namespace lumenohm {
 namespace {
 
 constexpr std::uint8_t kCtrlC = 3;
+constexpr std::string_view kClearAndHome = "\x1b[0m\x1b[H\x1b[2J";
 constexpr int kInterruptedStatus = 128 + 2;  // as SIGINT ends it
 
 // XTWINOPS: resize the text area to rows x columns.
@@ -63,6 +64,7 @@ void TerminalDevice::ask_terminal(const TerminalFacts& facts) {
   facts_ = facts;
   asked_ = true;
   graphics_ = graphics_from_probe(probe_, size_, facts_);
+  renderer_.set_cursor_restore(cursor_restore(probe_, facts_));
   publish_exit_bytes();
   std::string out = probe_query(probe_questions(facts_));
   write_out(out);
@@ -80,6 +82,12 @@ void TerminalDevice::publish_exit_bytes() {
   if (graphics_.form == GraphicsForm::kKitty) bytes += kitty_erase();
   if (requested_size_.rows > 0)
     bytes += resize_request(original_size_.rows, original_size_.columns);
+  bytes += renderer_.cursor_restore_bytes();
+  // Without an alternate screen the last frame would stay, the cursor wherever it was.
+  if (has_shown_ && asked_ && !uses_alt_screen(probe_, facts_)) bytes += kClearAndHome;
+  if (published_ && bytes == published_bytes_) return;
+  published_ = true;
+  published_bytes_ = bytes;
   hooks_.exit_bytes(bytes);
 }
 
@@ -147,6 +155,8 @@ void TerminalDevice::draw() {
       if (image && (!image_shown_ || image_raster_ != screen.raster())) show_image(screen, out);
     }
   }
+  // Before the frame goes out: a way out while it is written gives back what it changes.
+  publish_exit_bytes();
   write_out(out);
 }
 
@@ -243,7 +253,15 @@ void TerminalDevice::take_replies() {
   if (!taken || !asked_) return;
   const TerminalGraphics graphics = graphics_from_probe(probe_, size_, facts_);
   const ColourMode mode = colour_mode_from_probe(probe_, facts_);
-  if (graphics == graphics_ && mode == mode_) return;
+  const CursorRestore restore = cursor_restore(probe_, facts_);
+  const bool cursor_news = restore != cursor_restore_;
+  cursor_restore_ = restore;
+  renderer_.set_cursor_restore(restore);
+  publish_exit_bytes();
+  if (graphics == graphics_ && mode == mode_) {
+    if (cursor_news) redraw_ = true, draw();  // the cursor's colour may be drawn now
+    return;
+  }
   if (const std::string note = refused_form_note(probe_, facts_);
       !note.empty() && std::find(notes_.begin(), notes_.end(), note) == notes_.end())
     notes_.push_back(note);

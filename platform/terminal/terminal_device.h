@@ -38,8 +38,10 @@ class TerminalDevice : public Device {
   void ask_terminal(const TerminalFacts& facts);
 
   // What the device wants written on every way out before the terminal is restored, each
-  // time it changes (the kitty image erase, the window's size given back), and whether a
-  // string sequence is being written, which a way out in the middle must end.
+  // time it changes (the kitty image erase, the window's size given back, the cursor's
+  // style and colour as the terminal had them, the screen cleared where there was no
+  // alternate screen), and whether a string sequence is being written, which a way out in
+  // the middle must end.
   struct ExitHooks {
     std::function<void(std::string_view)> exit_bytes;
     std::function<void(bool)> string_open;
@@ -122,6 +124,9 @@ class TerminalDevice : public Device {
   TerminalSize original_size_;
   bool grown_ = false;  // the terminal took the size asked for
   ExitHooks hooks_;
+  bool published_ = false;
+  std::string published_bytes_;
+  CursorRestore cursor_restore_;
   // An image may be on the terminal, and the raster it shows (empty: resend it).
   bool image_shown_ = false;
   std::vector<std::uint8_t> image_raster_;

@@ -621,6 +621,46 @@ TEST_F(ProbingDevice, AnswersOwedAtTheEndAreReadNotLeftToTheShell) {
   EXPECT_LT(Clock::now() - asked_at_, std::chrono::milliseconds(kProbeTimeoutMs - 20));
 }
 
+// What the way out gives back follows what the terminal said it had: its cursor style and
+// colour, and a cleared screen where the alternate screen did not take (GNU screen).
+TEST_F(ProbingDevice, TheWayOutGivesBackWhatTheTerminalSaidItHad) {
+  struct Case {
+    const char* what;
+    bool gnu_screen;
+    const char* answers;
+    const char* exit_bytes;  // at the end, once the cursor was shown
+    bool colour_set;         // the cursor's colour was changed meanwhile
+  };
+  const Case cases[] = {
+      {"xterm", false, "\x1bP1$r2 q\x1b\\\x1b]12;rgb:0000/0000/0000\x1b\\\x1b[?1049;1$y\x1b[?64;22c",
+       "\x1b[2 q\x1b]12;rgb:0000/0000/0000\x1b\\", true},
+      {"rxvt-unicode: neither style nor colour told", false, "\x1b[?1049;1$y\x1b[?1;2c",
+       "\x1b[2 q", false},
+      {"an alternate screen refused", false, "\x1b[?1049;2$y\x1b[?1;2c",
+       "\x1b[2 q\x1b[0m\x1b[H\x1b[2J", false},
+      {"GNU screen, which does not answer", true, "\x1b[?1;2c", "\x1b[2 q\x1b[0m\x1b[H\x1b[2J",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalFacts facts;
+    facts.inside_gnu_screen = c.gnu_screen;
+    ask(facts);
+    std::string exit_bytes;
+    device_->set_exit_hooks({[&](std::string_view b) { exit_bytes = b; }, nullptr});
+    type(c.answers);
+    EXPECT_EQ(device_->read_key(50), std::nullopt);
+    Screen s;
+    s.set_cursor(3, 3);
+    s.show_cursor(true, false);
+    device_->present(s);
+    const std::string out = drain();
+    EXPECT_EQ(exit_bytes, c.exit_bytes);
+    EXPECT_EQ(out.find("\x1b]12;rgb:") != std::string::npos, c.colour_set);
+    EXPECT_EQ(out.find("\x1b]112"), std::string::npos);
+  }
+}
+
 TEST_F(ProbingDevice, KeptTrueColourSwitchesTheColoursAndRedraws) {
   TerminalFacts xterm;
   xterm.term = "xterm";

@@ -273,7 +273,7 @@ TEST_F(Fixture, NoStrayStringTerminatorAtTheEnd) {
   term_->send("q");
   ASSERT_TRUE(term_->wait_exit(kWaitMs));
   const std::string& out = term_->output();
-  const std::size_t restore = out.rfind("\x1b[0m\x1b[0 q");
+  const std::size_t restore = out.rfind("\x1b[0m\x1b[?7h");
   ASSERT_NE(restore, std::string::npos);
   ASSERT_GE(restore, 2u);
   EXPECT_NE(out.substr(restore - 2, 2), "\x1b\\") << out.substr(restore - 2);

@@ -59,6 +59,13 @@ bool take_csi(std::string_view params, char final, ProbeResult& out) {
     out.height_px = sane_size(w, h) ? h : 0;
     return true;
   }
+  if (final == 'y' && params.size() > 2 && params[0] == '?' && params.back() == '$') {
+    // DECRQM: "? mode ; value $ y"; 1 set, 3 permanently set, others not.
+    const auto n = numbers(params.substr(1, params.size() - 2));
+    if (!n || n->size() != 2 || (*n)[0] != 1049) return false;
+    out.alt_screen = (*n)[1] == 1 || (*n)[1] == 3;
+    return true;
+  }
   if (final == 'S' && !params.empty() && params[0] == '?') {
     // "? 2 ; status ; width ; height": status 0 is success; others say nothing of the size.
     const auto n = numbers(params.substr(1));
@@ -103,14 +110,31 @@ bool take_dcs(std::string_view body, ProbeResult& out) {
     if (!setting.empty() && setting.back() == 'm') {
       setting.remove_suffix(1);
       out.truecolour = keeps_true_colour(setting);
+    } else if (setting.size() == 3 && setting.substr(1) == " q" && setting[0] >= '0' &&
+               setting[0] <= '6') {
+      out.cursor_style = setting[0] - '0';
+      out.cursor_style_answered = true;
     } else if (setting.empty()) {
-      out.truecolour = false;
+      if (!out.truecolour) out.truecolour = false;
+      else out.cursor_style_answered = true;
     } else {
       return false;  // the answer to another question
     }
     return true;
   }
   return false;
+}
+
+// An OSC 12 reply's colour: "rgb:" and hex digits with slashes, nothing else.
+bool take_cursor_colour(std::string_view body, ProbeResult& out) {
+  if (body.substr(0, 3) != "12;") return false;
+  const std::string_view colour = body.substr(3);
+  if (colour.size() < 5 || colour.size() > 32 || colour.substr(0, 4) != "rgb:") return false;
+  for (char c : colour.substr(4))
+    if (!(c == '/' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+      return false;
+  out.cursor_colour = std::string(colour);
+  return true;
 }
 
 // The body of a string sequence "ESC x body ESC \", or nullopt.
@@ -129,6 +153,9 @@ std::string probe_query(const ProbeQuestions& q) {
   if (q.sixel_geometry) out += kSixelGeometryQuery;
   if (q.pixels) out += kTextAreaPixelsQuery;
   if (q.colour) out += kTrueColourQuery;
+  if (q.cursor_style) out += kCursorStyleQuery;
+  if (q.cursor_colour) out += kCursorColourQuery;
+  if (q.alt_screen) out += kAltScreenQuery;
   out += kDa1Query;
   return out;
 }
@@ -150,6 +177,14 @@ bool take_probe_reply(std::string_view reply, ProbeResult& out) {
     return true;  // any graphics reply, an error too, is a reply and not a key
   }
   if (const auto dcs = string_body(reply, 'P')) return take_dcs(*dcs, out);
+  if (reply[1] == ']') {
+    // OSC replies end with ST or, as many terminals send them, BEL.
+    std::string_view body = reply.substr(2);
+    if (body.ends_with("\x1b\\")) body.remove_suffix(2);
+    else if (body.ends_with('\a')) body.remove_suffix(1);
+    else return false;
+    return take_cursor_colour(body, out);
+  }
   return false;
 }
 

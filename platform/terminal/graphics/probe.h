@@ -19,6 +19,12 @@ inline constexpr std::string_view kTextAreaPixelsQuery = "\x1b[14t";
 // DECRQSS after a 24-bit foreground: the terminal tells which colour it kept. The last SGR
 // puts the colours back.
 inline constexpr std::string_view kTrueColourQuery = "\x1b[38;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m";
+// DECRQSS of the cursor style (DECSCUSR), to give it back at the end.
+inline constexpr std::string_view kCursorStyleQuery = "\x1bP$q q\x1b\\";
+// The cursor colour (OSC 12), to give it back at the end.
+inline constexpr std::string_view kCursorColourQuery = "\x1b]12;?\x1b\\";
+// DECRQM of the alternate screen, asked once it was switched on: whether it was.
+inline constexpr std::string_view kAltScreenQuery = "\x1b[?1049$p";
 // DA1. Terminals answer in order, so its reply comes last and marks the end of the replies.
 inline constexpr std::string_view kDa1Query = "\x1b[c";
 
@@ -28,6 +34,9 @@ struct ProbeQuestions {
   bool sixel_geometry = true;
   bool pixels = true;
   bool colour = true;
+  bool cursor_style = true;
+  bool cursor_colour = true;
+  bool alt_screen = true;
 };
 
 // The questions asked, in the order above; DA1 always, and last.
@@ -42,6 +51,13 @@ struct ProbeResult {
   int sixel_max_height = 0;
   std::string version;             // "DCS > | text ST": the text; empty when unknown
   std::optional<bool> truecolour;  // from the DECRQSS reply: the 24-bit colour was kept
+  // DECSCUSR's number (0-6) in force; nullopt when unknown. An empty DECRQSS reply answers
+  // the colour's question when that has no answer yet, else this one (asked after it).
+  std::optional<int> cursor_style;
+  bool cursor_style_answered = false;
+  // The cursor colour as OSC 12 gave it ("rgb:0000/0000/0000"); empty when unknown.
+  std::string cursor_colour;
+  std::optional<bool> alt_screen;  // the DECRQM reply for mode 1049: it is set
   bool complete = false;           // the DA1 reply has arrived: nothing more will come
   bool operator==(const ProbeResult&) const = default;
 };

@@ -62,7 +62,22 @@ TEST(TakeProbeReply, EachAnswerAndWhatIsNotOne) {
        with([](ProbeResult& r) { r.truecolour = false; })},
       {"DECRQSS, not understood", "\x1bP0$r\x1b\\", true,
        with([](ProbeResult& r) { r.truecolour = false; })},
-      {"DECRQSS of another setting", "\x1bP1$r2 q\x1b\\", false, {}},
+      {"DECRQSS of the cursor style", "\x1bP1$r2 q\x1b\\", true,
+       with([](ProbeResult& r) { r.cursor_style = 2, r.cursor_style_answered = true; })},
+      {"DECRQSS of a style past 6", "\x1bP1$r7 q\x1b\\", false, {}},
+      {"DECRQSS of another setting", "\x1bP1$r1;24r\x1b\\", false, {}},
+      {"cursor colour, ST", "\x1b]12;rgb:0000/0000/0000\x1b\\", true,
+       with([](ProbeResult& r) { r.cursor_colour = "rgb:0000/0000/0000"; })},
+      {"cursor colour, BEL", "\x1b]12;rgb:cccc/cccc/cccc\a", true,
+       with([](ProbeResult& r) { r.cursor_colour = "rgb:cccc/cccc/cccc"; })},
+      {"cursor colour that could carry a sequence", "\x1b]12;rgb:00;2;1/00/00\a", false, {}},
+      {"alternate screen set", "\x1b[?1049;1$y", true,
+       with([](ProbeResult& r) { r.alt_screen = true; })},
+      {"alternate screen reset", "\x1b[?1049;2$y", true,
+       with([](ProbeResult& r) { r.alt_screen = false; })},
+      {"alternate screen unknown", "\x1b[?1049;0$y", true,
+       with([](ProbeResult& r) { r.alt_screen = false; })},
+      {"another mode", "\x1b[?25;1$y", false, {}},
       {"a key", "\x1b[A", false, {}},
       {"cursor position report", "\x1b[12;40R", false, {}},
       {"an OSC", "\x1b]11;rgb:0000/0000/0000\x1b\\", false, {}},
@@ -72,6 +87,16 @@ TEST(TakeProbeReply, EachAnswerAndWhatIsNotOne) {
     EXPECT_EQ(take_probe_reply(c.reply, r), c.taken) << c.name;
     EXPECT_EQ(r, c.want) << c.name;
   }
+}
+
+// Both DECRQSS questions may get the empty "not understood" reply: colour's first.
+TEST(TakeProbeReply, EmptyDecrqssAnswersTheQuestionsInOrder) {
+  ProbeResult r;
+  EXPECT_TRUE(take_probe_reply("\x1bP1$r0;38:2::1:2:3m\x1b\\", r));
+  EXPECT_TRUE(take_probe_reply("\x1bP0$r\x1b\\", r));
+  EXPECT_EQ(r.truecolour, true);
+  EXPECT_TRUE(r.cursor_style_answered);
+  EXPECT_EQ(r.cursor_style, std::nullopt);
 }
 
 TEST(TakeProbeReply, AnswersAddUp) {
