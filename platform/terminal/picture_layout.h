@@ -25,6 +25,7 @@ struct TerminalGraphics {
   // The largest sixel image the terminal takes (XTSMGRAPHICS); 1000x1000 where it does not say.
   PixelArea sixel_max{1000, 1000};
   CellGlyphs glyphs = CellGlyphs::kBlocks;  // for the cell form
+  bool kitty_png = false;                   // kitty images as PNG, which the terminal takes
   bool operator==(const TerminalGraphics&) const = default;
 };
 

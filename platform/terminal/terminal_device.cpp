@@ -186,8 +186,9 @@ void TerminalDevice::show_image(const Screen& screen, std::string& out) {
         on_canvas({picture, layout.picture.width, layout.picture.height}, layout.image.width,
                   layout.image.height);
     if (image_shown_) out += kitty_erase();  // a placement of the last picture would stay
+    const KittyFormat format = graphics_.kitty_png ? KittyFormat::kPng : KittyFormat::kRgb;
     out += kitty_image({image, layout.image.width, layout.image.height}, layout.span.columns,
-                       layout.span.rows);
+                       layout.span.rows, format);
   } else {
     const PixelArea size = sixel_picture(size_, cell, graphics_.sixel_max);
     const std::vector<std::uint8_t> picture =

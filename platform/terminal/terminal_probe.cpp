@@ -97,6 +97,7 @@ TerminalGraphics graphics_from_probe(const ProbeResult& probe, TerminalSize size
   if (probe.width_px > 0 && probe.height_px > 0 && size.columns > 0 && size.rows > 0)
     g.cell = {probe.width_px / size.columns, probe.height_px / size.rows};
   else g.cell = cell_pixels(size, {});
+  g.kitty_png = probe.kitty_png;
   g.sixel_max = probe.sixel_max_width > 0 ? PixelArea{probe.sixel_max_width, probe.sixel_max_height}
                                           : kDefaultSixelMax;
   if (!facts.utf8) g.glyphs = CellGlyphs::kSevenBit;

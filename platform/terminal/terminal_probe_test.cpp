@@ -19,7 +19,7 @@ struct FakeTerminal {
 
   std::string answer(std::string_view asked) const {
     const std::pair<std::string_view, std::string> known[] = {
-        {kKittyQuery, kitty ? "\x1b_Gi=31;OK\x1b\\" : ""},
+        {kKittyQuery, kitty ? "\x1b_Gi=31;OK\x1b\\\x1b_Gi=32;OK\x1b\\" : ""},
         {kVersionQuery, answers_version ? "\x1bP>|foot(1.13.1)\x1b\\" : ""},
         {kSixelGeometryQuery, "\x1b[?2;0;1000;800S"},
         {kTextAreaPixelsQuery, "\x1b[4;600;800t"},
@@ -68,7 +68,7 @@ TEST(ProbeQuestions, AnsweredInOrderTheyGiveEverythingBeforeDa1) {
   const Taken t = take_all(foot.answer(probe_query(probe_questions({}))));
   EXPECT_TRUE(t.complete_only_at_the_end);
   ProbeResult want;
-  want.kitty = want.sixel = want.complete = true;
+  want.kitty = want.kitty_png = want.sixel = want.complete = true;
   want.width_px = 800;
   want.height_px = 600;
   want.sixel_max_width = 1000;

@@ -45,6 +45,9 @@ std::string answering(std::string_view replies, const char* instead_of_da1) {
 std::string kitty_answers(std::string_view replies) {
   return answering(replies, "\x1b_Gi=31;OK\x1b\\\x1b[4;600;800t\x1b[?62;22c");
 }
+std::string kitty_png_answers(std::string_view replies) {
+  return answering(replies, "\x1b_Gi=31;OK\x1b\\\x1b_Gi=32;OK\x1b\\\x1b[4;600;800t\x1b[?62;22c");
+}
 std::string sixel_answers(std::string_view replies) {
   return answering(replies, "\x1b[4;600;800t\x1b[?62;4;22c");
 }
@@ -349,7 +352,10 @@ INSTANTIATE_TEST_SUITE_P(
     Program, ImageForm,
     // 80x30 cells of 10x20: kitty gets the picture at the cells' own 800x600, sixel the
     // largest 4:3 size within 800x580 (the last row stays free).
-    ::testing::Values(ImageCase{"kitty", kitty_answers, nullptr,
+    // Kitty as PNG where the terminal takes it, else as RGB.
+    ::testing::Values(ImageCase{"kitty", kitty_png_answers, nullptr, "\x1b_Ga=T,f=100",
+                                ",i=7,c=80,r=30,C=1,"},
+                      ImageCase{"kitty_rgb", kitty_answers, nullptr,
                                 "\x1b_Ga=T,f=24,o=z,s=800,v=600", ",i=7,c=80,r=30,C=1,"},
                       ImageCase{"sixel", sixel_answers, nullptr, "\x1bP0;1;0q",
                                 "\"1;1;772;579"},

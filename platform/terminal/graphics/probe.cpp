@@ -28,13 +28,14 @@ std::optional<std::vector<int>> numbers(std::string_view s, std::string_view sep
 
 bool sane_size(int w, int h) { return w > 0 && h > 0 && w <= kMaxPixels && h <= kMaxPixels; }
 
-bool kitty_ok(std::string_view body) {  // body: what lies between "ESC _ G" and "ESC \"
+// body: what lies between "ESC _ G" and "ESC \"; whether it says OK to the query of this id.
+bool kitty_ok(std::string_view body, std::string_view id) {
   const std::size_t semi = body.find(';');
   if (semi == std::string_view::npos || body.substr(semi + 1) != "OK") return false;
   std::string_view keys = body.substr(0, semi);
   while (!keys.empty()) {
     const std::size_t comma = keys.find(',');
-    if (keys.substr(0, comma) == "i=31") return true;
+    if (keys.substr(0, comma) == id) return true;
     keys = comma == std::string_view::npos ? std::string_view{} : keys.substr(comma + 1);
   }
   return false;
@@ -173,7 +174,8 @@ bool take_probe_reply(std::string_view reply, ProbeResult& out) {
     if (apc->empty() || apc->front() != 'G') return false;
     for (char c : *apc)
       if (c < 0x20 || c > 0x7e) return false;
-    if (kitty_ok(apc->substr(1))) out.kitty = true;
+    if (kitty_ok(apc->substr(1), "i=31")) out.kitty = true;
+    if (kitty_ok(apc->substr(1), "i=32")) out.kitty_png = true;
     return true;  // any graphics reply, an error too, is a reply and not a key
   }
   if (const auto dcs = string_body(reply, 'P')) return take_dcs(*dcs, out);

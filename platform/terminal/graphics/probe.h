@@ -8,8 +8,12 @@
 
 namespace lumenohm {
 
-// A kitty graphics query (id 31): answered only by terminals that show kitty images.
-inline constexpr std::string_view kKittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+// A kitty graphics query (id 31): answered only by terminals that show kitty images. Then
+// one with a 1x1 PNG (id 32): answered OK by those that take PNG.
+inline constexpr std::string_view kKittyQuery =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+    "\x1b_Gi=32,a=q,t=d,f=100;iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR42mNgYGAAAAAE"
+    "AAHI6uv5AAAAAElFTkSuQmCC\x1b\\";
 // XTVERSION: the terminal's name and version.
 inline constexpr std::string_view kVersionQuery = "\x1b[>q";
 // XTSMGRAPHICS: the largest sixel image the terminal takes.
@@ -43,7 +47,8 @@ struct ProbeQuestions {
 std::string probe_query(const ProbeQuestions& questions);
 
 struct ProbeResult {
-  bool kitty = false;  // "ESC _ G i=31;OK ESC \"
+  bool kitty = false;      // "ESC _ G i=31;OK ESC \"
+  bool kitty_png = false;  // "ESC _ G i=32;OK ESC \"
   bool sixel = false;  // the DA1 reply lists attribute 4
   int width_px = 0;    // from "CSI 4 ; height ; width t"; 0 when unknown
   int height_px = 0;
