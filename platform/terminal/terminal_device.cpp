@@ -83,6 +83,7 @@ void TerminalDevice::publish_exit_bytes() {
   if (requested_size_.rows > 0)
     bytes += resize_request(original_size_.rows, original_size_.columns);
   bytes += renderer_.cursor_restore_bytes();
+  bytes += sixel_mode_restore_;
   // Without an alternate screen the last frame would stay, the cursor wherever it was.
   if (has_shown_ && asked_ && !uses_alt_screen(probe_, facts_)) bytes += kClearAndHome;
   if (published_ && bytes == published_bytes_) return;
@@ -190,7 +191,16 @@ void TerminalDevice::show_image(const Screen& screen, std::string& out) {
     out += kitty_image({image, layout.image.width, layout.image.height}, layout.span.columns,
                        layout.span.rows, format);
   } else {
-    const PixelArea size = sixel_picture(size_, cell, graphics_.sixel_max);
+    // Where the terminal said how to keep the image from scrolling, it may take the last
+    // row too: the whole 640x480 on 80x30 cells of 8x16.
+    const bool scrolls = graphics_.sixel_no_scrolling.empty();
+    if (!scrolls && sixel_mode_restore_.empty()) {
+      out += graphics_.sixel_no_scrolling;
+      sixel_mode_restore_ = graphics_.sixel_no_scrolling;
+      sixel_mode_restore_.back() = sixel_mode_restore_.back() == 'h' ? 'l' : 'h';
+      publish_exit_bytes();
+    }
+    const PixelArea size = sixel_picture(size_, cell, graphics_.sixel_max, scrolls);
     const std::vector<std::uint8_t> picture =
         scale_picture(raster_view(screen), size.width, size.height);
     out += sixel_image({picture, size.width, size.height});
@@ -224,8 +234,12 @@ void TerminalDevice::handle_wake() {
         size_ = query_terminal_size(out_fd_);
         redraw = true;
       }
-      // The stop gave the user their size back: ask again should it be too small.
-      if (events[i] == kWakeResumed) requested_size_ = {}, grown_ = false;
+      // The stop gave the user their size back (ask again should it be too small) and the
+      // sixel display mode.
+      if (events[i] == kWakeResumed) {
+        requested_size_ = {}, grown_ = false;
+        sixel_mode_restore_.clear();
+      }
     }
   }
   if (!redraw) return;

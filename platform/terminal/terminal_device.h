@@ -127,6 +127,7 @@ class TerminalDevice : public Device {
   bool published_ = false;
   std::string published_bytes_;
   CursorRestore cursor_restore_;
+  std::string sixel_mode_restore_;  // gives back the sixel display mode, once it was changed
   // An image may be on the terminal, and the raster it shows (empty: resend it).
   bool image_shown_ = false;
   std::vector<std::uint8_t> image_raster_;

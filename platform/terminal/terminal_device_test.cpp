@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -658,6 +659,47 @@ TEST_F(ProbingDevice, TheWayOutGivesBackWhatTheTerminalSaidItHad) {
     EXPECT_EQ(exit_bytes, c.exit_bytes);
     EXPECT_EQ(out.find("\x1b]12;rgb:") != std::string::npos, c.colour_set);
     EXPECT_EQ(out.find("\x1b]112"), std::string::npos);
+  }
+}
+
+// 80x30 cells of 8x16 hold the whole 640x480 picture only with the last row: where the
+// terminal's DECRQM answer tells how to keep sixel from scrolling, it gets it.
+TEST_F(ProbingDevice, SixelTakesTheLastRowWhereItNeedNotScroll) {
+  struct Case {
+    const char* what;
+    const char* mode_answer;
+    const char* set;      // sent before the image
+    const char* give_back;  // in the exit bytes
+    const char* size;
+  };
+  const Case cases[] = {
+      {"reset while scrolling (xterm)", "\x1b[?80;2$y", "\x1b[?80h", "\x1b[?80l", "\"1;1;640;480"},
+      {"set while scrolling", "\x1b[?80;1$y", "\x1b[?80l", "\x1b[?80h", "\"1;1;640;480"},
+      {"no answer: the last row stays free", "", "", "", "\"1;1;616;462"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart({}, kGraphicsRows, kColumns);
+    ask();
+    std::string exit_bytes;
+    device_->set_exit_hooks({[&](std::string_view b) { exit_bytes = b; }, nullptr});
+    type(std::string("\x1b[4;480;640t") + c.mode_answer + "\x1b[?62;4;22c");
+    EXPECT_EQ(device_->read_key(50), std::nullopt);
+    ASSERT_EQ(device_->graphics().form, GraphicsForm::kSixel);
+    device_->present(picture());
+    const std::string out = drain();
+    const std::size_t image = out.find("\x1bP0;1;0q");
+    ASSERT_NE(image, std::string::npos);
+    EXPECT_EQ(out.compare(image + 8, std::strlen(c.size), c.size), 0)
+        << ::testing::PrintToString(out.substr(image, 30));
+    if (*c.set) {
+      EXPECT_LT(out.find(c.set), image);
+      EXPECT_NE(exit_bytes.find(c.give_back), std::string::npos);
+    } else {
+      EXPECT_EQ(out.find("\x1b[?80h"), std::string::npos);
+      EXPECT_EQ(out.find("\x1b[?80l"), std::string::npos);
+      EXPECT_EQ(exit_bytes.find("\x1b[?80"), std::string::npos);
+    }
   }
 }
 

@@ -79,7 +79,7 @@ std::optional<CellGlyphs> forced_cell_glyphs(const char* value) {
 
 ProbeQuestions probe_questions(const TerminalFacts& facts) {
   if (facts.inside_tmux) {
-    ProbeQuestions q{false, false, false, false, false, false, true, false};
+    ProbeQuestions q{false, false, false, false, false, false, true, false, false};
     return q;
   }
   return {};
@@ -98,6 +98,9 @@ TerminalGraphics graphics_from_probe(const ProbeResult& probe, TerminalSize size
     g.cell = {probe.width_px / size.columns, probe.height_px / size.rows};
   else g.cell = cell_pixels(size, {});
   g.kitty_png = probe.kitty_png;
+  // Every terminal starts with sixel scrolling on: the other state of the mode turns it off.
+  if (probe.sixel_display_mode == 2) g.sixel_no_scrolling = "\x1b[?80h";
+  if (probe.sixel_display_mode == 1) g.sixel_no_scrolling = "\x1b[?80l";
   g.sixel_max = probe.sixel_max_width > 0 ? PixelArea{probe.sixel_max_width, probe.sixel_max_height}
                                           : kDefaultSixelMax;
   if (!facts.utf8) g.glyphs = CellGlyphs::kSevenBit;

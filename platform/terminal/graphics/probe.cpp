@@ -63,8 +63,10 @@ bool take_csi(std::string_view params, char final, ProbeResult& out) {
   if (final == 'y' && params.size() > 2 && params[0] == '?' && params.back() == '$') {
     // DECRQM: "? mode ; value $ y"; 1 set, 3 permanently set, others not.
     const auto n = numbers(params.substr(1, params.size() - 2));
-    if (!n || n->size() != 2 || (*n)[0] != 1049) return false;
-    out.alt_screen = (*n)[1] == 1 || (*n)[1] == 3;
+    if (!n || n->size() != 2) return false;
+    if ((*n)[0] == 1049) out.alt_screen = (*n)[1] == 1 || (*n)[1] == 3;
+    else if ((*n)[0] == 80) out.sixel_display_mode = (*n)[1] == 1 || (*n)[1] == 2 ? (*n)[1] : 0;
+    else return false;
     return true;
   }
   if (final == 'S' && !params.empty() && params[0] == '?') {
@@ -157,6 +159,7 @@ std::string probe_query(const ProbeQuestions& q) {
   if (q.cursor_style) out += kCursorStyleQuery;
   if (q.cursor_colour) out += kCursorColourQuery;
   if (q.alt_screen) out += kAltScreenQuery;
+  if (q.sixel_scrolling) out += kSixelScrollingQuery;
   out += kDa1Query;
   return out;
 }

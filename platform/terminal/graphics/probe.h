@@ -29,6 +29,9 @@ inline constexpr std::string_view kCursorStyleQuery = "\x1bP$q q\x1b\\";
 inline constexpr std::string_view kCursorColourQuery = "\x1b]12;?\x1b\\";
 // DECRQM of the alternate screen, asked once it was switched on: whether it was.
 inline constexpr std::string_view kAltScreenQuery = "\x1b[?1049$p";
+// DECRQM of sixel display mode (DECSDM): terminals disagree on which of set and reset stops
+// an image from scrolling, but all start scrolling, so the answer tells which one that is.
+inline constexpr std::string_view kSixelScrollingQuery = "\x1b[?80$p";
 // DA1. Terminals answer in order, so its reply comes last and marks the end of the replies.
 inline constexpr std::string_view kDa1Query = "\x1b[c";
 
@@ -41,6 +44,7 @@ struct ProbeQuestions {
   bool cursor_style = true;
   bool cursor_colour = true;
   bool alt_screen = true;
+  bool sixel_scrolling = true;
 };
 
 // The questions asked, in the order above; DA1 always, and last.
@@ -63,6 +67,7 @@ struct ProbeResult {
   // The cursor colour as OSC 12 gave it ("rgb:0000/0000/0000"); empty when unknown.
   std::string cursor_colour;
   std::optional<bool> alt_screen;  // the DECRQM reply for mode 1049: it is set
+  int sixel_display_mode = 0;      // DECRQM's value for mode 80: 1 set, 2 reset, 0 unknown
   bool complete = false;           // the DA1 reply has arrived: nothing more will come
   bool operator==(const ProbeResult&) const = default;
 };
