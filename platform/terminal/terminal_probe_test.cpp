@@ -11,6 +11,14 @@
 namespace lumenohm {
 namespace {
 
+std::size_t count(std::string_view haystack, std::string_view needle) {
+  std::size_t n = 0;
+  for (std::size_t at = haystack.find(needle); at != std::string_view::npos;
+       at = haystack.find(needle, at + 1))
+    ++n;
+  return n;
+}
+
 // A terminal that answers, in order, each question it finds in what it is sent.
 struct FakeTerminal {
   bool kitty = true;
@@ -78,7 +86,7 @@ TEST(ProbeQuestions, AnsweredInOrderTheyGiveEverythingBeforeDa1) {
   EXPECT_EQ(t.result, want);
 }
 
-TEST(ProbeQuestions, InsideTmuxOnlyDa1) {
+TEST(ProbeQuestions, InsideTmuxOnlyDa1AndTheCursorColour) {
   TerminalFacts tmux;
   tmux.inside_tmux = true;
   const std::string asked = probe_query(probe_questions(tmux));
@@ -89,6 +97,58 @@ TEST(ProbeQuestions, InsideTmuxOnlyDa1) {
   // tmux would show a string sequence it does not know as the pane's title.
   EXPECT_EQ(asked.find("\x1b_"), std::string::npos);
   EXPECT_EQ(asked.find("\x1bP"), std::string::npos);
+  EXPECT_EQ(asked, std::string(kCursorColourQuery) + std::string(kDa1Query));
+}
+
+// Everything asked outside tmux, DA1 last: what the start sends besides the screen modes.
+TEST(ProbeQuestions, EveryQuestionOnceAndDa1Last) {
+  const std::string asked = probe_query(probe_questions({}));
+  for (std::string_view q : {kKittyQuery, kVersionQuery, kSixelGeometryQuery,
+                             kTextAreaPixelsQuery, kTrueColourQuery, kCursorStyleQuery,
+                             kCursorColourQuery, kAltScreenQuery, kSixelScrollingQuery})
+    EXPECT_EQ(count(asked, q), 1u) << ::testing::PrintToString(std::string(q));
+  EXPECT_TRUE(asked.ends_with(kDa1Query));
+  EXPECT_EQ(asked.find("\x1b]112"), std::string::npos);
+}
+
+TEST(CursorRestore, AsTheTerminalSaidElseWhatZeroMeansThere) {
+  ProbeResult told;
+  told.cursor_style = 2;
+  told.cursor_colour = "rgb:0000/0000/0000";
+  TerminalFacts xterm;
+  TerminalFacts vte;
+  vte.style_zero_is_default = true;
+  EXPECT_EQ(cursor_restore(told, vte), (CursorRestore{2, "rgb:0000/0000/0000"}));
+  EXPECT_EQ(cursor_restore({}, xterm), (CursorRestore{2, ""}));  // 0 would blink there
+  EXPECT_EQ(cursor_restore({}, vte), (CursorRestore{0, ""}));
+}
+
+TEST(CursorRestore, WhichTerminalsTakeZeroAsTheirOwnStyle) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    bool zero_is_default;
+    bool gnu_screen;
+  };
+  const Case cases[] = {
+      {{{"TERM", "xterm-256color"}}, false, false},
+      {{{"TERM", "rxvt-unicode-256color"}}, false, false},
+      {{{"TERM", "xterm-256color"}, {"VTE_VERSION", "7200"}}, true, false},
+      {{{"TERM", "alacritty"}}, true, false},
+      {{{"TERM", "xterm-256color"}, {"KONSOLE_VERSION", "230800"}}, true, false},
+      {{{"TERM", "tmux-256color"}, {"TMUX", "/tmp/t,1,0"}}, true, false},
+      {{{"TERM", "screen"}, {"STY", "123.pts-0"}}, false, true},
+      {{{"TERM", "screen"}, {"STY", "123.pts-0"}, {"TMUX", "/tmp/t,1,0"}}, true, false},
+  };
+  for (const Case& c : cases) {
+    const TerminalFacts f = terminal_facts(
+        [&](const char* name) -> const char* {
+          const auto it = c.env.find(name);
+          return it == c.env.end() ? nullptr : it->second.c_str();
+        },
+        true);
+    EXPECT_EQ(f.style_zero_is_default, c.zero_is_default) << c.env.at("TERM");
+    EXPECT_EQ(f.inside_gnu_screen, c.gnu_screen) << c.env.at("TERM");
+  }
 }
 
 TEST(ForcedSettings, OnlyTheirNames) {
