@@ -60,9 +60,10 @@ Decoded decode(const std::string& png) {
   for (int y = 0; y < d.height; ++y) {
     char* row = raw.data() + y * (row_bytes + 1);
     EXPECT_TRUE(row[0] == 0 || row[0] == 2) << "filter of row " << y;
-    if (row[0] == 2 && y > 0)
-      for (std::size_t i = 1; i <= row_bytes; ++i)
-        row[i] = static_cast<char>(row[i] + row[i - (row_bytes + 1)]);
+    if (row[0] == 2 && y > 0) {
+      const char* above = row - (row_bytes + 1);
+      for (std::size_t i = 1; i <= row_bytes; ++i) row[i] = static_cast<char>(row[i] + above[i]);
+    }
     for (int i = 0; i < d.width * per_pixel; ++i) {
       const auto byte = static_cast<unsigned char>(row[1 + i * d.bit_depth / 8]);
       d.samples.push_back(d.bit_depth == 8 ? byte
