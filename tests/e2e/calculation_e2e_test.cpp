@@ -225,6 +225,36 @@ TEST_F(Calculation, NoEndsWithStatusZeroAndTheTerminalRestored) {
   expect_ended_restored(*term_, exit_code(0));
 }
 
+// The commonest default size: the whole calculation without a notice, each screen less the
+// rows that hold nothing but background nearest its bottom.
+TEST(CalculationAt80x24, EveryScreenFitsAndNEndsIt) {
+  SpawnOptions options;
+  options.rows = 24;
+  PtyTerminal term(LUMENOHM_BINARY, options);
+  VtScreen& vt = term.screen();
+  ASSERT_TRUE(term.wait_frame(
+      [&] { return vt.row_text(24).find("Press <ENTER> to continue.") != std::string::npos; },
+      kWaitMs))
+      << screen_words(vt);
+  EXPECT_NE(vt.row_text(1).find("VARNOK"), std::string::npos);
+  EXPECT_NE(vt.row_text(11).find("This program computes"), std::string::npos);
+  term.send("\r");
+  ASSERT_TRUE(term.wait_frame(
+      [&] { return vt.row_text(6).find(" LED voltage drop(in volts)=") != std::string::npos; },
+      kWaitMs));
+  EXPECT_NE(vt.row_text(24).find("Provide the required parameters"), std::string::npos);
+  term.send("\r12\r\r5\r");
+  // The prompt of row 28 on row 22: the six rows inside the frame's bottom left out.
+  ASSERT_TRUE(term.wait_frame(
+      [&] { return vt.row_text(22).find(" Do you wish to do another Y/N ") != std::string::npos; },
+      kWaitMs))
+      << screen_words(vt);
+  EXPECT_NE(vt.row_text(7).find(" 560 \u03A9"), std::string::npos) << vt.row_text(7);
+  EXPECT_EQ(term.output().find("needs a terminal"), std::string::npos);
+  term.send("n");
+  expect_ended_restored(term, exit_code(0));
+}
+
 TEST_F(Calculation, StartOverSkipsThePicture) {
   start();
   const std::size_t before = term_->output().size();
