@@ -32,18 +32,22 @@ void picture_sizes(benchmark::internal::Benchmark* b) {
     b->Args({w, h});
 }
 
+template <KittyFormat kFormat>
 void BM_Kitty(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   std::size_t bytes = 0;
   for (auto _ : state) {
     const std::vector<std::uint8_t> px = scale_picture(raster_view(picture()), w, h);
-    std::string out = kitty_image({px, w, h}, w / 10, h / 20);
+    std::string out = kitty_image({px, w, h}, w / 10, h / 20, kFormat);
     bytes = out.size();
     benchmark::DoNotOptimize(out);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_Kitty)->Apply(picture_sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Kitty<KittyFormat::kPng>)->Name("BM_KittyPng")->Apply(picture_sizes)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Kitty<KittyFormat::kRgb>)->Name("BM_KittyRgb")->Apply(picture_sizes)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Sixel(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));

@@ -9,9 +9,10 @@
 #include "platform/display_picture.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
+#include "platform/palette.h"
+#include "platform/png/png_writer.h"
 #include "platform/program_exit.h"
 #include "platform/run_attached.h"
-#include "tests/support/fakes/screen_dump.h"
 
 namespace lumenohm {
 namespace {
@@ -37,12 +38,17 @@ class Typist : public Device {
   std::vector<Screen> shots_;
 };
 
-void save(const Screen& s, const std::string& path) {
-  if (s.mode() == kGraphicsMode)
-    testing::write_png(s, path);
-  else
-    testing::write_png(kWidth, kTextPictureHeight, picture_indices(s), path);
+bool save(const Screen& s, const std::string& path) {
+  const std::string png =
+      s.mode() == kGraphicsMode
+          ? palette_png(kWidth, kHeight, s.raster(), kPalette)
+          : palette_png(kWidth, kTextPictureHeight, picture_indices(s), kPalette);
+  if (!write_file(path, png)) {
+    std::fprintf(stderr, "render_screenshots: cannot write %s\n", path.c_str());
+    return false;
+  }
   std::printf("%s\n", path.c_str());
+  return true;
 }
 
 }  // namespace
@@ -60,8 +66,8 @@ int main(int argc, char** argv) {
   run_attached(typist, run_program);
   const std::vector<Screen>& shots = typist.shots();
   const std::string out = argv[2];
-  save(shots.front(), out + "/title.png");
-  save(shots[shots.size() - 2], out + "/form.png");  // the tolerance typed, before its Enter
-  save(shots.back(), out + "/result.png");
-  return 0;
+  bool saved = save(shots.front(), out + "/title.png");
+  saved = save(shots[shots.size() - 2], out + "/form.png") && saved;  // before the last Enter
+  saved = save(shots.back(), out + "/result.png") && saved;
+  return saved ? 0 : 1;
 }

@@ -98,8 +98,9 @@ ColourMode colour_mode_from_env(const char* colorterm, const char* term,
                                 std::optional<bool> true_colour_answer) {
   const std::string_view ct = colorterm ? colorterm : "";
   const std::string_view t = term ? term : "";
-  if (ct == "truecolor" || ct == "24bit" || t.ends_with("-direct") ||
-      true_colour_answer.value_or(false))
+  // mlterm draws 24-bit colour but answers the question with the nearest of 256.
+  if (ct == "truecolor" || ct == "24bit" || t.ends_with("-direct") || t == "mlterm" ||
+      t.starts_with("mlterm-") || true_colour_answer.value_or(false))
     return ColourMode::kTrueColour;
   if (promises_256(t) || (xterm_like(t) && !true_colour_answer.has_value()))
     return ColourMode::kXterm256;

@@ -9,9 +9,10 @@ namespace lumenohm {
 
 enum class ColourMode { kTrueColour, kXterm256, kAnsi16 };
 
-// kTrueColour where COLORTERM says "truecolor"/"24bit", TERM names direct colour, or the
-// terminal confirmed a 24-bit SGR (true_colour_answer: its reply to asking back the SGR it was
-// sent; nullopt while none has come). Else kXterm256 where TERM promises 256 colours
+// kTrueColour where COLORTERM says "truecolor"/"24bit", TERM names direct colour or mlterm
+// (which draws it but does not say so), or the terminal confirmed a 24-bit SGR
+// (true_colour_answer: its reply to asking back the SGR it was sent; nullopt while none has
+// come). Else kXterm256 where TERM promises 256 colours
 // ("*-256color", "xterm-kitty", ...) or is plain xterm-like and no answer has come; else
 // kAnsi16. Either string may be null (unset).
 ColourMode colour_mode_from_env(const char* colorterm, const char* term,

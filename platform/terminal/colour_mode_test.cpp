@@ -22,6 +22,8 @@ TEST(ColourMode, FromEnvironmentAndAnswer) {
       {nullptr, "xterm-direct", kNoAnswer, ColourMode::kTrueColour},
       {nullptr, "xterm", true, ColourMode::kTrueColour},  // xterm confirms 38:2
       {nullptr, "screen", true, ColourMode::kTrueColour},
+      {nullptr, "mlterm", false, ColourMode::kTrueColour},  // it says 256, draws 24-bit
+      {nullptr, "mlterm-256color", kNoAnswer, ColourMode::kTrueColour},
       {nullptr, "xterm-256color", kNoAnswer, ColourMode::kXterm256},
       {nullptr, "xterm-256color", false, ColourMode::kXterm256},
       {"", "tmux-256color", kNoAnswer, ColourMode::kXterm256},

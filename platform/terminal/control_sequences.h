@@ -24,9 +24,9 @@ inline constexpr std::string_view kSyncEnd = "\x1b[?2026l";
 inline constexpr std::string_view kLineDrawingCharset = "\x1b(0";
 inline constexpr std::string_view kAsciiCharset = "\x1b(B";
 
-// OSC 12 sets the cursor colour (followed by "rgb:rr/gg/bb" and ST), OSC 112 resets it.
+// OSC 12 sets the cursor colour (followed by "rgb:rr/gg/bb" and ST). Its reset, OSC 112,
+// is not sent: rxvt-unicode shows its ST as a "\"; the colour asked for is set back instead.
 inline constexpr std::string_view kCursorColourSet = "\x1b]12;";
-inline constexpr std::string_view kCursorColourReset = "\x1b]112\x1b\\";
 
 // Appends n in decimal.
 void append_number(std::string& out, int n);

@@ -2,6 +2,7 @@
 // What the terminal is to show: a grid of Unicode characters in PC colours, and the cursor.
 // Built from the screen model; knows nothing of escape sequences.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/screen.h"
@@ -52,5 +53,17 @@ enum class PictureCells { kCharacters, kBlank };
 // inserting; a cursor waiting after column 80 shows on column 80.
 Frame frame_from_screen(const Screen& screen, PictureCells picture = PictureCells::kCharacters,
                         CellGlyphs glyphs = CellGlyphs::kBlocks);
+
+// Which of the frame's rows (1-based, top to bottom) a terminal of `rows` rows shows: rows
+// that hold nothing but background are left out, nearest the bottom first. First rows that
+// repeat the one above them without text (blanks, the inside of a box with its sides), so
+// a run of alike rows keeps one and a band of colour stays; then rows of blanks in one
+// colour. Rows with content and the cursor's row are always kept. Nullopt when even so the
+// frame does not fit.
+std::optional<std::vector<int>> rows_to_show(const Frame& frame, int rows);
+// The fewest rows rows_to_show can fit the frame into.
+int fewest_rows(const Frame& frame);
+// The frame with only `kept` rows (as rows_to_show gives them), the cursor on its own row.
+Frame frame_rows(const Frame& frame, const std::vector<int>& kept);
 
 }  // namespace lumenohm

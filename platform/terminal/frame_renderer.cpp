@@ -8,11 +8,8 @@
 
 namespace lumenohm {
 
-// A plain array for the signal handlers, spelled out: keep it the two sequences it undoes.
-static_assert(std::string_view(kFrameRendererReset).substr(0, kAsciiCharset.size()) ==
-                  kAsciiCharset &&
-              std::string_view(kFrameRendererReset).substr(kAsciiCharset.size()) ==
-                  kCursorColourReset);
+// A plain array for the signal handlers, spelled out: keep it the sequence it undoes.
+static_assert(std::string_view(kFrameRendererReset) == kAsciiCharset);
 
 namespace {
 
@@ -149,11 +146,37 @@ void FrameRenderer::move_to(int row, int column, const Frame& frame, std::string
   column_ = column;
 }
 
+void FrameRenderer::set_cursor_restore(const CursorRestore& restore) {
+  if (restore.colour != restore_.colour) {
+    // What the terminal shows now was set against the old colour, if any.
+    if (cursor_colour_ != kCursorColourDefault) cursor_colour_ = kCursorColourUnknown;
+  }
+  restore_ = restore;
+}
+
+std::string FrameRenderer::cursor_restore_bytes() const {
+  std::string out;
+  if (style_changed_) {
+    out += kCsi;
+    append_number(out, restore_.style);
+    out += " q";
+  }
+  if (colour_changed_ && !restore_.colour.empty()) {
+    out += kCursorColourSet;
+    out += restore_.colour;
+    out += kSt;
+  }
+  return out;
+}
+
 void FrameRenderer::set_cursor_colour(int pc, std::string& out) {
-  if (pc == cursor_colour_) return;
+  if (pc == cursor_colour_ || restore_.colour.empty()) return;
   if (pc == kCursorColourDefault) {
-    out += kCursorColourReset;
+    out += kCursorColourSet;
+    out += restore_.colour;
+    out += kSt;
   } else {
+    colour_changed_ = true;
     const Rgb c = kPalette[pc & 15];
     out += kCursorColourSet;
     out += "rgb:";
@@ -175,6 +198,7 @@ void FrameRenderer::show_cursor(const Frame& frame, std::string& out) {
     append_number(out, shape);
     out += " q";
     cursor_shape_ = shape;
+    style_changed_ = true;
   }
   // The terminal's own cursor colour may vanish on the entry's background (black on the
   // blue boxes): draw it in the text colour it stands on, as the PC does.

@@ -12,9 +12,19 @@
 
 namespace lumenohm {
 
-// What the renderer may have changed that outlives the program's screen: the character set
-// of G0 and the cursor colour. Part of the terminal's restore, signal handlers included.
-inline constexpr char kFrameRendererReset[] = "\x1b(B\x1b]112\x1b\\";
+// What the renderer may have changed that outlives the program's screen, the same for every
+// terminal: the character set of G0. Part of the terminal's restore, signal handlers
+// included. The cursor's style and colour are given back as cursor_restore_bytes says.
+inline constexpr char kFrameRendererReset[] = "\x1b(B";
+
+// How the cursor is given back: the style (DECSCUSR's number) and the colour (OSC 12's
+// "rgb:..." value) the terminal had. Without a colour the cursor's colour is never changed:
+// not every terminal can reset it (rxvt-unicode has no OSC 112).
+struct CursorRestore {
+  int style = 0;
+  std::string colour;
+  bool operator==(const CursorRestore&) const = default;
+};
 
 class FrameRenderer {
  public:
@@ -44,6 +54,12 @@ class FrameRenderer {
   void set_colour_mode(ColourMode mode);
   ColourMode colour_mode() const { return mode_; }
   Charset charset() const { return charset_; }
+
+  // Where the cursor's style and colour came from. The colour is drawn from the next frame
+  // on, once there is one to give back.
+  void set_cursor_restore(const CursorRestore& restore);
+  // What gives back what has been changed of the cursor so far (nothing when nothing was).
+  std::string cursor_restore_bytes() const;
 
  private:
   // One cell as sent: the character, whether it comes from DEC Special Graphics and the
@@ -83,6 +99,9 @@ class FrameRenderer {
   static constexpr int kCursorColourDefault = -1;
   static constexpr int kCursorColourUnknown = -2;
   int cursor_colour_ = kCursorColourDefault;
+  CursorRestore restore_;
+  bool style_changed_ = false;
+  bool colour_changed_ = false;
 };
 
 }  // namespace lumenohm

@@ -473,7 +473,7 @@ TEST(FrameRenderer, SevenBitNoticeHasNoEightBitBytes) {
 }
 
 // The cursor colour across a run of frames: the text colour under the cursor while it shows,
-// the terminal's own once it is hidden, and nothing sent while it stays the same.
+// the terminal's own (as it said) once it is hidden, and nothing sent while it stays the same.
 TEST(FrameRenderer, CursorTakesTheColourOfTheTextUnderIt) {
   struct Step {
     bool shown;
@@ -486,14 +486,15 @@ TEST(FrameRenderer, CursorTakesTheColourOfTheTextUnderIt) {
       {true, 5, 15, false, "\x1b]12;rgb:ff/ff/ff\x1b\\"},
       {true, 6, 15, false, ""},  // moved, same colour
       {true, 7, 14, false, "\x1b]12;rgb:ff/ff/55\x1b\\"},
-      {false, 7, 14, false, "\x1b]112\x1b\\"},
+      {false, 7, 14, false, "\x1b]12;rgb:1234/5678/9abc\x1b\\"},
       {false, 8, 14, false, ""},
       {true, 9, 6, false, "\x1b]12;rgb:aa/55/00\x1b\\"},
       {true, 9, 6, true, "\x1b]12;rgb:aa/55/00\x1b\\"},  // the terminal was redrawn
-      {false, 9, 6, true, "\x1b]112\x1b\\"},
+      {false, 9, 6, true, "\x1b]12;rgb:1234/5678/9abc\x1b\\"},
   };
   Frame f(kTextRows, kColumns);
   FrameRenderer renderer(ColourMode::kAnsi16);
+  renderer.set_cursor_restore({2, "rgb:1234/5678/9abc"});
   std::string out;
   renderer.render(f, out);
   int step_number = 0;
@@ -507,7 +508,7 @@ TEST(FrameRenderer, CursorTakesTheColourOfTheTextUnderIt) {
     if (s.invalidate_first) renderer.invalidate();
     out.clear();
     renderer.render(f, out);
-    const std::size_t osc = std::min(out.find("\x1b]12;"), out.find("\x1b]112"));
+    const std::size_t osc = out.find("\x1b]12;");
     const std::string sent =
         osc == std::string::npos ? "" : out.substr(osc, out.find("\x1b\\", osc) + 2 - osc);
     EXPECT_EQ(sent, s.osc) << ::testing::PrintToString(out);
@@ -517,6 +518,34 @@ TEST(FrameRenderer, CursorTakesTheColourOfTheTextUnderIt) {
     }
     if (!s.shown && !sent.empty()) {
       EXPECT_GT(out.find(sent), out.find("\x1b[?25l"));
+    }
+  }
+}
+
+// What is given back at the end: only what was changed, as the terminal had it. A terminal
+// that did not tell its cursor colour never has it changed.
+TEST(FrameRenderer, CursorGivenBackAsTheTerminalHadIt) {
+  Frame f(kTextRows, kColumns);
+  f.at(3, 3) = FrameCell{U'x', 14, 1};
+  for (const bool colour_known : {false, true}) {
+    SCOPED_TRACE(colour_known ? "colour known" : "colour unknown");
+    FrameRenderer renderer(ColourMode::kAnsi16);
+    renderer.set_cursor_restore({1, colour_known ? "rgb:ffff/0000/0000" : ""});
+    std::string out;
+    f.cursor_shown = false;
+    renderer.render(f, out);
+    EXPECT_EQ(renderer.cursor_restore_bytes(), "");  // nothing changed yet
+    f.cursor_shown = true;
+    f.cursor_row = f.cursor_column = 3;
+    out.clear();
+    renderer.render(f, out);
+    EXPECT_EQ(out.find("\x1b]112"), std::string::npos);
+    if (colour_known) {
+      EXPECT_NE(out.find("\x1b]12;rgb:ff/ff/55\x1b\\"), std::string::npos);
+      EXPECT_EQ(renderer.cursor_restore_bytes(), "\x1b[1 q\x1b]12;rgb:ffff/0000/0000\x1b\\");
+    } else {
+      EXPECT_EQ(out.find("\x1b]12;"), std::string::npos);
+      EXPECT_EQ(renderer.cursor_restore_bytes(), "\x1b[1 q");
     }
   }
 }

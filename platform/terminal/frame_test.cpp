@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/terminal/charset.h"
 #include "platform/terminal/graphics/cell_art.h"
+#include "tests/support/fakes/circuit_picture.h"
 
 namespace lumenohm {
 namespace {
@@ -104,6 +109,97 @@ TEST(FrameFromScreen, SevenBitCellsAreAllEncodable) {
     } else {
       EXPECT_TRUE(g.line_drawing && !g.inverse) << "U+" << std::hex << static_cast<unsigned>(c);
     }
+  }
+}
+
+// A frame of four-column rows, one letter per row: 'c' blanks on cyan, 'b' blanks on blue,
+// 'm' blanks half cyan and half blue, 's' a box's sides on cyan, 'x' a character on cyan,
+// 't' the same text on each such row.
+Frame rows_frame(std::string_view rows) {
+  Frame f(static_cast<int>(rows.size()), 4);
+  for (int r = 1; r <= f.rows; ++r) {
+    const char kind = rows[static_cast<std::size_t>(r - 1)];
+    for (int k = 1; k <= 4; ++k) {
+      const std::uint8_t bg = kind == 'b' || (kind == 'm' && k > 2) ? 1 : 3;
+      char32_t ch = U' ';
+      if (kind == 'x' && k == 2) ch = static_cast<char32_t>(U'A' + r);
+      if (kind == 't' && k == 2) ch = U'T';
+      if (kind == 's' && (k == 1 || k == 4)) ch = U'\u2551';
+      f.at(r, k) = FrameCell{ch, 7, bg};
+    }
+  }
+  return f;
+}
+
+TEST(RowsToShow, LeavesOutBlankRowsNearestTheBottomFirst) {
+  struct Case {
+    const char* what;
+    const char* rows;
+    int cursor_row;  // 0: no cursor
+    int fit;
+    std::optional<std::vector<int>> kept;
+  };
+  const Case cases[] = {
+      {"fits as it is", "xccx", 0, 4, std::vector<int>{1, 2, 3, 4}},
+      {"a larger terminal", "xccx", 0, 9, std::vector<int>{1, 2, 3, 4}},
+      {"one from the lowest run", "xccxcc", 0, 5, std::vector<int>{1, 2, 3, 4, 5}},
+      {"each run keeps one first", "xccxcc", 0, 4, std::vector<int>{1, 2, 4, 5}},
+      {"then the runs' last rows go", "xccxcc", 0, 3, std::vector<int>{1, 2, 4}},
+      {"every blank row gone", "xccxcc", 0, 2, std::vector<int>{1, 4}},
+      {"content never goes", "xccxcc", 0, 1, std::nullopt},
+      {"a band of another colour stays", "xccbx", 0, 4, std::vector<int>{1, 2, 4, 5}},
+      {"two colours in a row are not blank", "xmcx", 0, 3, std::vector<int>{1, 2, 4}},
+      {"the cursor's row stays", "xccc", 4, 2, std::vector<int>{1, 4}},
+      {"a hidden cursor keeps nothing", "xccc", -4, 2, std::vector<int>{1, 2}},
+      {"a box's inside shrinks first", "xcxsssx", 0, 5, std::vector<int>{1, 2, 3, 4, 7}},
+      {"a box's last row of sides stays", "xcxsssx", 0, 4, std::vector<int>{1, 3, 4, 7}},
+      {"repeated text is content", "xttx", 0, 3, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frame f = rows_frame(c.rows);
+    f.cursor_shown = c.cursor_row > 0;
+    f.cursor_row = c.cursor_row > 0 ? c.cursor_row : c.cursor_row < 0 ? -c.cursor_row : 1;
+    EXPECT_EQ(rows_to_show(f, c.fit), c.kept);
+    if (c.kept) {
+      EXPECT_LE(fewest_rows(f), c.fit);
+    } else {
+      EXPECT_GT(fewest_rows(f), c.fit);
+    }
+  }
+}
+
+TEST(RowsToShow, FrameOfTheKeptRowsKeepsTheCursorOnItsRow) {
+  Frame f = rows_frame("xcxccx");
+  f.cursor_shown = true;
+  f.cursor_row = 6;
+  f.cursor_column = 3;
+  const Frame shown = frame_rows(f, {1, 3, 6});
+  ASSERT_EQ(shown.rows, 3);
+  EXPECT_EQ(shown.at(2, 2), f.at(3, 2));
+  EXPECT_EQ(shown.at(3, 2), f.at(6, 2));
+  EXPECT_EQ(shown.cursor_row, 3);
+  EXPECT_EQ(shown.cursor_column, 3);
+  EXPECT_TRUE(shown.cursor_shown);
+}
+
+// The commonest default terminal, 80x24, shows the circuit in cells whole.
+TEST(RowsToShow, CircuitInCellsFitsTwentyFourRows) {
+  const Frame f = frame_from_screen(testing::circuit_screen());
+  const auto kept = rows_to_show(f, 24);
+  ASSERT_TRUE(kept.has_value()) << "needs " << fewest_rows(f);
+  const Frame shown = frame_rows(f, *kept);
+  // Every row left out repeats a row above it that is shown, or is blank.
+  for (int r = 1, at = 0; r <= f.rows; ++r) {
+    if (at < shown.rows && (*kept)[at] == r) {
+      ++at;
+      continue;
+    }
+    const auto row = [&](const Frame& frame, int n) {
+      return std::vector<FrameCell>(frame.cells.begin() + (n - 1) * frame.columns,
+                                    frame.cells.begin() + n * frame.columns);
+    };
+    EXPECT_EQ(row(f, r), row(shown, at)) << "row " << r << " was left out";
   }
 }
 

@@ -28,9 +28,10 @@ CellSpan kitty_span(TerminalSize size, CellPixels cell) {
   return span;
 }
 
-PixelArea sixel_area(TerminalSize size, CellPixels cell) {
-  if (size.columns <= 0 || size.rows <= 1 || cell.width <= 0 || cell.height <= 0) return {};
-  return {size.columns * cell.width, (size.rows - 1) * cell.height};
+PixelArea sixel_area(TerminalSize size, CellPixels cell, bool scrolls) {
+  const int rows = scrolls ? size.rows - 1 : size.rows;
+  if (size.columns <= 0 || rows <= 0 || cell.width <= 0 || cell.height <= 0) return {};
+  return {size.columns * cell.width, rows * cell.height};
 }
 
 PixelArea picture_fit(PixelArea room, PixelArea limit) {
@@ -49,8 +50,8 @@ PixelArea picture_fit(PixelArea room, PixelArea limit) {
   return {4 * t, 3 * t};
 }
 
-PixelArea sixel_picture(TerminalSize size, CellPixels cell, PixelArea limit) {
-  return picture_fit(sixel_area(size, cell), limit);
+PixelArea sixel_picture(TerminalSize size, CellPixels cell, PixelArea limit, bool scrolls) {
+  return picture_fit(sixel_area(size, cell, scrolls), limit);
 }
 
 KittyLayout kitty_layout(TerminalSize size, CellPixels cell) {

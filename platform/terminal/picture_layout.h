@@ -1,6 +1,8 @@
 #pragma once
 // How a terminal shows the graphics screen: the picture form, the size of a cell, and where
 // an image goes. Images sit at the top left and keep the screen's 4:3 shape.
+#include <string>
+
 #include "platform/terminal/graphics/cell_glyphs.h"
 #include "platform/terminal/graphics/probe.h"
 #include "platform/terminal/terminal_size.h"
@@ -25,6 +27,10 @@ struct TerminalGraphics {
   // The largest sixel image the terminal takes (XTSMGRAPHICS); 1000x1000 where it does not say.
   PixelArea sixel_max{1000, 1000};
   CellGlyphs glyphs = CellGlyphs::kBlocks;  // for the cell form
+  bool kitty_png = false;                   // kitty images as PNG, which the terminal takes
+  // The DECSDM sequence that keeps a sixel image from scrolling ("\x1b[?80h" or "l"), as
+  // the terminal's answer shows it reads the mode; empty when it did not say.
+  std::string sixel_no_scrolling{};
   bool operator==(const TerminalGraphics&) const = default;
 };
 
@@ -44,8 +50,9 @@ struct CellSpan {
 CellSpan kitty_span(TerminalSize size, CellPixels cell);
 
 // The pixels a sixel image may fill: the terminal without its last row, since a terminal
-// scrolls when an image reaches that row. Unknown when the cell size or the size is.
-PixelArea sixel_area(TerminalSize size, CellPixels cell);
+// scrolls when an image reaches that row, or all of it where the image does not scroll.
+// Unknown when the cell size or the size is.
+PixelArea sixel_area(TerminalSize size, CellPixels cell, bool scrolls = true);
 
 // The size the 640x480 picture is shown at within `room`, no larger than `limit` (a side
 // <= 0 is no limit, an unknown room counts as the picture's own size), at most 4x: a whole
@@ -53,7 +60,8 @@ PixelArea sixel_area(TerminalSize size, CellPixels cell);
 PixelArea picture_fit(PixelArea room, PixelArea limit = {});
 
 // The picture's size as a sixel image on this terminal, within the terminal's image limit.
-PixelArea sixel_picture(TerminalSize size, CellPixels cell, PixelArea limit);
+PixelArea sixel_picture(TerminalSize size, CellPixels cell, PixelArea limit,
+                        bool scrolls = true);
 
 // A kitty image sent at the pixel size it is shown, so the terminal does not resample it.
 struct KittyLayout {

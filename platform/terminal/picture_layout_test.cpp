@@ -39,6 +39,9 @@ TEST(SixelArea, TheTerminalLessItsLastRow) {
   EXPECT_EQ(sixel_area({25, 80}, {8, 16}), (PixelArea{640, 384}));
   EXPECT_EQ(sixel_area({30, 80}, {}), (PixelArea{}));   // cell size unknown
   EXPECT_EQ(sixel_area({0, 0}, {10, 20}), (PixelArea{}));  // size unknown
+  // An image that does not scroll may take the last row too.
+  EXPECT_EQ(sixel_area({30, 80}, {8, 16}, false), (PixelArea{640, 480}));
+  EXPECT_EQ(sixel_area({1, 80}, {8, 16}, false), (PixelArea{640, 16}));
 }
 
 TEST(SixelPicture, LargestThatFitsTheTerminalAndItsLimit) {
@@ -67,6 +70,8 @@ TEST(SixelPicture, LargestThatFitsTheTerminalAndItsLimit) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(sixel_picture(c.size, c.cell, c.limit), c.picture) << c.what;
+  EXPECT_EQ(sixel_picture({30, 80}, {8, 16}, kXterm, false), (PixelArea{640, 480}))
+      << "80x30 of 8x16 without scrolling: the whole picture";
 }
 
 TEST(KittyLayout, SentAtTheSizeOfTheCellsItCovers) {

@@ -21,6 +21,10 @@ namespace lumenohm {
 
 namespace {
 
+constexpr std::uint8_t kCtrlC = 3;
+constexpr std::string_view kClearAndHome = "\x1b[0m\x1b[H\x1b[2J";
+constexpr int kInterruptedStatus = 128 + 2;  // as SIGINT ends it
+
 // XTWINOPS: resize the text area to rows x columns.
 std::string resize_request(int rows, int columns) {
   return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
@@ -29,7 +33,14 @@ std::string resize_request(int rows, int columns) {
 std::string size_notice(int need_rows, TerminalSize size) {
   return "lumenohm needs a terminal of at least " + std::to_string(kColumns) + "x" +
          std::to_string(need_rows) + "; this one is " + std::to_string(size.columns) + "x" +
-         std::to_string(size.rows) + ". Please enlarge it.";
+         std::to_string(size.rows) + ". Please enlarge it. Ctrl+C ends the program.";
+}
+
+// Below half its size the picture's text is no longer legible: an image needs the rows for
+// 320x240 pixels, and the last row, which an image must not reach (it would scroll).
+int image_rows_needed(CellPixels cell) {
+  const int height = cell.height > 0 ? cell.height : kCellHeight;
+  return (kHeight / 2 + height - 1) / height + 1;
 }
 
 // Whether out holds a string sequence (DCS, APC, OSC, PM, SOS) that a cut would leave open.
@@ -53,6 +64,7 @@ void TerminalDevice::ask_terminal(const TerminalFacts& facts) {
   facts_ = facts;
   asked_ = true;
   graphics_ = graphics_from_probe(probe_, size_, facts_);
+  renderer_.set_cursor_restore(cursor_restore(probe_, facts_));
   publish_exit_bytes();
   std::string out = probe_query(probe_questions(facts_));
   write_out(out);
@@ -70,6 +82,13 @@ void TerminalDevice::publish_exit_bytes() {
   if (graphics_.form == GraphicsForm::kKitty) bytes += kitty_erase();
   if (requested_size_.rows > 0)
     bytes += resize_request(original_size_.rows, original_size_.columns);
+  bytes += renderer_.cursor_restore_bytes();
+  bytes += sixel_mode_restore_;
+  // Without an alternate screen the last frame would stay, the cursor wherever it was.
+  if (has_shown_ && asked_ && !uses_alt_screen(probe_, facts_)) bytes += kClearAndHome;
+  if (published_ && bytes == published_bytes_) return;
+  published_ = true;
+  published_bytes_ = bytes;
   hooks_.exit_bytes(bytes);
 }
 
@@ -104,33 +123,41 @@ void TerminalDevice::draw() {
   if (changed) {
     const Screen& screen = shown_;
     const bool image = screen.mode() == kGraphicsMode && graphics_.form != GraphicsForm::kCells;
-    const int need_rows = image ? kTextRows : screen.rows();
-    const bool too_small = size_.rows > 0 && size_.columns > 0 &&
-                           (size_.rows < need_rows || size_.columns < kColumns);
+    // 7-bit output has bytes for the 7-bit cell form only, whatever the terminal could draw.
+    Frame frame = frame_from_screen(
+        screen, image ? PictureCells::kBlank : PictureCells::kCharacters,
+        renderer_.charset() == Charset::kSevenBit ? CellGlyphs::kSevenBit : graphics_.glyphs);
+    const bool size_known = size_.rows > 0 && size_.columns > 0;
+    std::optional<std::vector<int>> rows;
+    if (size_known && size_.rows < frame.rows) rows = rows_to_show(frame, size_.rows);
+    const int need_rows =
+        image ? std::max(image_rows_needed(cell_pixels(size_, graphics_.cell)), fewest_rows(frame))
+              : fewest_rows(frame);
+    const bool too_small = size_known && (size_.columns < kColumns || size_.rows < need_rows);
     if (too_small) {
       remove_image(out);
-      request_size(need_rows, out);
+      request_size(image ? kTextRows : screen.rows(), out);
       // Drawn once per size: the screen may go on changing behind it.
       if (!notice_shown_ || notice_size_.rows != size_.rows ||
-          notice_size_.columns != size_.columns)
+          notice_size_.columns != size_.columns || notice_rows_ != need_rows)
         renderer_.render_notice(size_notice(need_rows, size_), size_.columns, size_.rows, out);
       notice_shown_ = true;
       notice_size_ = size_;
+      notice_rows_ = need_rows;
       keys_.clear();  // typed at a screen the user could not see
     } else {
       if (notice_shown_) renderer_.invalidate();
       notice_shown_ = false;
       if (!image) remove_image(out);
-      // 7-bit output has bytes for the 7-bit cell form only, whatever the terminal could draw.
-      const Frame frame = frame_from_screen(
-          screen, image ? PictureCells::kBlank : PictureCells::kCharacters,
-          renderer_.charset() == Charset::kSevenBit ? CellGlyphs::kSevenBit : graphics_.glyphs);
+      if (rows) frame = frame_rows(frame, *rows);
       // A full redraw clears the terminal, and a sixel image with it.
       if (renderer_.redraws_all(frame)) image_raster_.clear();
       renderer_.render(frame, out);
       if (image && (!image_shown_ || image_raster_ != screen.raster())) show_image(screen, out);
     }
   }
+  // Before the frame goes out: a way out while it is written gives back what it changes.
+  publish_exit_bytes();
   write_out(out);
 }
 
@@ -160,10 +187,20 @@ void TerminalDevice::show_image(const Screen& screen, std::string& out) {
         on_canvas({picture, layout.picture.width, layout.picture.height}, layout.image.width,
                   layout.image.height);
     if (image_shown_) out += kitty_erase();  // a placement of the last picture would stay
+    const KittyFormat format = graphics_.kitty_png ? KittyFormat::kPng : KittyFormat::kRgb;
     out += kitty_image({image, layout.image.width, layout.image.height}, layout.span.columns,
-                       layout.span.rows);
+                       layout.span.rows, format);
   } else {
-    const PixelArea size = sixel_picture(size_, cell, graphics_.sixel_max);
+    // Where the terminal said how to keep the image from scrolling, it may take the last
+    // row too: the whole 640x480 on 80x30 cells of 8x16.
+    const bool scrolls = graphics_.sixel_no_scrolling.empty();
+    if (!scrolls && sixel_mode_restore_.empty()) {
+      out += graphics_.sixel_no_scrolling;
+      sixel_mode_restore_ = graphics_.sixel_no_scrolling;
+      sixel_mode_restore_.back() = sixel_mode_restore_.back() == 'h' ? 'l' : 'h';
+      publish_exit_bytes();
+    }
+    const PixelArea size = sixel_picture(size_, cell, graphics_.sixel_max, scrolls);
     const std::vector<std::uint8_t> picture =
         scale_picture(raster_view(screen), size.width, size.height);
     out += sixel_image({picture, size.width, size.height});
@@ -197,8 +234,12 @@ void TerminalDevice::handle_wake() {
         size_ = query_terminal_size(out_fd_);
         redraw = true;
       }
-      // The stop gave the user their size back: ask again should it be too small.
-      if (events[i] == kWakeResumed) requested_size_ = {}, grown_ = false;
+      // The stop gave the user their size back (ask again should it be too small) and the
+      // sixel display mode.
+      if (events[i] == kWakeResumed) {
+        requested_size_ = {}, grown_ = false;
+        sixel_mode_restore_.clear();
+      }
     }
   }
   if (!redraw) return;
@@ -227,7 +268,15 @@ void TerminalDevice::take_replies() {
   if (!taken || !asked_) return;
   const TerminalGraphics graphics = graphics_from_probe(probe_, size_, facts_);
   const ColourMode mode = colour_mode_from_probe(probe_, facts_);
-  if (graphics == graphics_ && mode == mode_) return;
+  const CursorRestore restore = cursor_restore(probe_, facts_);
+  const bool cursor_news = restore != cursor_restore_;
+  cursor_restore_ = restore;
+  renderer_.set_cursor_restore(restore);
+  publish_exit_bytes();
+  if (graphics == graphics_ && mode == mode_) {
+    if (cursor_news) redraw_ = true, draw();  // the cursor's colour may be drawn now
+    return;
+  }
   if (const std::string note = refused_form_note(probe_, facts_);
       !note.empty() && std::find(notes_.begin(), notes_.end(), note) == notes_.end())
     notes_.push_back(note);
@@ -259,11 +308,21 @@ bool TerminalDevice::read_input(int wait_ms, std::int64_t& now) {
     std::vector<Key> decoded;
     decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now, decoded,
                   &replies_);
-    if (!notice_shown_) keys_.insert(keys_.end(), decoded.begin(), decoded.end());
+    take_keys(decoded);
     return true;
   }
   return !((n == 0 && (p.revents & (POLLHUP | POLLERR))) ||
            (n < 0 && errno != EINTR && errno != EAGAIN));
+}
+
+void TerminalDevice::take_keys(const std::vector<Key>& decoded) {
+  if (!notice_shown_) {
+    keys_.insert(keys_.end(), decoded.begin(), decoded.end());
+    return;
+  }
+  // The notice says Ctrl+C ends the program; it does so even where it comes as a byte.
+  for (const Key& key : decoded)
+    if (key == char_key(kCtrlC)) throw ProgramExit{kInterruptedStatus};
 }
 
 void TerminalDevice::wait_for_answers() {
@@ -314,7 +373,7 @@ std::optional<Key> TerminalDevice::read_key(int timeout_ms) {
       if (keys_.empty() && timeout_ms >= 0 && now - start >= timeout_ms) return std::nullopt;
     } else if (ready == 0) {
       decoder_.advance(now, decoded);
-      if (!notice_shown_) keys_.insert(keys_.end(), decoded.begin(), decoded.end());
+      take_keys(decoded);
       if (decoded.empty() && keys_.empty() && timeout_ms >= 0 && now - start >= timeout_ms)
         return std::nullopt;
       decoded.clear();

@@ -38,8 +38,10 @@ class TerminalDevice : public Device {
   void ask_terminal(const TerminalFacts& facts);
 
   // What the device wants written on every way out before the terminal is restored, each
-  // time it changes (the kitty image erase, the window's size given back), and whether a
-  // string sequence is being written, which a way out in the middle must end.
+  // time it changes (the kitty image erase, the window's size given back, the cursor's
+  // style and colour as the terminal had them, the screen cleared where there was no
+  // alternate screen), and whether a string sequence is being written, which a way out in
+  // the middle must end.
   struct ExitHooks {
     std::function<void(std::string_view)> exit_bytes;
     std::function<void(bool)> string_open;
@@ -51,8 +53,10 @@ class TerminalDevice : public Device {
   // Skips an unchanged screen, and keeps a copy of what it shows, to draw it again after a
   // resize, a resume or an answer. A terminal smaller than the screen needs is asked to grow
   // (never to shrink; to 80x30 while the graphics screen may need cells) and gets a notice
-  // meanwhile: 80x25 for text, and for the graphics screen 80x30 as cells, 80x25 as an image
-  // (which is scaled to fit); keys typed while it shows are dropped. An image is written
+  // meanwhile, naming the rows needed and that Ctrl+C ends the program. A terminal with
+  // fewer rows than the screen shows it without rows that hold nothing but background
+  // (rows_to_show), an image scaled to the rows there are, down to half its size. Keys typed
+  // at the notice are dropped, but Ctrl+C, which throws ProgramExit{130}. An image is written
   // only when the picture has changed or the terminal was redrawn; the cells under it stay
   // blank.
   void present(const Screen& screen) override;
@@ -81,6 +85,8 @@ class TerminalDevice : public Device {
   // False when the terminal has gone away.
   bool read_input(int wait_ms, std::int64_t& now);
   void take_replies();
+  // Queues decoded keys, or while the notice shows drops them (Ctrl+C ends the program).
+  void take_keys(const std::vector<Key>& decoded);
   void wait_for_answers();
   void request_size(int need_rows, std::string& out);
   void publish_exit_bytes();
@@ -98,7 +104,8 @@ class TerminalDevice : public Device {
   std::vector<std::string> replies_;  // cut out of the input, not yet taken
   std::string pending_;  // bytes owed to the terminal (the bell)
   TerminalSize size_;
-  TerminalSize notice_size_;  // the size the notice on show was written for
+  TerminalSize notice_size_;  // the size and the rows needed the notice on show was written for
+  int notice_rows_ = 0;
   bool notice_shown_ = false;
   bool redraw_ = true;
   bool finished_ = false;  // take_last_answers was called
@@ -120,6 +127,10 @@ class TerminalDevice : public Device {
   bool grown_ = false;  // the terminal took the size asked for
   ExitHooks hooks_;
   std::function<void()> interrupt_;
+  bool published_ = false;
+  std::string published_bytes_;
+  CursorRestore cursor_restore_;
+  std::string sixel_mode_restore_;  // gives back the sixel display mode, once it was changed
   // An image may be on the terminal, and the raster it shows (empty: resend it).
   bool image_shown_ = false;
   std::vector<std::uint8_t> image_raster_;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -126,6 +127,14 @@ class DeviceOnPty : public ::testing::Test {
   std::string received_;
 };
 
+// A screen with a character on every row: no row of it can be left out.
+Screen full_screen(int mode = kTextMode) {
+  Screen s;
+  s.reset(mode);
+  for (int r = 1; r <= s.rows(); ++r) s.put_char(r, 1, static_cast<std::uint8_t>('A' + r % 26));
+  return s;
+}
+
 struct ImageCase {
   const char* name;
   GraphicsForm form;
@@ -191,13 +200,12 @@ TEST_F(DeviceOnPty, LoneEscapeArrivesAfterItsTimeout) {
 TEST_F(DeviceOnPty, SmallTerminalGetsANoticeUntilItGrows) {
   resize(20, 60);
   EXPECT_EQ(device_->read_key(0), std::nullopt);  // takes the resize in
-  Screen s;
-  s.put_char(1, 1, 'A');
+  Screen s = full_screen();
   testing::VtScreen vt(20, 60);
   device_->present(s);
   vt.feed(drain());
   EXPECT_EQ(vt.row_text(1), "lumenohm needs a terminal of at least 80x25; this one is    ");
-  EXPECT_EQ(vt.row_text(2), "60x20. Please enlarge it." + std::string(35, ' '));
+  EXPECT_EQ(vt.row_text(2), "60x20. Please enlarge it. Ctrl+C ends the program." + std::string(10, ' '));
 
   s.put_char(1, 2, 'B');
   device_->present(s);
@@ -207,15 +215,50 @@ TEST_F(DeviceOnPty, SmallTerminalGetsANoticeUntilItGrows) {
   vt.resize(kTextRows, kColumns);
   EXPECT_EQ(device_->read_key(0), std::nullopt);  // the resize redraws at once
   vt.feed(drain());
-  EXPECT_EQ(vt.row_text(1), "AB" + std::string(kColumns - 2, ' '));
+  EXPECT_EQ(vt.row_text(1), "BB" + std::string(kColumns - 2, ' '));
 }
 
-TEST_F(DeviceOnPty, GraphicsScreenNeedsThirtyRows) {
+// The commonest default size: the screens fit once their blank rows are left out.
+TEST_F(DeviceOnPty, FewerRowsLeaveOutTheBlankOnesNearestTheBottom) {
+  resize(24, kColumns);
+  EXPECT_EQ(device_->read_key(0), std::nullopt);
   Screen s;
-  s.reset(kGraphicsMode);
-  s.put_char(30, 1, 'G');
+  s.put_char(1, 1, 'T');
+  s.put_char(3, 1, 'M');
+  s.put_char(25, 1, 'B');
+  s.set_cursor(25, 5);
+  s.show_cursor(true, false);
+  testing::VtScreen vt(24, kColumns);
+  drain();
   device_->present(s);
+  vt.feed(drain());
+  EXPECT_EQ(vt.row_text(1).substr(0, 1), "T");
+  EXPECT_EQ(vt.row_text(3).substr(0, 1), "M");
+  EXPECT_EQ(vt.row_text(24).substr(0, 1), "B");
+  EXPECT_EQ(vt.cursor_row(), 24);
+
+  // The graphics screen as cells the same way.
+  Screen g;
+  g.reset(kGraphicsMode);
+  g.put_char(1, 1, 'G');
+  g.put_char(30, 1, 'Y');
+  device_->present(g);
+  vt.feed(drain());
+  EXPECT_EQ(vt.row_text(1).substr(0, 1), "G");
+  EXPECT_EQ(vt.row_text(24).substr(0, 1), "Y");
+}
+
+TEST_F(DeviceOnPty, ANoticeNamesTheRowsTheScreenNeeds) {
+  device_->present(full_screen(kGraphicsMode));
   EXPECT_NE(drain().find("at least 80x30; this one is 80x25"), std::string::npos);
+  Screen s = full_screen();
+  s.put_char(5, 1, ' ');  // rows 5 and 6 now blank: a 23-row screen
+  s.put_char(6, 1, ' ');
+  resize(22, kColumns);
+  EXPECT_EQ(device_->read_key(0), std::nullopt);
+  drain();
+  device_->present(s);
+  EXPECT_NE(drain().find("at least 80x23; this one is 80x22"), std::string::npos);
 }
 
 TEST_F(DeviceOnPty, ResumeRedrawsEverything) {
@@ -387,7 +430,7 @@ TEST_F(DeviceOnPty, KittyEraseFreesExactlyWhatWasShown) {
   EXPECT_TRUE(terminal.empty()) << "left behind the size notice";
 }
 
-TEST_F(DeviceOnPty, AnImageNeedsOnlyTheTextScreensSize) {
+TEST_F(DeviceOnPty, AnImageScalesToTheRowsThereAreDownToHalfSize) {
   restart({GraphicsForm::kKitty, {}}, kTextRows, kColumns);
   Screen s;
   s = testing::circuit_screen();
@@ -395,11 +438,16 @@ TEST_F(DeviceOnPty, AnImageNeedsOnlyTheTextScreensSize) {
   const std::string shown = drain();
   EXPECT_EQ(shown.find("needs a terminal"), std::string::npos);
   EXPECT_NE(shown.find(",c=66,r=25,"), std::string::npos);  // 1:2 cells assumed
-  resize(20, 60);
+  resize(20, kColumns);
+  EXPECT_EQ(device_->read_key(0), std::nullopt);
+  const std::string smaller = drain();
+  EXPECT_EQ(smaller.find("needs a terminal"), std::string::npos);
+  EXPECT_NE(smaller.find(",c=53,r=20,"), std::string::npos);
+  resize(15, kColumns);
   EXPECT_EQ(device_->read_key(0), std::nullopt);
   const std::string notice = drain();
   EXPECT_EQ(notice.find(kitty_erase()), 0u);  // the image does not stay behind the notice
-  EXPECT_NE(notice.find("at least 80x25; this one is"), std::string::npos);
+  EXPECT_NE(notice.find("at least 80x16; this one is 80x15"), std::string::npos);
 }
 
 TEST_F(DeviceOnPty, AReplyCutShortIsNoKey) {
@@ -574,6 +622,87 @@ TEST_F(ProbingDevice, AnswersOwedAtTheEndAreReadNotLeftToTheShell) {
   EXPECT_LT(Clock::now() - asked_at_, std::chrono::milliseconds(kProbeTimeoutMs - 20));
 }
 
+// What the way out gives back follows what the terminal said it had: its cursor style and
+// colour, and a cleared screen where the alternate screen did not take (GNU screen).
+TEST_F(ProbingDevice, TheWayOutGivesBackWhatTheTerminalSaidItHad) {
+  struct Case {
+    const char* what;
+    bool gnu_screen;
+    const char* answers;
+    const char* exit_bytes;  // at the end, once the cursor was shown
+    bool colour_set;         // the cursor's colour was changed meanwhile
+  };
+  const Case cases[] = {
+      {"xterm", false, "\x1bP1$r2 q\x1b\\\x1b]12;rgb:0000/0000/0000\x1b\\\x1b[?1049;1$y\x1b[?64;22c",
+       "\x1b[2 q\x1b]12;rgb:0000/0000/0000\x1b\\", true},
+      {"rxvt-unicode: neither style nor colour told", false, "\x1b[?1049;1$y\x1b[?1;2c",
+       "\x1b[2 q", false},
+      {"an alternate screen refused", false, "\x1b[?1049;2$y\x1b[?1;2c",
+       "\x1b[2 q\x1b[0m\x1b[H\x1b[2J", false},
+      {"GNU screen, which does not answer", true, "\x1b[?1;2c", "\x1b[2 q\x1b[0m\x1b[H\x1b[2J",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalFacts facts;
+    facts.inside_gnu_screen = c.gnu_screen;
+    ask(facts);
+    std::string exit_bytes;
+    device_->set_exit_hooks({[&](std::string_view b) { exit_bytes = b; }, nullptr});
+    type(c.answers);
+    EXPECT_EQ(device_->read_key(50), std::nullopt);
+    Screen s;
+    s.set_cursor(3, 3);
+    s.show_cursor(true, false);
+    device_->present(s);
+    const std::string out = drain();
+    EXPECT_EQ(exit_bytes, c.exit_bytes);
+    EXPECT_EQ(out.find("\x1b]12;rgb:") != std::string::npos, c.colour_set);
+    EXPECT_EQ(out.find("\x1b]112"), std::string::npos);
+  }
+}
+
+// 80x30 cells of 8x16 hold the whole 640x480 picture only with the last row: where the
+// terminal's DECRQM answer tells how to keep sixel from scrolling, it gets it.
+TEST_F(ProbingDevice, SixelTakesTheLastRowWhereItNeedNotScroll) {
+  struct Case {
+    const char* what;
+    const char* mode_answer;
+    const char* set;      // sent before the image
+    const char* give_back;  // in the exit bytes
+    const char* size;
+  };
+  const Case cases[] = {
+      {"reset while scrolling (xterm)", "\x1b[?80;2$y", "\x1b[?80h", "\x1b[?80l", "\"1;1;640;480"},
+      {"set while scrolling", "\x1b[?80;1$y", "\x1b[?80l", "\x1b[?80h", "\"1;1;640;480"},
+      {"no answer: the last row stays free", "", "", "", "\"1;1;616;462"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart({}, kGraphicsRows, kColumns);
+    ask();
+    std::string exit_bytes;
+    device_->set_exit_hooks({[&](std::string_view b) { exit_bytes = b; }, nullptr});
+    type(std::string("\x1b[4;480;640t") + c.mode_answer + "\x1b[?62;4;22c");
+    EXPECT_EQ(device_->read_key(50), std::nullopt);
+    ASSERT_EQ(device_->graphics().form, GraphicsForm::kSixel);
+    device_->present(picture());
+    const std::string out = drain();
+    const std::size_t image = out.find("\x1bP0;1;0q");
+    ASSERT_NE(image, std::string::npos);
+    EXPECT_EQ(out.compare(image + 8, std::strlen(c.size), c.size), 0)
+        << ::testing::PrintToString(out.substr(image, 30));
+    if (*c.set) {
+      EXPECT_LT(out.find(c.set), image);
+      EXPECT_NE(exit_bytes.find(c.give_back), std::string::npos);
+    } else {
+      EXPECT_EQ(out.find("\x1b[?80h"), std::string::npos);
+      EXPECT_EQ(out.find("\x1b[?80l"), std::string::npos);
+      EXPECT_EQ(exit_bytes.find("\x1b[?80"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(ProbingDevice, KeptTrueColourSwitchesTheColoursAndRedraws) {
   TerminalFacts xterm;
   xterm.term = "xterm";
@@ -627,8 +756,8 @@ TEST_F(DeviceOnPty, AsksTheWindowToGrowOnlyWhenSmallerAndGivesItBack) {
     const char* request;  // "" for none
   };
   const Case cases[] = {
-      {"80x24 xterm: room for the cells at once", 24, 80, GraphicsForm::kCells, false,
-       "\x1b[8;30;80t"},
+      {"80x24 xterm, a screen that cannot fit: room for the cells at once", 24, 80,
+       GraphicsForm::kCells, false, "\x1b[8;30;80t"},
       {"kitty 71x20: the image needs 25 rows", 20, 71, GraphicsForm::kKitty, false,
        "\x1b[8;25;80t"},
       {"the graphics screen as cells", 30, 70, GraphicsForm::kCells, true, "\x1b[8;30;80t"},
@@ -641,8 +770,7 @@ TEST_F(DeviceOnPty, AsksTheWindowToGrowOnlyWhenSmallerAndGivesItBack) {
     restart({c.form, {}}, c.rows, c.columns);
     std::string exit_bytes;
     device_->set_exit_hooks({[&](std::string_view b) { exit_bytes = b; }, nullptr});
-    Screen s;
-    if (c.graphics_screen) s.reset(kGraphicsMode);
+    const Screen s = full_screen(c.graphics_screen ? kGraphicsMode : kTextMode);
     device_->present(s);
     const std::string out = drain();
     const std::string back =
@@ -663,7 +791,7 @@ TEST_F(DeviceOnPty, ASizeTheUserChoosesAfterTheGrowthStaysTheirs) {
   restart({}, 24, 80);
   std::string exit_bytes;
   device_->set_exit_hooks({[&](std::string_view b) { exit_bytes = b; }, nullptr});
-  Screen s;
+  const Screen s = full_screen();
   device_->present(s);
   resize(30, 80);  // as asked
   EXPECT_EQ(device_->read_key(0), std::nullopt);
@@ -673,10 +801,10 @@ TEST_F(DeviceOnPty, ASizeTheUserChoosesAfterTheGrowthStaysTheirs) {
   EXPECT_EQ(exit_bytes, "");
 }
 
-TEST_F(DeviceOnPty, KeysTypedAtTheNoticeAreDropped) {
+TEST_F(DeviceOnPty, KeysTypedAtTheNoticeAreDroppedButCtrlCEnds) {
   resize(20, 60);
   EXPECT_EQ(device_->read_key(0), std::nullopt);
-  Screen s;
+  const Screen s = full_screen();
   device_->present(s);
   type("q\r");
   EXPECT_EQ(device_->read_key(50), std::nullopt);
@@ -684,6 +812,16 @@ TEST_F(DeviceOnPty, KeysTypedAtTheNoticeAreDropped) {
   EXPECT_EQ(device_->read_key(30), std::nullopt);
   type("x");
   EXPECT_EQ(device_->read_key(100), char_key('x'));
+
+  resize(20, 60);
+  EXPECT_EQ(device_->read_key(0), std::nullopt);
+  type("\x03");  // a terminal that sends it as a byte and not as a signal
+  try {
+    device_->read_key(1000);
+    ADD_FAILURE() << "Ctrl+C at the notice did not end the program";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.status, 130);
+  }
 }
 
 TEST_F(DeviceOnPty, HangupIsAFatalErrorNotASpin) {

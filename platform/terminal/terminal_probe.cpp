@@ -53,6 +53,10 @@ TerminalFacts terminal_facts(const std::function<const char*(const char*)>& gete
   f.draws_sextants = environment_draws_sextants(getenv);
   f.colorterm = optional_string(getenv("COLORTERM"));
   f.term = optional_string(getenv("TERM"));
+  f.inside_gnu_screen = getenv("STY") != nullptr && !f.inside_tmux;
+  const std::string_view term = f.term ? std::string_view(*f.term) : std::string_view();
+  f.style_zero_is_default = f.inside_tmux || getenv("VTE_VERSION") ||
+                            getenv("KONSOLE_VERSION") || starts_with(term, "alacritty");
   return f;
 }
 
@@ -74,7 +78,10 @@ std::optional<CellGlyphs> forced_cell_glyphs(const char* value) {
 }
 
 ProbeQuestions probe_questions(const TerminalFacts& facts) {
-  if (facts.inside_tmux) return {false, false, false, false, false};
+  if (facts.inside_tmux) {
+    ProbeQuestions q{false, false, false, false, false, false, true, false, false};
+    return q;
+  }
   return {};
 }
 
@@ -90,6 +97,10 @@ TerminalGraphics graphics_from_probe(const ProbeResult& probe, TerminalSize size
   if (probe.width_px > 0 && probe.height_px > 0 && size.columns > 0 && size.rows > 0)
     g.cell = {probe.width_px / size.columns, probe.height_px / size.rows};
   else g.cell = cell_pixels(size, {});
+  g.kitty_png = probe.kitty_png;
+  // Every terminal starts with sixel scrolling on: the other state of the mode turns it off.
+  if (probe.sixel_display_mode == 2) g.sixel_no_scrolling = "\x1b[?80h";
+  if (probe.sixel_display_mode == 1) g.sixel_no_scrolling = "\x1b[?80l";
   g.sixel_max = probe.sixel_max_width > 0 ? PixelArea{probe.sixel_max_width, probe.sixel_max_height}
                                           : kDefaultSixelMax;
   if (!facts.utf8) g.glyphs = CellGlyphs::kSevenBit;
@@ -105,6 +116,19 @@ std::string refused_form_note(const ProbeResult& probe, const TerminalFacts& fac
   return std::string("LUMENOHM_GRAPHICS=") + (sixel ? "sixel" : "kitty") +
          ": this terminal does not say it shows " + (sixel ? "sixel" : "kitty") +
          " images, so the picture was drawn in character cells";
+}
+
+CursorRestore cursor_restore(const ProbeResult& probe, const TerminalFacts& facts) {
+  CursorRestore r;
+  if (probe.cursor_style) r.style = *probe.cursor_style;
+  else r.style = facts.style_zero_is_default ? 0 : 2;
+  r.colour = probe.cursor_colour;
+  return r;
+}
+
+bool uses_alt_screen(const ProbeResult& probe, const TerminalFacts& facts) {
+  if (probe.alt_screen) return *probe.alt_screen;
+  return !facts.inside_gnu_screen;
 }
 
 ColourMode colour_mode_from_probe(const ProbeResult& probe, const TerminalFacts& facts) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/terminal/colour_mode.h"
+#include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/graphics/cell_glyphs.h"
 #include "platform/terminal/graphics/probe.h"
 #include "platform/terminal/picture_layout.h"
@@ -28,6 +29,10 @@ struct TerminalFacts {
   bool draws_sextants = false;              // a terminal known to draw them itself
   std::optional<std::string> colorterm;     // COLORTERM and TERM, where set
   std::optional<std::string> term;
+  bool inside_gnu_screen = false;  // which has no alternate screen unless told to
+  // What "CSI 0 SP q" gives the cursor: the user's own style (VTE, Alacritty, Konsole, tmux)
+  // or, as in xterm, rxvt-unicode and QTerminal, a blinking block.
+  bool style_zero_is_default = false;
 };
 
 // Reads the facts through getenv (a stand-in in tests).
@@ -39,8 +44,8 @@ std::optional<GraphicsForm> forced_graphics_form(const char* value);
 // LUMENOHM_CELLS: "blocks" or "sextants"; anything else leaves the choice to the program.
 std::optional<CellGlyphs> forced_cell_glyphs(const char* value);
 
-// Inside tmux only DA1: tmux shows a kitty query as the pane's title, and answers the
-// others itself, saying nothing of the terminal outside.
+// Inside tmux only DA1 and the cursor colour: tmux shows a kitty query as the pane's title,
+// and answers the others itself, saying nothing of the terminal outside.
 ProbeQuestions probe_questions(const TerminalFacts& facts);
 
 // Whether an XTVERSION reply names a terminal that draws sextants itself.
@@ -53,6 +58,16 @@ TerminalGraphics graphics_from_probe(const ProbeResult& probe, TerminalSize size
 
 // When the answers refuse the forced form: a line saying so, for the user. Else empty.
 std::string refused_form_note(const ProbeResult& probe, const TerminalFacts& facts);
+
+// How the cursor is given back at the end: the style (DECSCUSR's number) and colour the
+// terminal said were in force. Where it did not say, the style is "CSI 0 SP q" where that
+// means the user's own and a steady block (the common default) elsewhere; the colour is
+// then never changed, since it cannot be given back.
+CursorRestore cursor_restore(const ProbeResult& probe, const TerminalFacts& facts);
+
+// Whether the alternate screen is in use: as the terminal answered, else not inside GNU
+// screen.
+bool uses_alt_screen(const ProbeResult& probe, const TerminalFacts& facts);
 
 // The colour decision with the DECRQSS answer, as far as it has come.
 ColourMode colour_mode_from_probe(const ProbeResult& probe, const TerminalFacts& facts);

@@ -11,6 +11,14 @@
 namespace lumenohm {
 namespace {
 
+std::size_t count(std::string_view haystack, std::string_view needle) {
+  std::size_t n = 0;
+  for (std::size_t at = haystack.find(needle); at != std::string_view::npos;
+       at = haystack.find(needle, at + 1))
+    ++n;
+  return n;
+}
+
 // A terminal that answers, in order, each question it finds in what it is sent.
 struct FakeTerminal {
   bool kitty = true;
@@ -19,7 +27,7 @@ struct FakeTerminal {
 
   std::string answer(std::string_view asked) const {
     const std::pair<std::string_view, std::string> known[] = {
-        {kKittyQuery, kitty ? "\x1b_Gi=31;OK\x1b\\" : ""},
+        {kKittyQuery, kitty ? "\x1b_Gi=31;OK\x1b\\\x1b_Gi=32;OK\x1b\\" : ""},
         {kVersionQuery, answers_version ? "\x1bP>|foot(1.13.1)\x1b\\" : ""},
         {kSixelGeometryQuery, "\x1b[?2;0;1000;800S"},
         {kTextAreaPixelsQuery, "\x1b[4;600;800t"},
@@ -68,7 +76,7 @@ TEST(ProbeQuestions, AnsweredInOrderTheyGiveEverythingBeforeDa1) {
   const Taken t = take_all(foot.answer(probe_query(probe_questions({}))));
   EXPECT_TRUE(t.complete_only_at_the_end);
   ProbeResult want;
-  want.kitty = want.sixel = want.complete = true;
+  want.kitty = want.kitty_png = want.sixel = want.complete = true;
   want.width_px = 800;
   want.height_px = 600;
   want.sixel_max_width = 1000;
@@ -78,7 +86,7 @@ TEST(ProbeQuestions, AnsweredInOrderTheyGiveEverythingBeforeDa1) {
   EXPECT_EQ(t.result, want);
 }
 
-TEST(ProbeQuestions, InsideTmuxOnlyDa1) {
+TEST(ProbeQuestions, InsideTmuxOnlyDa1AndTheCursorColour) {
   TerminalFacts tmux;
   tmux.inside_tmux = true;
   const std::string asked = probe_query(probe_questions(tmux));
@@ -89,6 +97,58 @@ TEST(ProbeQuestions, InsideTmuxOnlyDa1) {
   // tmux would show a string sequence it does not know as the pane's title.
   EXPECT_EQ(asked.find("\x1b_"), std::string::npos);
   EXPECT_EQ(asked.find("\x1bP"), std::string::npos);
+  EXPECT_EQ(asked, std::string(kCursorColourQuery) + std::string(kDa1Query));
+}
+
+// Everything asked outside tmux, DA1 last: what the start sends besides the screen modes.
+TEST(ProbeQuestions, EveryQuestionOnceAndDa1Last) {
+  const std::string asked = probe_query(probe_questions({}));
+  for (std::string_view q : {kKittyQuery, kVersionQuery, kSixelGeometryQuery,
+                             kTextAreaPixelsQuery, kTrueColourQuery, kCursorStyleQuery,
+                             kCursorColourQuery, kAltScreenQuery, kSixelScrollingQuery})
+    EXPECT_EQ(count(asked, q), 1u) << ::testing::PrintToString(std::string(q));
+  EXPECT_TRUE(asked.ends_with(kDa1Query));
+  EXPECT_EQ(asked.find("\x1b]112"), std::string::npos);
+}
+
+TEST(CursorRestore, AsTheTerminalSaidElseWhatZeroMeansThere) {
+  ProbeResult told;
+  told.cursor_style = 2;
+  told.cursor_colour = "rgb:0000/0000/0000";
+  TerminalFacts xterm;
+  TerminalFacts vte;
+  vte.style_zero_is_default = true;
+  EXPECT_EQ(cursor_restore(told, vte), (CursorRestore{2, "rgb:0000/0000/0000"}));
+  EXPECT_EQ(cursor_restore({}, xterm), (CursorRestore{2, ""}));  // 0 would blink there
+  EXPECT_EQ(cursor_restore({}, vte), (CursorRestore{0, ""}));
+}
+
+TEST(CursorRestore, WhichTerminalsTakeZeroAsTheirOwnStyle) {
+  struct Case {
+    std::map<std::string, std::string> env;
+    bool zero_is_default;
+    bool gnu_screen;
+  };
+  const Case cases[] = {
+      {{{"TERM", "xterm-256color"}}, false, false},
+      {{{"TERM", "rxvt-unicode-256color"}}, false, false},
+      {{{"TERM", "xterm-256color"}, {"VTE_VERSION", "7200"}}, true, false},
+      {{{"TERM", "alacritty"}}, true, false},
+      {{{"TERM", "xterm-256color"}, {"KONSOLE_VERSION", "230800"}}, true, false},
+      {{{"TERM", "tmux-256color"}, {"TMUX", "/tmp/t,1,0"}}, true, false},
+      {{{"TERM", "screen"}, {"STY", "123.pts-0"}}, false, true},
+      {{{"TERM", "screen"}, {"STY", "123.pts-0"}, {"TMUX", "/tmp/t,1,0"}}, true, false},
+  };
+  for (const Case& c : cases) {
+    const TerminalFacts f = terminal_facts(
+        [&](const char* name) -> const char* {
+          const auto it = c.env.find(name);
+          return it == c.env.end() ? nullptr : it->second.c_str();
+        },
+        true);
+    EXPECT_EQ(f.style_zero_is_default, c.zero_is_default) << c.env.at("TERM");
+    EXPECT_EQ(f.inside_gnu_screen, c.gnu_screen) << c.env.at("TERM");
+  }
 }
 
 TEST(ForcedSettings, OnlyTheirNames) {
@@ -170,6 +230,11 @@ TEST(GraphicsFromProbe, FormCellSizeLimitAndCharacters) {
   sixel_only.complete = true;
   sixel_only.sixel_max_width = 2048;
   sixel_only.sixel_max_height = 1536;
+  ProbeResult png_and_sdm = both;  // xterm's DECSDM answer: reset while scrolling
+  png_and_sdm.kitty_png = true;
+  png_and_sdm.sixel_display_mode = 2;
+  ProbeResult sdm_inverted = sixel_only;  // terminals that read the mode the other way
+  sdm_inverted.sixel_display_mode = 1;
   ProbeResult foot = sixel_only;
   foot.version = "foot(1.13.1)";
   ProbeResult none_yet;
@@ -208,62 +273,72 @@ TEST(GraphicsFromProbe, FormCellSizeLimitAndCharacters) {
        both,
        {30, 80},
        plain,
-       {G::kKitty, {10, 20}, kDefault, C::kBlocks}},
+       {G::kKitty, {10, 20}, kDefault, C::kBlocks, false, ""}},
       {"the reply's size over the kernel's",
        both,
        {30, 80, 640, 480},
        plain,
-       {G::kKitty, {10, 20}, kDefault, C::kBlocks}},
+       {G::kKitty, {10, 20}, kDefault, C::kBlocks, false, ""}},
       {"sixel and its limit, cell from the kernel",
        sixel_only,
        {30, 80, 720, 540},
        plain,
-       {G::kSixel, {9, 18}, {2048, 1536}, C::kBlocks}},
-      {"no answers yet", none_yet, {30, 80}, plain, {G::kCells, {}, kDefault, C::kBlocks}},
-      {"no images", no_images, {30, 80}, plain, {G::kCells, {}, kDefault, C::kBlocks}},
+       {G::kSixel, {9, 18}, {2048, 1536}, C::kBlocks, false, ""}},
+      {"kitty as PNG, and sixel that need not scroll",
+       png_and_sdm,
+       {30, 80},
+       plain,
+       {G::kKitty, {10, 20}, kDefault, C::kBlocks, true, "\x1b[?80h"}},
+      {"sixel display mode read the other way",
+       sdm_inverted,
+       {30, 80},
+       plain,
+       {G::kSixel, {}, {2048, 1536}, C::kBlocks, false, "\x1b[?80l"}},
+      {"no answers yet", none_yet, {30, 80}, plain, {G::kCells, {}, kDefault, C::kBlocks, false, ""}},
+      {"no images", no_images, {30, 80}, plain, {G::kCells, {}, kDefault, C::kBlocks, false, ""}},
       {"inside tmux: sixel, never kitty",
        both,
        {30, 80},
        tmux,
-       {G::kSixel, {10, 20}, kDefault, C::kBlocks}},
-      {"forced sixel", both, {30, 80}, sixel_forced, {G::kSixel, {10, 20}, kDefault, C::kBlocks}},
+       {G::kSixel, {10, 20}, kDefault, C::kBlocks, false, ""}},
+      {"forced sixel", both, {30, 80}, sixel_forced, {G::kSixel, {10, 20}, kDefault, C::kBlocks, false, ""}},
       {"forced sixel before the answers",
        none_yet,
        {30, 80},
        sixel_forced,
-       {G::kSixel, {}, kDefault, C::kBlocks}},
+       {G::kSixel, {}, kDefault, C::kBlocks, false, ""}},
       {"forced sixel refused by DA1",
        no_images,
        {30, 80},
        sixel_forced,
-       {G::kCells, {}, kDefault, C::kBlocks}},
+       {G::kCells, {}, kDefault, C::kBlocks, false, ""}},
       {"forced kitty in tmux: not asked, kept",
        no_images,
        {30, 80},
        kitty_forced_tmux,
-       {G::kKitty, {}, kDefault, C::kBlocks}},
-      {"forced cells", both, {30, 80}, cells_forced, {G::kCells, {10, 20}, kDefault, C::kBlocks}},
+       {G::kKitty, {}, kDefault, C::kBlocks, false, ""}},
+      {"forced cells", both, {30, 80}, cells_forced, {G::kCells, {10, 20}, kDefault, C::kBlocks, false, ""}},
       {"sextants from the environment",
        no_images,
        {30, 80},
        vte,
-       {G::kCells, {}, kDefault, C::kSextants}},
+       {G::kCells, {}, kDefault, C::kSextants, false, ""}},
       {"sextants from XTVERSION",
        foot,
        {30, 80},
        plain,
-       {G::kSixel, {}, {2048, 1536}, C::kSextants}},
-      {"blocks asked for", no_images, {30, 80}, vte_blocks, {G::kCells, {}, kDefault, C::kBlocks}},
+       {G::kSixel, {}, {2048, 1536}, C::kSextants, false, ""}},
+      {"blocks asked for", no_images, {30, 80}, vte_blocks, {G::kCells, {}, kDefault, C::kBlocks, false, ""}},
       {"sextants asked for",
        no_images,
        {30, 80},
        sextants_asked,
-       {G::kCells, {}, kDefault, C::kSextants}},
+       {G::kCells, {}, kDefault, C::kSextants, false, ""}},
       {"non-UTF-8 locale wins",
        no_images,
        {30, 80},
        latin1,
-       {G::kCells, {}, kDefault, C::kSevenBit}},
+       {G::kCells, {}, kDefault, C::kSevenBit, false, ""}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(graphics_from_probe(c.probe, c.size, c.facts), c.want) << c.what;

@@ -22,8 +22,9 @@ constexpr int kOut = STDOUT_FILENO;
 
 // Alternate screen, no autowrap (a cell in the last column must never scroll), no cursor.
 constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
-// Every mode we set back to its default, and the primary screen back.
-constexpr char kRestoreSequence[] = "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h\x1b[?1049l";
+// Every mode we set back to its default, and the primary screen back. The cursor's style
+// and colour are the device's to give back (in its exit bytes): terminals differ on them.
+constexpr char kRestoreSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 // Ends a string sequence (an image) that a signal cut short.
 constexpr char kStringTerminator[] = "\x1b\\";
 

@@ -46,6 +46,9 @@ std::string answering(std::string_view replies, const char* instead_of_da1) {
 std::string kitty_answers(std::string_view replies) {
   return answering(replies, "\x1b_Gi=31;OK\x1b\\\x1b[4;600;800t\x1b[?62;22c");
 }
+std::string kitty_png_answers(std::string_view replies) {
+  return answering(replies, "\x1b_Gi=31;OK\x1b\\\x1b_Gi=32;OK\x1b\\\x1b[4;600;800t\x1b[?62;22c");
+}
 std::string sixel_answers(std::string_view replies) {
   return answering(replies, "\x1b[4;600;800t\x1b[?62;4;22c");
 }
@@ -230,6 +233,36 @@ TEST_F(Calculation, NoEndsWithStatusZeroAndTheTerminalRestored) {
   expect_ended_restored(*term_, exit_code(0));
 }
 
+// The commonest default size: the whole calculation without a notice, each screen less the
+// rows that hold nothing but background nearest its bottom.
+TEST(CalculationAt80x24, EveryScreenFitsAndNEndsIt) {
+  SpawnOptions options;
+  options.rows = 24;
+  PtyTerminal term(LUMENOHM_BINARY, options);
+  VtScreen& vt = term.screen();
+  ASSERT_TRUE(term.wait_frame(
+      [&] { return vt.row_text(24).find("Press <ENTER> to continue.") != std::string::npos; },
+      kWaitMs))
+      << screen_words(vt);
+  EXPECT_NE(vt.row_text(1).find("VARNOK"), std::string::npos);
+  EXPECT_NE(vt.row_text(11).find("This program computes"), std::string::npos);
+  term.send("\r");
+  ASSERT_TRUE(term.wait_frame(
+      [&] { return vt.row_text(6).find(" LED voltage drop(in volts)=") != std::string::npos; },
+      kWaitMs));
+  EXPECT_NE(vt.row_text(24).find("Provide the required parameters"), std::string::npos);
+  term.send("\r12\r\r5\r");
+  // The prompt of row 28 on row 22: the six rows inside the frame's bottom left out.
+  ASSERT_TRUE(term.wait_frame(
+      [&] { return vt.row_text(22).find(" Do you wish to do another Y/N ") != std::string::npos; },
+      kWaitMs))
+      << screen_words(vt);
+  EXPECT_NE(vt.row_text(7).find(" 560 \u03A9"), std::string::npos) << vt.row_text(7);
+  EXPECT_EQ(term.output().find("needs a terminal"), std::string::npos);
+  term.send("n");
+  expect_ended_restored(term, exit_code(0));
+}
+
 TEST_F(Calculation, StartOverSkipsThePicture) {
   start();
   const std::size_t before = term_->output().size();
@@ -260,8 +293,8 @@ TEST_F(Calculation, PictureComesBackAfterResizeAndSuspend) {
   finish_form(true);
   VtScreen& vt = term_->screen();
   const std::string picture_row = vt.row_text(14);  // the LED
-  term_->resize(25, 80);
-  ASSERT_TRUE(term_->wait_for_row(1, "at least 80x30; this one is 80x25", kWaitMs))
+  term_->resize(15, 80);
+  ASSERT_TRUE(term_->wait_for_row(1, "lumenohm needs a terminal of at least 80x", kWaitMs))
       << vt.row_text(1);
   term_->resize(30, 80);
   ASSERT_TRUE(term_->wait_for_row(28, " Do you wish to do another Y/N ", kWaitMs));
@@ -358,7 +391,10 @@ INSTANTIATE_TEST_SUITE_P(
     Program, ImageForm,
     // 80x30 cells of 10x20: kitty gets the picture at the cells' own 800x600, sixel the
     // largest 4:3 size within 800x580 (the last row stays free).
-    ::testing::Values(ImageCase{"kitty", kitty_answers, nullptr,
+    // Kitty as PNG where the terminal takes it, else as RGB.
+    ::testing::Values(ImageCase{"kitty", kitty_png_answers, nullptr, "\x1b_Ga=T,f=100",
+                                ",i=7,c=80,r=30,C=1,"},
+                      ImageCase{"kitty_rgb", kitty_answers, nullptr,
                                 "\x1b_Ga=T,f=24,o=z,s=800,v=600", ",i=7,c=80,r=30,C=1,"},
                       ImageCase{"sixel", sixel_answers, nullptr, "\x1bP0;1;0q",
                                 "\"1;1;772;579"},

@@ -51,10 +51,28 @@ std::unique_ptr<PtyTerminal> start_at_title(SpawnOptions options = {}) {
 
 // The terminal's own cursor colour is back: the last cursor colour the program sent is the
 // reset, after it was set for an entry.
+// libvterm does not tell its cursor colour: this one does, as xterm would, before DA1.
+constexpr std::string_view kCursorColour = "rgb:1234/5678/9abc";
+std::string with_cursor_colour(std::string_view replies) {
+  std::string out(replies);
+  const std::size_t da1 = out.find("\x1b[?");
+  out.insert(da1 == std::string::npos ? out.size() : da1,
+             "\x1b]12;" + std::string(kCursorColour) + "\x1b\\");
+  return out;
+}
+SpawnOptions telling_cursor_colour() {
+  SpawnOptions options;
+  options.answer = with_cursor_colour;
+  return options;
+}
+
+// The cursor was drawn in another colour, and the last word is the terminal's own colour,
+// set back as it told it (never OSC 112, which not every terminal knows).
 bool cursor_colour_given_back(const std::string& out) {
-  const std::size_t set = out.rfind("\x1b]12;");
-  const std::size_t reset = out.rfind("\x1b]112\x1b\\");
-  return set != std::string::npos && reset != std::string::npos && reset > set;
+  const std::string back = "\x1b]12;" + std::string(kCursorColour) + "\x1b\\";
+  const std::size_t last = out.rfind("\x1b]12;");
+  return out.find("\x1b]12;rgb:") < out.find(back) && last == out.rfind(back) &&
+         out.find("\x1b]112") == std::string::npos;
 }
 
 class TitleScreen : public ::testing::TestWithParam<ModeCase> {};
@@ -66,7 +84,7 @@ TEST_P(TitleScreen, ShowsTheFinishedScreen) {
   auto term = start_at_title(options);
   VtScreen& vt = term->screen();
   // An answer that changes the colours redraws the screen in them.
-  term->wait_for([&] { return shows(vt.cell(1, 1).bg, 1, GetParam().mode); }, kWaitMs);
+  term->wait_frame([&] { return shows(vt.cell(1, 1).bg, 1, GetParam().mode); }, kWaitMs);
   ASSERT_TRUE(vt.alt_screen());
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(vt.row_text(r), kTitleText[r - 1]) << "row " << r;
   int wrong = 0;
@@ -114,7 +132,7 @@ TEST(Program, TypedEntryEchoesThenEnterLeavesTheTitle) {
 }
 
 TEST(Program, QuitFromTheFormEndsWithStatusZeroAndRestores) {
-  auto term = start_at_title();
+  auto term = start_at_title(telling_cursor_colour());
   term->send("\r");
   ASSERT_TRUE(term->wait_for(
       [&] {
@@ -130,12 +148,26 @@ TEST(Program, QuitFromTheFormEndsWithStatusZeroAndRestores) {
 TEST(Program, SignalsRestoreTheTerminal) {
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(strsignal(sig));
-    auto term = start_at_title();
+    auto term = start_at_title(telling_cursor_colour());
     ASSERT_TRUE(term->screen().alt_screen());
+    // The colour is drawn once the terminal has told its own.
+    ASSERT_TRUE(term->wait_for(
+        [&] { return term->output().find("\x1b]12;rgb:") != std::string::npos; }, kWaitMs));
     term->signal(sig);
     expect_ended_restored(*term, exit_code(128 + sig));
     EXPECT_TRUE(cursor_colour_given_back(term->output()));
   }
+}
+
+// A terminal that does not tell its cursor colour cannot have it back: it is never changed.
+TEST(Program, CursorColourUntoldIsNeverChanged) {
+  auto term = start_at_title();
+  term->send("\r");
+  ASSERT_TRUE(term->wait_for([&] { return term->screen().cursor_visible(); }, kWaitMs));
+  term->send("q\r");
+  expect_ended_restored(*term, exit_code(0));
+  EXPECT_EQ(term->output().find("\x1b]12;rgb:"), std::string::npos);
+  EXPECT_EQ(term->output().find("\x1b]112"), std::string::npos);
 }
 
 TEST(Program, RefusesWithoutATerminal) {

@@ -183,10 +183,10 @@ TEST_F(Fixture, SuspendRestoresAndResumeRedraws) {
 TEST_F(Fixture, ResizeShowsANoticeThenRedraws) {
   start();
   term_->resize(20, 60);
-  ASSERT_TRUE(term_->wait_for_row(1, "lumenohm needs a terminal of at least 80x25; this one is",
-                                  kWaitMs))
+  ASSERT_TRUE(term_->wait_for_row(1, "lumenohm needs a terminal of at least 80x", kWaitMs))
       << term_->screen().row_text(1);
-  ASSERT_TRUE(term_->wait_for_row(2, "60x20. Please enlarge it.", kWaitMs))
+  ASSERT_TRUE(term_->wait_for_row(2, "60x20. Please enlarge it. Ctrl+C ends the program.",
+                                  kWaitMs))
       << term_->screen().row_text(2);
   term_->resize(30, 100);
   ASSERT_TRUE(term_->wait_for_row(1, "FIXTURE", kWaitMs));
@@ -194,11 +194,10 @@ TEST_F(Fixture, ResizeShowsANoticeThenRedraws) {
   EXPECT_TRUE(term_->screen().cell(1, 81).bg.is_default);  // beside the screen: untouched
 }
 
-TEST_F(Fixture, GraphicsScreenNeedsThirtyRows) {
+TEST_F(Fixture, GraphicsScreenFitsWithoutItsBlankRows) {
   start();
   term_->send("g");
-  ASSERT_TRUE(term_->wait_for_row(1, "at least 80x30; this one is 80x25", kWaitMs))
-      << term_->screen().row_text(1);
+  ASSERT_TRUE(term_->wait_for_row(25, "GRAPHICS", kWaitMs)) << term_->screen().row_text(25);
   term_->resize(30, 80);
   ASSERT_TRUE(term_->wait_for_row(30, "GRAPHICS", kWaitMs));
   EXPECT_TRUE(has_colour(term_->screen().cell(30, 1).fg, 14));
@@ -228,6 +227,7 @@ TEST_F(Fixture, GrowsTheWindowAndGivesItsSizeBackOnEveryWayOut) {
     SCOPED_TRACE(way.key ? way.key : strsignal(way.sig));
     SpawnOptions options;
     options.rows = 24;
+    options.columns = 70;  // too narrow, whatever rows it could do without
     options.resizes_on_request = true;
     start(options);
     EXPECT_EQ(term_->rows(), 30);
@@ -236,13 +236,14 @@ TEST_F(Fixture, GrowsTheWindowAndGivesItsSizeBackOnEveryWayOut) {
     else term_->signal(way.sig);
     expect_ended_restored(*term_, way.ending);
     EXPECT_EQ(term_->rows(), 24);
-    EXPECT_EQ(term_->columns(), 80);
+    EXPECT_EQ(term_->columns(), 70);
   }
 }
 
 TEST_F(Fixture, SuspendGivesTheSizeBackAndResumeAsksAgain) {
   SpawnOptions options;
   options.rows = 24;
+  options.columns = 70;
   options.resizes_on_request = true;
   start(options);
   term_->send("\x1a");  // Ctrl+Z
@@ -272,7 +273,7 @@ TEST_F(Fixture, NoStrayStringTerminatorAtTheEnd) {
   term_->send("q");
   ASSERT_TRUE(term_->wait_exit(kWaitMs));
   const std::string& out = term_->output();
-  const std::size_t restore = out.rfind("\x1b[0m\x1b[0 q");
+  const std::size_t restore = out.rfind("\x1b[0m\x1b[?7h");
   ASSERT_NE(restore, std::string::npos);
   ASSERT_GE(restore, 2u);
   EXPECT_NE(out.substr(restore - 2, 2), "\x1b\\") << out.substr(restore - 2);

@@ -209,9 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
     Program, ProgramResizedWhileStopped,
     ::testing::Values(
         StoppedResizeCase{"FormTo70x20", Stage::kHalfTypedEntry, 20, 70,
-                          "at least 80x25; this one is 70x20."},
-        StoppedResizeCase{"ResultTo80x25", Stage::kPrompt, 25, 80,
-                          "at least 80x30; this one is 80x25."}),
+                          "this one is 70x20."},
+        StoppedResizeCase{"ResultTo80x15", Stage::kPrompt, 15, 80,
+                          "this one is 80x15."}),
     [](const ::testing::TestParamInfo<StoppedResizeCase>& p) { return p.param.name; });
 
 TEST(ProgramResize, HalfTypedEntryAndPanelSurviveTheRedraw) {
@@ -257,9 +257,9 @@ TEST(ProgramResize, ResultTextSurvivesGrowingShrinkingAndGrowingAgain) {
   vt.feed("\x1b[H\x1b[2J");
   EXPECT_TRUE(term->wait_for(result_shown, kWaitMs)) << vt.row_text(7);
   // Too small for the graphics screen: a notice, then the result again once it fits.
-  term->resize(25, 80);
+  term->resize(15, 80);
   EXPECT_TRUE(term->wait_for(
-      [&] { return screen_has_words(vt, "at least 80x30; this one is 80x25."); }, kWaitMs))
+      [&] { return screen_has_words(vt, "this one is 80x15."); }, kWaitMs))
       << screen_words(vt);
   term->resize(30, 80);
   vt.feed("\x1b[H\x1b[2J");
@@ -277,7 +277,7 @@ TEST(ProgramResize, TooSmallAtStartShowsTheNoticeUntilEnlarged) {
   ASSERT_TRUE(term.wait_for(
       [&] {
         return screen_has_words(term.screen(),
-                                "needs a terminal of at least 80x25; this one is 70x20.");
+                                "needs a terminal of at least 80x13; this one is 70x20.");
       },
       kWaitMs))
       << screen_words(term.screen());
@@ -297,6 +297,18 @@ TEST(ProgramResize, TooSmallAtStartShowsTheNoticeUntilEnlarged) {
   term.send("x");  // and what is typed now counts
   ASSERT_TRUE(term.wait_for_row(25, "Press <ENTER> to continue.x", kWaitMs))
       << term.screen().row_text(25);
+}
+
+TEST(ProgramResize, CtrlCTypedAtTheNoticeEndsTheProgram) {
+  SpawnOptions options;
+  options.rows = 20;
+  options.columns = 70;
+  PtyTerminal term(LUMENOHM_BINARY, options);
+  ASSERT_TRUE(term.wait_for(
+      [&] { return screen_has_words(term.screen(), "Ctrl+C ends the program."); }, kWaitMs))
+      << screen_words(term.screen());
+  term.send("\x03");
+  expect_ended_restored(term, exit_code(128 + SIGINT));
 }
 
 TEST(ProgramStart, RefusesWhenStandardInputIsNoTerminal) {

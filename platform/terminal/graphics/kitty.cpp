@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/palette.h"
+#include "platform/png/png_writer.h"
 
 namespace lumenohm {
 namespace {
@@ -15,19 +16,23 @@ namespace {
 constexpr std::string_view kBase64 =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-std::string base64(const std::vector<unsigned char>& in) {
+unsigned byte(char c) { return static_cast<unsigned char>(c); }
+unsigned byte(unsigned char c) { return c; }
+
+template <typename Bytes>
+std::string base64(const Bytes& in) {
   std::string out;
   out.reserve((in.size() + 2) / 3 * 4);
   std::size_t i = 0;
   for (; i + 3 <= in.size(); i += 3) {
-    const unsigned v = (in[i] << 16) | (in[i + 1] << 8) | in[i + 2];
+    const unsigned v = (byte(in[i]) << 16) | (byte(in[i + 1]) << 8) | byte(in[i + 2]);
     out += kBase64[(v >> 18) & 63];
     out += kBase64[(v >> 12) & 63];
     out += kBase64[(v >> 6) & 63];
     out += kBase64[v & 63];
   }
   if (const std::size_t rest = in.size() - i; rest > 0) {
-    const unsigned v = (in[i] << 16) | (rest == 2 ? in[i + 1] << 8 : 0);
+    const unsigned v = (byte(in[i]) << 16) | (rest == 2 ? byte(in[i + 1]) << 8 : 0);
     out += kBase64[(v >> 18) & 63];
     out += kBase64[(v >> 12) & 63];
     out += rest == 2 ? kBase64[(v >> 6) & 63] : '=';
@@ -61,10 +66,18 @@ std::vector<unsigned char> deflated_rgb(RasterView image) {
 
 }  // namespace
 
-std::string kitty_image(RasterView image, int columns, int rows) {
-  const std::string data = base64(deflated_rgb(image));
-  std::string keys = "a=T,f=24,o=z,s=" + std::to_string(image.width) +
-                     ",v=" + std::to_string(image.height) + ",i=" + std::to_string(kKittyImageId);
+std::string kitty_image(RasterView image, int columns, int rows, KittyFormat format) {
+  std::string data;
+  std::string keys;
+  if (format == KittyFormat::kPng) {
+    data = base64(
+        palette_png(image.width, image.height, image.pixels, kPalette, PngPacking::kFast));
+    keys = "a=T,f=100,i=" + std::to_string(kKittyImageId);
+  } else {
+    data = base64(deflated_rgb(image));
+    keys = "a=T,f=24,o=z,s=" + std::to_string(image.width) + ",v=" +
+           std::to_string(image.height) + ",i=" + std::to_string(kKittyImageId);
+  }
   if (columns > 0) keys += ",c=" + std::to_string(columns);
   if (rows > 0) keys += ",r=" + std::to_string(rows);
   keys += ",C=1,";

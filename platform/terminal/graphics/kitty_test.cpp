@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/palette.h"
+#include "platform/png/png_writer.h"
 #include "tests/support/fakes/circuit_picture.h"
 #include "tests/support/fakes/kitty_commands.h"
 
@@ -85,16 +86,24 @@ std::vector<unsigned char> rgb_of(RasterView v) {
   return out;
 }
 
-// Decodes what kitty_image wrote and checks the protocol framing on the way.
-void expect_round_trip(RasterView image, int columns, int rows) {
-  const std::vector<Command> cmds = parse(kitty_image(image, columns, rows));
+// Decodes what kitty_image wrote and checks the protocol framing on the way: RGB as its
+// pixels, PNG as the PNG writer's file of the image (the writer's own tests decode that).
+void expect_round_trip(RasterView image, int columns, int rows,
+                       KittyFormat format = KittyFormat::kRgb) {
+  SCOPED_TRACE(format == KittyFormat::kPng ? "PNG" : "RGB");
+  const std::vector<Command> cmds = parse(kitty_image(image, columns, rows, format));
   ASSERT_FALSE(cmds.empty());
   const auto& first = cmds.front().keys;
   EXPECT_EQ(first.at("a"), "T");
-  EXPECT_EQ(first.at("f"), "24");
-  EXPECT_EQ(first.at("o"), "z");
-  EXPECT_EQ(first.at("s"), std::to_string(image.width));
-  EXPECT_EQ(first.at("v"), std::to_string(image.height));
+  if (format == KittyFormat::kPng) {
+    EXPECT_EQ(first.at("f"), "100");
+    EXPECT_EQ(first.count("o") + first.count("s") + first.count("v"), 0u);  // in the PNG
+  } else {
+    EXPECT_EQ(first.at("f"), "24");
+    EXPECT_EQ(first.at("o"), "z");
+    EXPECT_EQ(first.at("s"), std::to_string(image.width));
+    EXPECT_EQ(first.at("v"), std::to_string(image.height));
+  }
   EXPECT_EQ(first.at("i"), std::to_string(kKittyImageId));
   EXPECT_EQ(first.at("C"), "1");
   const auto key_or_none = [&](const char* k) {
@@ -113,14 +122,22 @@ void expect_round_trip(RasterView image, int columns, int rows) {
     EXPECT_TRUE(last || cmds[i].payload.size() % 4 == 0) << "chunk " << i;
     data += cmds[i].payload;
   }
-  const std::vector<unsigned char> want = rgb_of(image);
-  EXPECT_EQ(inflate_all(base64_decode(data)), want);
+  if (format == KittyFormat::kPng) {
+    std::vector<std::uint8_t> indices;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) indices.push_back(image.at(x, y));
+    const std::string png = palette_png(image.width, image.height, indices, kPalette, PngPacking::kFast);
+    EXPECT_EQ(base64_decode(data), std::vector<unsigned char>(png.begin(), png.end()));
+  } else {
+    EXPECT_EQ(inflate_all(base64_decode(data)), rgb_of(image));
+  }
 }
 
 TEST(KittyImage, ThePictureDecodesToItsPixels) {
   Screen s;
   s = testing::circuit_screen();
   expect_round_trip(raster_view(s), 80, 30);
+  expect_round_trip(raster_view(s), 80, 30, KittyFormat::kPng);
 }
 
 TEST(KittyImage, NoisyImageSpansManyChunks) {
@@ -128,8 +145,9 @@ TEST(KittyImage, NoisyImageSpansManyChunks) {
   std::vector<std::uint8_t> px(197 * 101);  // odd sizes; random pixels barely compress
   for (auto& p : px) p = static_cast<std::uint8_t>(rng() % 16);
   const RasterView v{px, 197, 101};
-  EXPECT_GE(parse(kitty_image(v, 10, 5)).size(), 3u);
+  EXPECT_GE(parse(kitty_image(v, 10, 5, KittyFormat::kRgb)).size(), 3u);
   expect_round_trip(v, 10, 5);
+  expect_round_trip(v, 10, 5, KittyFormat::kPng);
 }
 
 TEST(KittyImage, SmallImagesAreOneFinalChunkWithoutCellSize) {
@@ -138,8 +156,9 @@ TEST(KittyImage, SmallImagesAreOneFinalChunkWithoutCellSize) {
   for (int w = 1; w <= 8; ++w) {
     px.push_back(static_cast<std::uint8_t>(w * 5 % 16));
     const RasterView v{px, w, 1};
-    EXPECT_EQ(parse(kitty_image(v, 0, 0)).size(), 1u);
+    EXPECT_EQ(parse(kitty_image(v, 0, 0, KittyFormat::kPng)).size(), 1u);
     expect_round_trip(v, 0, 0);
+    expect_round_trip(v, 0, 0, KittyFormat::kPng);
   }
 }
 

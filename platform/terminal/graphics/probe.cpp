@@ -28,13 +28,14 @@ std::optional<std::vector<int>> numbers(std::string_view s, std::string_view sep
 
 bool sane_size(int w, int h) { return w > 0 && h > 0 && w <= kMaxPixels && h <= kMaxPixels; }
 
-bool kitty_ok(std::string_view body) {  // body: what lies between "ESC _ G" and "ESC \"
+// body: what lies between "ESC _ G" and "ESC \"; whether it says OK to the query of this id.
+bool kitty_ok(std::string_view body, std::string_view id) {
   const std::size_t semi = body.find(';');
   if (semi == std::string_view::npos || body.substr(semi + 1) != "OK") return false;
   std::string_view keys = body.substr(0, semi);
   while (!keys.empty()) {
     const std::size_t comma = keys.find(',');
-    if (keys.substr(0, comma) == "i=31") return true;
+    if (keys.substr(0, comma) == id) return true;
     keys = comma == std::string_view::npos ? std::string_view{} : keys.substr(comma + 1);
   }
   return false;
@@ -57,6 +58,15 @@ bool take_csi(std::string_view params, char final, ProbeResult& out) {
     const int w = (*n)[2];
     out.width_px = sane_size(w, h) ? w : 0;
     out.height_px = sane_size(w, h) ? h : 0;
+    return true;
+  }
+  if (final == 'y' && params.size() > 2 && params[0] == '?' && params.back() == '$') {
+    // DECRQM: "? mode ; value $ y"; 1 set, 3 permanently set, others not.
+    const auto n = numbers(params.substr(1, params.size() - 2));
+    if (!n || n->size() != 2) return false;
+    if ((*n)[0] == 1049) out.alt_screen = (*n)[1] == 1 || (*n)[1] == 3;
+    else if ((*n)[0] == 80) out.sixel_display_mode = (*n)[1] == 1 || (*n)[1] == 2 ? (*n)[1] : 0;
+    else return false;
     return true;
   }
   if (final == 'S' && !params.empty() && params[0] == '?') {
@@ -103,14 +113,31 @@ bool take_dcs(std::string_view body, ProbeResult& out) {
     if (!setting.empty() && setting.back() == 'm') {
       setting.remove_suffix(1);
       out.truecolour = keeps_true_colour(setting);
+    } else if (setting.size() == 3 && setting.substr(1) == " q" && setting[0] >= '0' &&
+               setting[0] <= '6') {
+      out.cursor_style = setting[0] - '0';
+      out.cursor_style_answered = true;
     } else if (setting.empty()) {
-      out.truecolour = false;
+      if (!out.truecolour) out.truecolour = false;
+      else out.cursor_style_answered = true;
     } else {
       return false;  // the answer to another question
     }
     return true;
   }
   return false;
+}
+
+// An OSC 12 reply's colour: "rgb:" and hex digits with slashes, nothing else.
+bool take_cursor_colour(std::string_view body, ProbeResult& out) {
+  if (body.substr(0, 3) != "12;") return false;
+  const std::string_view colour = body.substr(3);
+  if (colour.size() < 5 || colour.size() > 32 || colour.substr(0, 4) != "rgb:") return false;
+  for (char c : colour.substr(4))
+    if (!(c == '/' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
+      return false;
+  out.cursor_colour = std::string(colour);
+  return true;
 }
 
 // The body of a string sequence "ESC x body ESC \", or nullopt.
@@ -129,6 +156,10 @@ std::string probe_query(const ProbeQuestions& q) {
   if (q.sixel_geometry) out += kSixelGeometryQuery;
   if (q.pixels) out += kTextAreaPixelsQuery;
   if (q.colour) out += kTrueColourQuery;
+  if (q.cursor_style) out += kCursorStyleQuery;
+  if (q.cursor_colour) out += kCursorColourQuery;
+  if (q.alt_screen) out += kAltScreenQuery;
+  if (q.sixel_scrolling) out += kSixelScrollingQuery;
   out += kDa1Query;
   return out;
 }
@@ -146,10 +177,19 @@ bool take_probe_reply(std::string_view reply, ProbeResult& out) {
     if (apc->empty() || apc->front() != 'G') return false;
     for (char c : *apc)
       if (c < 0x20 || c > 0x7e) return false;
-    if (kitty_ok(apc->substr(1))) out.kitty = true;
+    if (kitty_ok(apc->substr(1), "i=31")) out.kitty = true;
+    if (kitty_ok(apc->substr(1), "i=32")) out.kitty_png = true;
     return true;  // any graphics reply, an error too, is a reply and not a key
   }
   if (const auto dcs = string_body(reply, 'P')) return take_dcs(*dcs, out);
+  if (reply[1] == ']') {
+    // OSC replies end with ST or, as many terminals send them, BEL.
+    std::string_view body = reply.substr(2);
+    if (body.ends_with("\x1b\\")) body.remove_suffix(2);
+    else if (body.ends_with('\a')) body.remove_suffix(1);
+    else return false;
+    return take_cursor_colour(body, out);
+  }
   return false;
 }
 

@@ -29,7 +29,9 @@ TEST(TakeProbeReply, EachAnswerAndWhatIsNotOne) {
       {"class 4 is not sixel", "\x1b[?4;6c", true, with([](ProbeResult& r) { r.complete = true; })},
       {"kitty OK", "\x1b_Gi=31;OK\x1b\\", true, with([](ProbeResult& r) { r.kitty = true; })},
       {"kitty error is a reply", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", true, {}},
-      {"OK for another id", "\x1b_Gi=32;OK\x1b\\", true, {}},
+      {"kitty PNG OK", "\x1b_Gi=32;OK\x1b\\", true, with([](ProbeResult& r) { r.kitty_png = true; })},
+      {"kitty PNG refused", "\x1b_Gi=32;EBADPNG:no\x1b\\", true, {}},
+      {"OK for another id", "\x1b_Gi=33;OK\x1b\\", true, {}},
       {"control byte inside APC", "\x1b_Gi=31\r;OK\x1b\\", false, {}},
       {"text area pixels", "\x1b[4;960;1280t", true,
        with([](ProbeResult& r) { r.width_px = 1280, r.height_px = 960; })},
@@ -62,7 +64,27 @@ TEST(TakeProbeReply, EachAnswerAndWhatIsNotOne) {
        with([](ProbeResult& r) { r.truecolour = false; })},
       {"DECRQSS, not understood", "\x1bP0$r\x1b\\", true,
        with([](ProbeResult& r) { r.truecolour = false; })},
-      {"DECRQSS of another setting", "\x1bP1$r2 q\x1b\\", false, {}},
+      {"DECRQSS of the cursor style", "\x1bP1$r2 q\x1b\\", true,
+       with([](ProbeResult& r) { r.cursor_style = 2, r.cursor_style_answered = true; })},
+      {"DECRQSS of a style past 6", "\x1bP1$r7 q\x1b\\", false, {}},
+      {"DECRQSS of another setting", "\x1bP1$r1;24r\x1b\\", false, {}},
+      {"cursor colour, ST", "\x1b]12;rgb:0000/0000/0000\x1b\\", true,
+       with([](ProbeResult& r) { r.cursor_colour = "rgb:0000/0000/0000"; })},
+      {"cursor colour, BEL", "\x1b]12;rgb:cccc/cccc/cccc\a", true,
+       with([](ProbeResult& r) { r.cursor_colour = "rgb:cccc/cccc/cccc"; })},
+      {"cursor colour that could carry a sequence", "\x1b]12;rgb:00;2;1/00/00\a", false, {}},
+      {"alternate screen set", "\x1b[?1049;1$y", true,
+       with([](ProbeResult& r) { r.alt_screen = true; })},
+      {"alternate screen reset", "\x1b[?1049;2$y", true,
+       with([](ProbeResult& r) { r.alt_screen = false; })},
+      {"alternate screen unknown", "\x1b[?1049;0$y", true,
+       with([](ProbeResult& r) { r.alt_screen = false; })},
+      {"sixel display mode reset", "\x1b[?80;2$y", true,
+       with([](ProbeResult& r) { r.sixel_display_mode = 2; })},
+      {"sixel display mode set", "\x1b[?80;1$y", true,
+       with([](ProbeResult& r) { r.sixel_display_mode = 1; })},
+      {"sixel display mode permanent", "\x1b[?80;4$y", true, {}},
+      {"another mode", "\x1b[?25;1$y", false, {}},
       {"a key", "\x1b[A", false, {}},
       {"cursor position report", "\x1b[12;40R", false, {}},
       {"an OSC", "\x1b]11;rgb:0000/0000/0000\x1b\\", false, {}},
@@ -72,6 +94,16 @@ TEST(TakeProbeReply, EachAnswerAndWhatIsNotOne) {
     EXPECT_EQ(take_probe_reply(c.reply, r), c.taken) << c.name;
     EXPECT_EQ(r, c.want) << c.name;
   }
+}
+
+// Both DECRQSS questions may get the empty "not understood" reply: colour's first.
+TEST(TakeProbeReply, EmptyDecrqssAnswersTheQuestionsInOrder) {
+  ProbeResult r;
+  EXPECT_TRUE(take_probe_reply("\x1bP1$r0;38:2::1:2:3m\x1b\\", r));
+  EXPECT_TRUE(take_probe_reply("\x1bP0$r\x1b\\", r));
+  EXPECT_EQ(r.truecolour, true);
+  EXPECT_TRUE(r.cursor_style_answered);
+  EXPECT_EQ(r.cursor_style, std::nullopt);
 }
 
 TEST(TakeProbeReply, AnswersAddUp) {

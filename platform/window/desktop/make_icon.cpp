@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/palette.h"
+#include "platform/png/png_writer.h"
 #include "present/circuit_diagram.h"
-#include "tests/support/fakes/screen_dump.h"
 
 namespace {
 constexpr int kSize = 256;
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> icon(static_cast<std::size_t>(kSize) * kSize);
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) icon[y * kSize + x] = screen().pixel(kLeft + x, kTop + y);
-  testing::write_png(kSize, kSize, icon, argv[1]);
+  if (!write_file(argv[1], palette_png(kSize, kSize, icon, kPalette))) {
+    std::fprintf(stderr, "make_icon: cannot write %s\n", argv[1]);
+    return 1;
+  }
   return 0;
 }

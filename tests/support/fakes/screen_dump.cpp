@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/display_picture.h"
 #include "platform/palette.h"
+#include "platform/png/png_writer.h"
 
 namespace lumenohm::testing {
 
@@ -39,22 +40,6 @@ std::vector<std::string> colour_rows(const Screen& screen) {
   return rows;
 }
 
-namespace {
-
-void put_u32(std::string& s, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
-}
-
-void put_chunk(std::string& png, const char* type, const std::string& data) {
-  put_u32(png, static_cast<std::uint32_t>(data.size()));
-  std::string body = std::string(type, 4) + data;
-  png += body;
-  put_u32(png, static_cast<std::uint32_t>(
-                   crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                         static_cast<uInt>(body.size()))));
-}
-
-}  // namespace
 
 void write_png(const Screen& screen, const std::string& path) {
   write_png(kWidth, kHeight, screen.raster(), path);
@@ -66,57 +51,20 @@ std::vector<std::uint8_t> render_text_screen(const Screen& screen) {
 
 namespace {
 
-// A PNG of 8-bit samples: rows of `row_bytes` each, behind the IHDR of `colour_type` and the
-// chunks in `before_data` (a palette, say).
-void write_png_file(int width, int height, char colour_type, const std::string& before_data,
-                    const std::uint8_t* rows, std::size_t row_bytes, const std::string& path) {
-  std::string png = "\x89PNG\r\n\x1a\n";
-  std::string ihdr;
-  put_u32(ihdr, static_cast<std::uint32_t>(width));
-  put_u32(ihdr, static_cast<std::uint32_t>(height));
-  ihdr += '\x08';
-  ihdr += colour_type;
-  ihdr += std::string(3, '\0');
-  put_chunk(png, "IHDR", ihdr);
-  png += before_data;
-  std::string raw;
-  for (int y = 0; y < height; ++y) {
-    raw += '\0';
-    raw.append(reinterpret_cast<const char*>(rows + static_cast<std::size_t>(y) * row_bytes),
-               row_bytes);
-  }
-  uLongf size = compressBound(static_cast<uLong>(raw.size()));
-  std::string packed(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-                reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
-                9) != Z_OK)
-    throw std::runtime_error("zlib failed");
-  packed.resize(size);
-  put_chunk(png, "IDAT", packed);
-  put_chunk(png, "IEND", "");
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) throw std::runtime_error("cannot write " + path);
-  const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  if (std::fclose(f) != 0 || !written) throw std::runtime_error("cannot write " + path);
+void write_or_throw(const std::string& path, const std::string& png) {
+  if (!write_file(path, png)) throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace
 
 void write_png(int width, int height, const std::vector<std::uint8_t>& pixels,
                const std::string& path) {
-  std::string plte;
-  for (const Rgb& c : kPalette) plte += {static_cast<char>(c.r), static_cast<char>(c.g),
-                                         static_cast<char>(c.b)};
-  std::string chunk;
-  put_chunk(chunk, "PLTE", plte);
-  write_png_file(width, height, '\x03', chunk, pixels.data(), static_cast<std::size_t>(width),
-                 path);
+  write_or_throw(path, palette_png(width, height, pixels, kPalette));
 }
 
 void write_rgb_png(int width, int height, const std::vector<std::uint8_t>& rgb,
                    const std::string& path) {
-  write_png_file(width, height, '\x02', "", rgb.data(), static_cast<std::size_t>(width) * 3,
-                 path);
+  write_or_throw(path, rgb_png(width, height, rgb));
 }
 
 }  // namespace lumenohm::testing
@@ -140,15 +88,20 @@ std::vector<std::uint8_t> read_png_indices(const std::string& path) {
   char buf[65536];
   for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) png.append(buf, n);
   std::fclose(f);
-  // Only what write_png writes: 8-bit palette, filter 0 on every row.
+  // Only what write_png writes (and wrote): a 640x480 palette of 4 or 8 bits, filter 0 on
+  // every row.
   std::string packed;
+  int bit_depth = 8;
   for (std::size_t at = 8; at + 8 <= png.size();) {
     const std::uint32_t length = get_u32(png, at);
     const std::string type = png.substr(at + 4, 4);
+    if (type == "IHDR" && length >= 9) bit_depth = static_cast<unsigned char>(png[at + 16]);
     if (type == "IDAT") packed += png.substr(at + 8, length);
     at += 12 + length;
   }
-  std::string raw(static_cast<std::size_t>(kWidth + 1) * kHeight, '\0');
+  if (bit_depth != 4 && bit_depth != 8) return {};
+  const std::size_t row_bytes = static_cast<std::size_t>(kWidth) * bit_depth / 8;
+  std::string raw((row_bytes + 1) * kHeight, '\0');
   uLongf size = static_cast<uLongf>(raw.size());
   if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &size,
                  reinterpret_cast<const Bytef*>(packed.data()),
@@ -156,10 +109,15 @@ std::vector<std::uint8_t> read_png_indices(const std::string& path) {
       size != raw.size())
     return {};
   std::vector<std::uint8_t> pixels;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
-      pixels.push_back(
-          static_cast<std::uint8_t>(raw[static_cast<std::size_t>(y) * (kWidth + 1) + 1 + x]));
+  for (int y = 0; y < kHeight; ++y) {
+    const char* row = raw.data() + static_cast<std::size_t>(y) * (row_bytes + 1) + 1;
+    for (int x = 0; x < kWidth; ++x) {
+      const auto byte = static_cast<unsigned char>(row[x * bit_depth / 8]);
+      pixels.push_back(static_cast<std::uint8_t>(bit_depth == 8 ? byte
+                                                 : x % 2        ? byte & 15
+                                                                : byte >> 4));
+    }
+  }
   return pixels;
 }
 
