@@ -17,7 +17,7 @@ void set_color(int colour);
 void locate(int row, int column);
 // Prints at the cursor in the current colours; a text longer than the rest of the row
 // starts on the next row (unless the cursor is in column 1).
-void print_text(std::string_view text, bool line_end = true);
+void print_text(std::string_view text, bool end_line = true);
 // locate, then print_text with its line end: a fixed text at a fixed place.
 void print_at(int row, int column, std::string_view text);
 // The display format and one blank, without a line end.

@@ -1,5 +1,6 @@
 #pragma once
-// How text moves the console cursor: the rules print_text and the line editor share.
+// How text moves the console cursor: wrapping after column 80 and scrolling at the window's
+// bottom, for print_text and for the end of an entry.
 #include <cstdint>
 
 #include "platform/screen.h"
