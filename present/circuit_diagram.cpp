@@ -76,9 +76,11 @@ void mark_circuit_cells() {
   // Resistor: four strokes down from its top, turning at every cell's edge.
   c.part({305, 112}, {315, 172}, {310, 112},
          {{0, 0, kRising}, {1, 0, kFalling}, {2, 0, kRising}, {3, 0, kFalling}});
-  // LED: the triangle at its tip and the bar across under it, the wire going on down.
+  // LED: a triangle two cells wide, its apex on the edge they share, over a bar as wide,
+  // the wire going on down from the bar's cell under the wire.
   c.part({300, 212}, {320, 222}, {310, 222},
-         {{0, 0, kTriangleDown}, {1, -1, kBar}, {1, 0, kBarWireDown}, {1, 1, kBar}});
+         {{0, 0, kTriangleDownLeft}, {0, 1, kTriangleDownRight}, {1, 0, kBarWireDown},
+          {1, 1, kBar}});
   // Light arrows: each at the middle of its shaft.
   c.part({330, 200}, {340, 225}, {335, 205}, {{0, 0, kArrowUpRight}, {1, 0, kArrowUpRight}});
   // Ground: the long bar at its middle, the wire arriving, two shorter bars under it.

@@ -184,7 +184,9 @@ TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
         case CellSymbol::kRising:
         case CellSymbol::kFalling: EXPECT_TRUE(here.slant && !here.horizontal); break;
         case CellSymbol::kRing: EXPECT_TRUE(here.hole && !here.horizontal); break;
-        case CellSymbol::kTriangleDown: EXPECT_TRUE(here.hole && here.horizontal); break;
+        case CellSymbol::kTriangleDown:
+        case CellSymbol::kTriangleDownLeft:
+        case CellSymbol::kTriangleDownRight: EXPECT_TRUE(here.hole && here.horizontal); break;
         case CellSymbol::kArrowUpRight:
           EXPECT_TRUE(here.rising || read(row, column + 1).rising);
           break;

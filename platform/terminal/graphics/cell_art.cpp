@@ -284,10 +284,14 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
     case CellSymbol::kWire: return U'│';
     case CellSymbol::kFalling: return seven ? U'\\' : U'╲';
     case CellSymbol::kRising: return seven ? U'/' : U'╱';
-    case CellSymbol::kRing: return seven ? U'o' : U'○';
+    // The ring and the light arrows in the heavier of a font's shapes: the light ones are
+    // hairlines at a terminal's usual sizes.
+    case CellSymbol::kRing: return seven ? U'o' : U'◯';
     case CellSymbol::kHeadUp: return seven ? U'^' : U'▲';
-    case CellSymbol::kArrowUpRight: return seven ? U'/' : U'↗';
+    case CellSymbol::kArrowUpRight: return seven ? U'/' : U'➚';
     case CellSymbol::kTriangleDown: return seven ? U'V' : U'▼';
+    case CellSymbol::kTriangleDownLeft: return seven ? U'\\' : U'◥';
+    case CellSymbol::kTriangleDownRight: return seven ? U'/' : U'◤';
     case CellSymbol::kBar: return seven ? U'─' : U'━';
     case CellSymbol::kBarShort: return seven ? U'─' : U'━';
     case CellSymbol::kBarWideEnd: return seven ? U'─' : U' ';
@@ -308,6 +312,14 @@ std::optional<CellMask> symbol_coverage(char32_t ch) {
     case U'┯': return rect(0, 7, 7, 8) | rect(3, 7, 3, 15);
     case U'o':
     case U'V': return font_mask(ch);
+    // Drawn by hand as DejaVu Sans Mono has them at 8x16: a ring of 7 px, and a heavy shaft
+    // from the bottom left with its head at the top right.
+    case U'◯': return rect(2, 4, 5, 4) | rect(1, 5, 1, 5) | rect(6, 5, 6, 5) | rect(0, 6, 0, 9) |
+                      rect(7, 6, 7, 9) | rect(1, 10, 1, 10) | rect(6, 10, 6, 10) |
+                      rect(2, 11, 5, 11);
+    case U'➚': return rect(3, 5, 7, 5) | rect(5, 6, 7, 6) | rect(4, 7, 7, 7) | rect(3, 8, 5, 8) |
+                      rect(7, 6, 7, 9) | rect(2, 9, 4, 9) | rect(1, 10, 3, 10) |
+                      rect(0, 11, 2, 11);
     default: return std::nullopt;
   }
 }
