@@ -165,7 +165,7 @@ TEST_F(Calculation, ResultAsCellsShowsThePictureInBlocks) {
       {"inside the result box", 7, 6, " ", -1, 0},
       {"the result box's divider", 7, 8, "\u2503", 15, 0},
       // The circuit's parts as the drawing gives them for cells.
-      {"the terminal", 5, 39, "\u25EF", 15, 1},
+      {"the terminal", 5, 39, "o", 15, 1},
       {"the resistor's first stroke", 8, 39, "\u2571", 15, 1},
       {"the resistor's second stroke", 9, 39, "\u2572", 15, 1},
       {"the LED's triangle, left half", 14, 39, "\u25E5", 15, 1},

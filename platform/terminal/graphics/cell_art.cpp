@@ -284,9 +284,10 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
     case CellSymbol::kWire: return U'│';
     case CellSymbol::kFalling: return seven ? U'\\' : U'╲';
     case CellSymbol::kRising: return seven ? U'/' : U'╱';
-    // The ring and the light arrows in the heavier of a font's shapes: the light ones are
-    // hairlines at a terminal's usual sizes.
-    case CellSymbol::kRing: return seven ? U'o' : U'◯';
+    // The letter o: the ring shapes are hairlines at a terminal's usual sizes, and the large
+    // one is wider than a cell in some bitmap fonts (rxvt-unicode cuts it). The heavy arrow
+    // is a size larger than the light one, and heavy in the bitmap fonts.
+    case CellSymbol::kRing: return U'o';
     case CellSymbol::kHeadUp: return seven ? U'^' : U'▲';
     case CellSymbol::kArrowUpRight: return seven ? U'/' : U'➚';
     case CellSymbol::kTriangleDown: return seven ? U'V' : U'▼';
@@ -305,21 +306,16 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
 }
 
 // What the symbols' characters that no candidate set has cover: a heavy bar with a light
-// wire, and the letters the 7-bit set draws the ring and the triangle with.
+// wire, the letters the ring and the 7-bit triangle are drawn with, the heavy arrow.
 std::optional<CellMask> symbol_coverage(char32_t ch) {
   switch (ch) {
     case U'┷': return rect(0, 7, 7, 8) | rect(3, 0, 3, 8);
     case U'┯': return rect(0, 7, 7, 8) | rect(3, 7, 3, 15);
     case U'o':
     case U'V': return font_mask(ch);
-    // Drawn by hand as DejaVu Sans Mono has them at 8x16: a ring of 7 px, and a heavy shaft
-    // from the bottom left with its head at the top right.
-    case U'◯': return rect(2, 4, 5, 4) | rect(1, 5, 1, 5) | rect(6, 5, 6, 5) | rect(0, 6, 0, 9) |
-                      rect(7, 6, 7, 9) | rect(1, 10, 1, 10) | rect(6, 10, 6, 10) |
-                      rect(2, 11, 5, 11);
-    case U'➚': return rect(3, 5, 7, 5) | rect(5, 6, 7, 6) | rect(4, 7, 7, 7) | rect(3, 8, 5, 8) |
-                      rect(7, 6, 7, 9) | rect(2, 9, 4, 9) | rect(1, 10, 3, 10) |
-                      rect(0, 11, 2, 11);
+    // As DejaVu Sans Mono draws it at 8x16 (measured as tools/make_cell_font_masks.py does).
+    case U'➚': return rect(4, 5, 6, 5) | rect(5, 6, 6, 6) | rect(4, 7, 4, 7) | rect(6, 7, 6, 7) |
+                      rect(3, 8, 3, 8) | rect(2, 9, 2, 9) | rect(1, 10, 1, 10);
     default: return std::nullopt;
   }
 }

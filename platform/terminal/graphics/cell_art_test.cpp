@@ -159,7 +159,7 @@ TEST(ArtCells, BlocksAreBlockElementsBoxDrawingAndShapes) {
 // the colour the rest of the cell has most, as a character of the same sets as above that the
 // coverage models know (so the cell form drawn back shows it too).
 TEST(ArtCells, MarkedCellsShowTheirSymbol) {
-  constexpr std::u32string_view kShapes = U"◯▲▼◥◤➚";
+  constexpr std::u32string_view kShapes = U"o▲▼◥◤➚";
   constexpr std::u32string_view kDec = U"─│┬┴";
   for (int n = static_cast<int>(CellSymbol::kEmpty); n <= static_cast<int>(CellSymbol::kBarWideEnd);
        ++n) {
