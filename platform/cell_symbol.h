@@ -11,8 +11,12 @@ enum class CellSymbol : std::uint8_t {
   kNone,          // no stand-in: the cell shows its pixels
   kEmpty,         // part of a drawing another cell stands for: background only
   kWire,          // a line down the middle of the cell
-  kFalling,       // a stroke from the top left corner to the bottom right one
-  kRising,        // a stroke from the bottom left corner to the top right one
+  // A zigzag's rows, one tooth each, alternating: from the middle of the cell's top out to its
+  // right (left) edge and back to the middle of its bottom, where the display draws such
+  // half-cell strokes; else one stroke from corner to corner, from the bottom left to the top
+  // right (from the top left to the bottom right), which alternating zigzag too.
+  kToothRight,
+  kToothLeft,
   kRing,          // a small circle
   kHeadUp,        // an arrow head pointing up, on a wire below it
   kArrowUpRight,  // a small arrow pointing up and to the right

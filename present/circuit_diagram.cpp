@@ -73,9 +73,9 @@ void mark_circuit_cells() {
   CellRendition c;
   // Terminal: the ring at the circle's centre.
   c.part({307, 65}, {313, 71}, {310, 68}, {{0, 0, kRing}});
-  // Resistor: four strokes down from its top, turning at every cell's edge.
+  // Resistor: four teeth down from its top, alternating.
   c.part({305, 112}, {315, 172}, {310, 112},
-         {{0, 0, kRising}, {1, 0, kFalling}, {2, 0, kRising}, {3, 0, kFalling}});
+         {{0, 0, kToothRight}, {1, 0, kToothLeft}, {2, 0, kToothRight}, {3, 0, kToothLeft}});
   // LED: a triangle two cells wide, its apex on the edge they share, over a bar as wide,
   // the wire going on down from the bar's cell under the wire.
   c.part({300, 212}, {320, 222}, {310, 222},

@@ -181,8 +181,8 @@ TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
         case CellSymbol::kNone:
         case CellSymbol::kEmpty: continue;
         case CellSymbol::kWire: EXPECT_TRUE(here.vertical && !here.slant); break;
-        case CellSymbol::kRising:
-        case CellSymbol::kFalling: EXPECT_TRUE(here.slant && !here.horizontal); break;
+        case CellSymbol::kToothRight:
+        case CellSymbol::kToothLeft: EXPECT_TRUE(here.slant && !here.horizontal); break;
         case CellSymbol::kRing: EXPECT_TRUE(here.hole && !here.horizontal); break;
         case CellSymbol::kTriangleDown:
         case CellSymbol::kTriangleDownLeft:

@@ -13,6 +13,7 @@ struct FrameCell {
   char32_t ch = U' ';
   std::uint8_t fg = 7;  // PC colours 0-15
   std::uint8_t bg = 0;
+  bool bold = false;  // the font's bold face, for a drawing's symbol that must stand out
   bool operator==(const FrameCell&) const = default;
 };
 

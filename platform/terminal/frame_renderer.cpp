@@ -81,10 +81,10 @@ void FrameRenderer::set_colour_mode(ColourMode mode) {
 
 FrameRenderer::Glyph FrameRenderer::glyph(const FrameCell& cell) const {
   const char32_t c = printable(cell.ch);
-  if (charset_ == Charset::kUtf8) return {c, false, cell.fg, cell.bg};
+  if (charset_ == Charset::kUtf8) return {c, false, cell.fg, cell.bg, cell.bold};
   const SevenBitGlyph g = seven_bit_glyph(c);
-  if (g.inverse) return {static_cast<char32_t>(g.ch), g.line_drawing, cell.bg, cell.fg};
-  return {static_cast<char32_t>(g.ch), g.line_drawing, cell.fg, cell.bg};
+  if (g.inverse) return {static_cast<char32_t>(g.ch), g.line_drawing, cell.bg, cell.fg, cell.bold};
+  return {static_cast<char32_t>(g.ch), g.line_drawing, cell.fg, cell.bg, cell.bold};
 }
 
 void FrameRenderer::append_glyph(const Glyph& g, std::string& out) {
@@ -99,6 +99,12 @@ void FrameRenderer::set_colours(int fg, int bg, std::string& out) {
   bg_ = bg;
 }
 
+void FrameRenderer::set_bold(bool on, std::string& out) {
+  if (on == bold_) return;
+  out += on ? kBold : kNormalIntensity;
+  bold_ = on;
+}
+
 void FrameRenderer::set_line_drawing(bool on, std::string& out) {
   if (on == line_drawing_) return;
   out += on ? kLineDrawingCharset : kAsciiCharset;
@@ -108,6 +114,7 @@ void FrameRenderer::set_line_drawing(bool on, std::string& out) {
 void FrameRenderer::put_cell(const FrameCell& cell, int columns, std::string& out) {
   const Glyph g = glyph(cell);
   set_colours(g.fg, g.bg, out);
+  set_bold(g.bold, out);
   append_glyph(g, out);
   // After the frame's last column the cursor is at the next column of a wider terminal,
   // or stays put on one just as wide: unknown, so the next cell moves there explicitly.
@@ -125,7 +132,8 @@ void FrameRenderer::move_to(int row, int column, const Frame& frame, std::string
       bool same_state = true;
       for (int k = column_; k < column && same_state; ++k) {
         const Glyph g = glyph(frame.at(row, k));
-        same_state = g.fg == fg_ && g.bg == bg_ && g.line_drawing == line_drawing_;
+        same_state = g.fg == fg_ && g.bg == bg_ && g.line_drawing == line_drawing_ &&
+                     g.bold == bold_;
         cost += encoded_length(g.ch);
       }
       if (same_state && cost <= move_cost(gap)) {
@@ -210,6 +218,7 @@ void FrameRenderer::render(const Frame& frame, std::string& out) {
     fg_ = bg_ = -1;
     cursor_visible_ = 0;
     line_drawing_ = false;
+    bold_ = false;
   }
   if (!frame.cursor_shown) hide_cursor(out);
   for (int r = 1; r <= frame.rows; ++r) {
@@ -247,6 +256,7 @@ void FrameRenderer::render_notice(std::string_view text, int width, int height,
   invalidate();
   out += kSyncBegin;
   out += kResetAttributes;
+  bold_ = false;
   out += kAsciiCharset;
   out += kHideCursor;
   out += kCursorHome;

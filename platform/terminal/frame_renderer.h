@@ -53,12 +53,14 @@ class FrameRenderer {
     bool line_drawing;
     int fg;
     int bg;
+    bool bold;
   };
   Glyph glyph(const FrameCell& cell) const;
   void append_glyph(const Glyph& g, std::string& out);
   void move_to(int row, int column, const Frame& frame, std::string& out);
   void put_cell(const FrameCell& cell, int columns, std::string& out);
   void set_colours(int fg, int bg, std::string& out);
+  void set_bold(bool on, std::string& out);
   void set_line_drawing(bool on, std::string& out);
   void show_cursor(const Frame& frame, std::string& out);
   void hide_cursor(std::string& out);
@@ -78,6 +80,8 @@ class FrameRenderer {
   int cursor_shape_ = -1;
   // G0 is ASCII between frames; DEC Special Graphics only inside one.
   bool line_drawing_ = false;
+  // Bold only from a cell that asked for it to the next that does not; a full redraw resets.
+  bool bold_ = false;
   // The PC colour the cursor is drawn in, kCursorColourDefault for the terminal's own, or
   // kCursorColourUnknown.
   static constexpr int kCursorColourDefault = -1;

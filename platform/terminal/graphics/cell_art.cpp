@@ -282,8 +282,12 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
     case CellSymbol::kNone:
     case CellSymbol::kEmpty: return U' ';
     case CellSymbol::kWire: return U'│';
-    case CellSymbol::kFalling: return seven ? U'\\' : U'╲';
-    case CellSymbol::kRising: return seven ? U'/' : U'╱';
+    // Where the terminal draws the sextants it draws these half-cell diagonals too, and the
+    // teeth meet each other and the wire at the cell's middle.
+    case CellSymbol::kToothRight:
+      return seven ? U'/' : glyphs == CellGlyphs::kSextants ? U'\U0001FBA5' : U'╱';
+    case CellSymbol::kToothLeft:
+      return seven ? U'\\' : glyphs == CellGlyphs::kSextants ? U'\U0001FBA4' : U'╲';
     // The letter o: the ring shapes are hairlines at a terminal's usual sizes, and the large
     // one is wider than a cell in some bitmap fonts (rxvt-unicode cuts it). The heavy arrow
     // is a size larger than the light one, and heavy in the bitmap fonts.
@@ -305,10 +309,38 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
   return U' ';
 }
 
+// The small shapes a font draws, in its bold face: in its light one the ring and the arrows
+// are hairlines at a terminal's usual sizes. Lines and bars stay as the terminal draws them.
+bool symbol_bold(CellSymbol symbol) {
+  switch (symbol) {
+    case CellSymbol::kRing:
+    case CellSymbol::kHeadUp:
+    case CellSymbol::kArrowUpRight:
+    case CellSymbol::kTriangleDown:
+    case CellSymbol::kTriangleDownLeft:
+    case CellSymbol::kTriangleDownRight: return true;
+    default: return false;
+  }
+}
+
 // What the symbols' characters that no candidate set has cover: a heavy bar with a light
-// wire, the letters the ring and the 7-bit triangle are drawn with, the heavy arrow.
+// wire, the letters the ring and the 7-bit triangle are drawn with, the heavy arrow, the
+// zigzag's teeth.
+// A zigzag's tooth: 1-px strokes from the top middle out to the side and back to the bottom.
+CellMask tooth(bool right) {
+  CellMask m;
+  for (int y = 0; y < kCellHeight; ++y) {
+    const int out = y < kCellHeight / 2 ? y : kCellHeight - 1 - y;  // 0 at the ends, 7 midway
+    const int x = 4 + out / 2;
+    m.set(right ? x : kCellWidth - 1 - x, y);
+  }
+  return m;
+}
+
 std::optional<CellMask> symbol_coverage(char32_t ch) {
   switch (ch) {
+    case U'\U0001FBA5': return tooth(true);
+    case U'\U0001FBA4': return tooth(false);
     case U'┷': return rect(0, 7, 7, 8) | rect(3, 0, 3, 8);
     case U'┯': return rect(0, 7, 7, 8) | rect(3, 7, 3, 15);
     case U'o':
@@ -534,7 +566,8 @@ class Matcher {
     seen[fg] = 0;
     const int bg = static_cast<int>(std::max_element(seen.begin(), seen.end()) - seen.begin());
     const char32_t ch = symbol_char(cell.symbol, glyphs_);
-    cells_[i] = {ch, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
+    cells_[i] = {ch, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg),
+                 symbol_bold(cell.symbol)};
     masks_[i] = art_coverage(ch).value_or(CellMask{});
   }
 

@@ -18,6 +18,7 @@ struct ArtCell {
   char32_t ch = U' ';
   std::uint8_t fg = 0;
   std::uint8_t bg = 0;
+  bool bold = false;  // in the font's bold face
   bool operator==(const ArtCell&) const = default;
 };
 
@@ -59,7 +60,8 @@ std::u32string art_characters(CellGlyphs glyphs);
 
 // kColumns * kGraphicsRows cells, row by row. A printed cell keeps its character and colour on
 // black; a cell the drawing marked with a symbol shows that symbol as a character of `glyphs`
-// (╱ or /, ▼ or V ...), in the symbol's colour on the cell's commonest other colour; every
+// (╱ or /, ◥◤ or \/ ...), in the symbol's colour on the cell's commonest other colour, the
+// small shapes (ring, arrows, triangles) bold; every
 // other cell is drawn in its cell_colours, as the character of `glyphs` that
 // draws its lit pixels best: the measure is how far each lit pixel lies from a drawn one and
 // each drawn pixel from a line of the picture, also across the cell's edges, so a 1-px line

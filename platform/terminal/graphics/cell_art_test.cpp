@@ -180,11 +180,20 @@ TEST(ArtCells, MarkedCellsShowTheirSymbol) {
                                      (symbol == CellSymbol::kBarWideEnd &&
                                       glyphs != CellGlyphs::kSevenBit));
       EXPECT_TRUE(art_coverage(cell.ch).has_value());
+      // The font's small shapes in bold, so they are no hairlines; the lines as drawn.
+      EXPECT_EQ(cell.bold, symbol == CellSymbol::kRing || symbol == CellSymbol::kHeadUp ||
+                               symbol == CellSymbol::kArrowUpRight ||
+                               symbol == CellSymbol::kTriangleDown ||
+                               symbol == CellSymbol::kTriangleDownLeft ||
+                               symbol == CellSymbol::kTriangleDownRight);
       if (glyphs == CellGlyphs::kSevenBit) {
         EXPECT_TRUE((cell.ch >= 0x20 && cell.ch < 0x7F) || kDec.find(cell.ch) != kDec.npos);
       } else {
+        // The half-cell diagonals only where the sextants are drawn.
+        const bool legacy = glyphs == CellGlyphs::kSextants && cell.ch >= 0x1FBA0 &&
+                            cell.ch <= 0x1FBAE;
         EXPECT_TRUE(cell.ch == U' ' || (cell.ch >= 0x2500 && cell.ch <= 0x259F) ||
-                    kShapes.find(cell.ch) != kShapes.npos);
+                    kShapes.find(cell.ch) != kShapes.npos || legacy);
       }
     }
   }
