@@ -11,6 +11,9 @@ enum class CellSymbol : std::uint8_t {
   kNone,          // no stand-in: the cell shows its pixels
   kEmpty,         // part of a drawing another cell stands for: background only
   kWire,          // a line down the middle of the cell
+  kWireToCorner,  // a line down the cell, where it meets a part's stroke at the cell's
+                  // bottom or top right corner: down its right edge where the display draws
+                  // strokes from corner to corner, else down the middle
   // A zigzag's rows, one tooth each, alternating: from the middle of the cell's top out to its
   // right (left) edge and back to the middle of its bottom, where the display draws such
   // half-cell strokes; else one stroke from corner to corner, from the bottom left to the top

@@ -45,9 +45,9 @@ class CellRendition {
       take(cell_row(anchor) + m.rows, cell_column(anchor) + m.columns, m.symbol);
   }
   // A vertical wire from `top` down to `bottom`, in the cells no part took.
-  void wire(Point top, Point bottom) {
+  void wire(Point top, Point bottom, CellSymbol symbol = kWire) {
     for (int r = cell_row(top); r <= cell_row(bottom); ++r)
-      if (taken(r, cell_column(top)) == kNone) take(r, cell_column(top), kWire);
+      if (taken(r, cell_column(top)) == kNone) take(r, cell_column(top), symbol);
   }
   void mark() const {
     for (int r = 1; r <= kGraphicsRows; ++r)
@@ -96,6 +96,9 @@ void mark_circuit_cells() {
           {2, 0, kBarShort}});
   // Current arrow: the head at its tip.
   c.part({275, 80}, {285, 85}, {280, 80}, {{0, 0, kHeadUp}});
+  // Into the resistor's ends, which may lie at its cells' corners, and on into the LED.
+  c.wire({310, 72}, {310, 111}, kWireToCorner);
+  c.wire({310, 173}, {310, 211}, kWireToCorner);
   c.wire({310, 72}, {310, 271});
   c.wire({280, 80}, {280, 180});
   c.mark();

@@ -180,7 +180,8 @@ TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
       switch (cell.symbol) {
         case CellSymbol::kNone:
         case CellSymbol::kEmpty: continue;
-        case CellSymbol::kWire: EXPECT_TRUE(here.vertical && !here.slant); break;
+        case CellSymbol::kWire:
+        case CellSymbol::kWireToCorner: EXPECT_TRUE(here.vertical && !here.slant); break;
         case CellSymbol::kToothRight:
         case CellSymbol::kToothLeft: EXPECT_TRUE(here.slant && !here.horizontal); break;
         case CellSymbol::kRing: EXPECT_TRUE(here.hole && !here.horizontal); break;

@@ -282,6 +282,8 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
     case CellSymbol::kNone:
     case CellSymbol::kEmpty: return U' ';
     case CellSymbol::kWire: return U'│';
+    // Only the default set's zigzag ends at a corner; the teeth and 7-bit meet the middle.
+    case CellSymbol::kWireToCorner: return glyphs == CellGlyphs::kBlocks ? U'▕' : U'│';
     // Where the terminal draws the sextants it draws these half-cell diagonals too, and the
     // teeth meet each other and the wire at the cell's middle.
     case CellSymbol::kToothRight:
