@@ -23,9 +23,9 @@ enum class CellSymbol : std::uint8_t {
   kRing,          // a small circle
   kHeadUp,        // an arrow head pointing up, on a wire below it
   kArrowUpRight,  // a small arrow pointing up and to the right
-  kTriangleDown,  // a solid triangle pointing down
-  kTriangleDownLeft,   // the left half of a solid triangle pointing down, two cells wide:
-                       // its apex on the edge it shares with the right half
+  kTriangleDownLeft,   // the left half of a solid triangle pointing down, two cells wide, its
+                       // apex on the edge it shares with the right half, on a bar along the
+                       // foot of both
   kTriangleDownRight,  // the right half
   kBar,           // a heavy bar across the cell
   kBarWireUp,     // a bar across the cell, a wire from its middle up

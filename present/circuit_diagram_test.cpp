@@ -173,8 +173,7 @@ TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
       if (cell.symbol != CellSymbol::kNone) {
         EXPECT_EQ(cell.fg, kWhite);
       }
-      // A bar may stand a row or two under the raster's: the triangle takes the LED bar's
-      // row, and the ground's three bars lie in one.
+      // A bar may stand a row or two under the raster's: the ground's three bars lie in one.
       const bool bar_above =
           here.horizontal || read(row - 1, column).horizontal || read(row - 2, column).horizontal;
       switch (cell.symbol) {
@@ -185,7 +184,6 @@ TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
         case CellSymbol::kToothRight:
         case CellSymbol::kToothLeft: EXPECT_TRUE(here.slant && !here.horizontal); break;
         case CellSymbol::kRing: EXPECT_TRUE(here.hole && !here.horizontal); break;
-        case CellSymbol::kTriangleDown:
         case CellSymbol::kTriangleDownLeft:
         case CellSymbol::kTriangleDownRight: EXPECT_TRUE(here.hole && here.horizontal); break;
         case CellSymbol::kArrowUpRight:

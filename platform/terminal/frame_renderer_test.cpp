@@ -239,10 +239,10 @@ TEST(FrameRenderer, SmallChangesUseShortMoves) {
   }
 }
 
-// Bold from a cell that asks for it to the next one that does not: a blank re-sent between
-// two bold cells goes out plain, a skipped one is moved over; after a full redraw's reset
-// bold is set again.
-TEST(FrameRenderer, BoldOnlyOnTheCellsThatAskForIt) {
+// Bold (and underline) from a cell that asks for it to the next one that does not: a blank
+// re-sent between two bold cells goes out plain, a skipped one is moved over; after a full
+// redraw's reset bold is set again.
+TEST(FrameRenderer, BoldAndUnderlineOnlyOnTheCellsThatAskForThem) {
   Frame f(kTextRows, kColumns);
   FrameRenderer renderer(ColourMode::kAnsi16);
   std::string out;
@@ -251,9 +251,13 @@ TEST(FrameRenderer, BoldOnlyOnTheCellsThatAskForIt) {
   f.at(3, 11).ch = U'x';
   f.at(3, 13) = FrameCell{U'o', 7, 0, true};
   f.at(3, 15).ch = U'y';
+  f.at(3, 16) = FrameCell{U'v', 7, 0, true, true};
+  f.at(3, 17) = FrameCell{U'v', 7, 0, false, true};
+  f.at(3, 18).ch = U'z';
   out.clear();
   renderer.render(f, out);
-  EXPECT_EQ(unwrapped(out), "\x1b[3;10H\x1b[1mo\x1b[22mx \x1b[1mo\x1b[C\x1b[22my");
+  EXPECT_EQ(unwrapped(out),
+            "\x1b[3;10H\x1b[1mo\x1b[22mx \x1b[1mo\x1b[C\x1b[22my\x1b[1m\x1b[4mv\x1b[22mv\x1b[24mz");
   renderer.invalidate();
   out.clear();
   renderer.render(f, out);

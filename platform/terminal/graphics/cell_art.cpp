@@ -296,7 +296,6 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
     case CellSymbol::kRing: return U'o';
     case CellSymbol::kHeadUp: return seven ? U'^' : U'▲';
     case CellSymbol::kArrowUpRight: return seven ? U'/' : U'➚';
-    case CellSymbol::kTriangleDown: return seven ? U'V' : U'▼';
     case CellSymbol::kTriangleDownLeft: return seven ? U'\\' : U'◥';
     case CellSymbol::kTriangleDownRight: return seven ? U'/' : U'◤';
     case CellSymbol::kBar: return seven ? U'─' : U'━';
@@ -318,12 +317,20 @@ bool symbol_bold(CellSymbol symbol) {
     case CellSymbol::kRing:
     case CellSymbol::kHeadUp:
     case CellSymbol::kArrowUpRight:
-    case CellSymbol::kTriangleDown:
     case CellSymbol::kTriangleDownLeft:
     case CellSymbol::kTriangleDownRight: return true;
     default: return false;
   }
 }
+
+// The bar under the LED's triangle is the cell's underline, drawn right under the apex in the
+// same row; a box-drawing bar would stand half a row lower.
+bool symbol_underline(CellSymbol symbol) {
+  return symbol == CellSymbol::kTriangleDownLeft || symbol == CellSymbol::kTriangleDownRight;
+}
+
+// Where a terminal draws the underline in a cell of 8x16: the row under the baseline.
+CellMask underline_mask() { return rect(0, 14, 7, 14); }
 
 // What the symbols' characters that no candidate set has cover: a heavy bar with a light
 // wire, the letters the ring and the 7-bit triangle are drawn with, the heavy arrow, the
@@ -352,6 +359,13 @@ std::optional<CellMask> symbol_coverage(char32_t ch) {
                       rect(3, 8, 3, 8) | rect(2, 9, 2, 9) | rect(1, 10, 1, 10);
     default: return std::nullopt;
   }
+}
+
+// What a cell of the result draws in its fg: its character and its underline.
+CellMask drawn(const ArtCell& a) {
+  CellMask m = art_coverage(a.ch).value_or(CellMask{});
+  if (a.underline) m = m | underline_mask();
+  return m;
 }
 
 // Running sums of a cell's pixels row by row, then column by column: the difference of two
@@ -569,8 +583,8 @@ class Matcher {
     const int bg = static_cast<int>(std::max_element(seen.begin(), seen.end()) - seen.begin());
     const char32_t ch = symbol_char(cell.symbol, glyphs_);
     cells_[i] = {ch, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg),
-                 symbol_bold(cell.symbol)};
-    masks_[i] = art_coverage(ch).value_or(CellMask{});
+                 symbol_bold(cell.symbol), symbol_underline(cell.symbol)};
+    masks_[i] = drawn(cells_[i]);
   }
 
   void take(std::size_t i, const Candidate& c) {
@@ -657,7 +671,7 @@ std::vector<std::uint8_t> art_picture(const Screen& screen, const std::vector<Ar
     for (int column = 1; column <= kColumns; ++column) {
       const ArtCell& a = cells[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
       const Cell& cell = screen.cell(row, column);
-      const CellMask m = cell.glyph ? glyph_mask(cell.ch) : art_coverage(a.ch).value_or(CellMask{});
+      const CellMask m = cell.glyph ? glyph_mask(cell.ch) : drawn(a);
       for (int y = 0; y < kCellHeight; ++y)
         for (int x = 0; x < kCellWidth; ++x)
           out[static_cast<std::size_t>(((row - 1) * kCellHeight + y) * kWidth +
