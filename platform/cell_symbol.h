@@ -20,21 +20,21 @@ enum class CellSymbol : std::uint8_t {
   // right (from the top left to the bottom right), which alternating zigzag too.
   kToothRight,
   kToothLeft,
-  kRing,          // a small circle
-  kHeadUp,        // an arrow head pointing up, on a wire below it
-  kArrowUpRight,  // a small arrow pointing up and to the right
+  kRing,               // a small circle
+  kHeadUp,             // an arrow head pointing up, on a wire below it
+  kArrowUpRight,       // a small arrow pointing up and to the right
   kTriangleDownLeft,   // the left half of a solid triangle pointing down, two cells wide, its
                        // apex on the edge it shares with the right half, on a bar along the
                        // foot of both
   kTriangleDownRight,  // the right half
-  kBar,           // a heavy bar across the cell
-  kBarWireUp,     // a bar across the cell, a wire from its middle up
-  kBarWireDown,   // a bar across the cell, a wire from its middle down
-  kBarRightHalf,  // a bar from the middle of the cell to its right edge
-  kBarLeftHalf,   // a bar from the left edge to the middle
-  kBarShort,      // the shortest bar a cell can draw across its middle
-  kBarWideEnd,    // a bar's end a cell beyond, only where no half-cell bar can be drawn,
-                  // so that the bars under it still narrow in whole cells
+  kBar,                // a heavy bar across the cell
+  kBarWireUp,          // a bar across the cell, a wire from its middle up
+  kBarWireDown,        // a bar across the cell, a wire from its middle down
+  kBarRightHalf,       // a bar from the middle of the cell to its right edge
+  kBarLeftHalf,        // a bar from the left edge to the middle
+  kBarShort,           // the shortest bar a cell can draw across its middle
+  kBarWideEnd,         // a bar's end a cell beyond, only where no half-cell bar can be drawn,
+                       // so that the bars under it still narrow in whole cells
 };
 
 }  // namespace lumenohm

@@ -77,7 +77,8 @@ void mark_circuit_cells() {
   c.part({305, 112}, {315, 172}, {310, 112},
          {{0, 0, kToothRight}, {1, 0, kToothLeft}, {2, 0, kToothRight}, {3, 0, kToothLeft}});
   // LED: a triangle two cells wide, its apex on the edge they share, on its bar.
-  c.part({300, 212}, {320, 222}, {310, 222}, {{0, 0, kTriangleDownLeft}, {0, 1, kTriangleDownRight}});
+  c.part({300, 212}, {320, 222}, {310, 222},
+         {{0, 0, kTriangleDownLeft}, {0, 1, kTriangleDownRight}});
   // Light arrows: each at the middle of its shaft.
   c.part({330, 200}, {340, 225}, {335, 205}, {{0, 0, kArrowUpRight}, {1, 0, kArrowUpRight}});
   // Ground: the long bar at its middle, the wire arriving, two shorter bars under it.

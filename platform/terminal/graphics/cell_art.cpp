@@ -355,8 +355,9 @@ std::optional<CellMask> symbol_coverage(char32_t ch) {
     case U'o':
     case U'V': return font_mask(ch);
     // As DejaVu Sans Mono draws it at 8x16 (measured as tools/make_cell_font_masks.py does).
-    case U'➚': return rect(4, 5, 6, 5) | rect(5, 6, 6, 6) | rect(4, 7, 4, 7) | rect(6, 7, 6, 7) |
-                      rect(3, 8, 3, 8) | rect(2, 9, 2, 9) | rect(1, 10, 1, 10);
+    case U'➚':
+      return rect(4, 5, 6, 5) | rect(5, 6, 6, 6) | rect(4, 7, 4, 7) | rect(6, 7, 6, 7) |
+             rect(3, 8, 3, 8) | rect(2, 9, 2, 9) | rect(1, 10, 1, 10);
     default: return std::nullopt;
   }
 }

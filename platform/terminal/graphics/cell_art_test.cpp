@@ -192,8 +192,8 @@ TEST(ArtCells, MarkedCellsShowTheirSymbol) {
         EXPECT_TRUE((cell.ch >= 0x20 && cell.ch < 0x7F) || kDec.find(cell.ch) != kDec.npos);
       } else {
         // The half-cell diagonals only where the sextants are drawn.
-        const bool legacy = glyphs == CellGlyphs::kSextants && cell.ch >= 0x1FBA0 &&
-                            cell.ch <= 0x1FBAE;
+        const bool legacy =
+            glyphs == CellGlyphs::kSextants && cell.ch >= 0x1FBA0 && cell.ch <= 0x1FBAE;
         EXPECT_TRUE(cell.ch == U' ' || (cell.ch >= 0x2500 && cell.ch <= 0x259F) ||
                     kShapes.find(cell.ch) != kShapes.npos || legacy);
       }
