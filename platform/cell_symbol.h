@@ -29,7 +29,6 @@ enum class CellSymbol : std::uint8_t {
   kTriangleDownRight,  // the right half
   kBar,                // a heavy bar across the cell
   kBarWireUp,          // a bar across the cell, a wire from its middle up
-  kBarWireDown,        // a bar across the cell, a wire from its middle down
   kBarRightHalf,       // a bar from the middle of the cell to its right edge
   kBarLeftHalf,        // a bar from the left edge to the middle
   kBarShort,           // the shortest bar a cell can draw across its middle

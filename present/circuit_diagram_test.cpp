@@ -192,7 +192,6 @@ TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
         case CellSymbol::kHeadUp: EXPECT_TRUE(here.apex && here.vertical); break;
         case CellSymbol::kBar:
         case CellSymbol::kBarWireUp:
-        case CellSymbol::kBarWireDown:
         case CellSymbol::kBarRightHalf:
         case CellSymbol::kBarLeftHalf:
         case CellSymbol::kBarShort:

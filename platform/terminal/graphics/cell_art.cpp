@@ -302,7 +302,6 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
     case CellSymbol::kBarShort: return seven ? U'─' : U'━';
     case CellSymbol::kBarWideEnd: return seven ? U'─' : U' ';
     case CellSymbol::kBarWireUp: return seven ? U'┴' : U'┷';
-    case CellSymbol::kBarWireDown: return seven ? U'┬' : U'┯';
     case CellSymbol::kBarRightHalf:
     case CellSymbol::kBarLeftHalf:
       return seven ? U'─' : symbol == CellSymbol::kBarRightHalf ? U'╺' : U'╸';
@@ -332,9 +331,6 @@ bool symbol_underline(CellSymbol symbol) {
 // Where a terminal draws the underline in a cell of 8x16: the row under the baseline.
 CellMask underline_mask() { return rect(0, 14, 7, 14); }
 
-// What the symbols' characters that no candidate set has cover: a heavy bar with a light
-// wire, the letters the ring and the 7-bit triangle are drawn with, the heavy arrow, the
-// zigzag's teeth.
 // A zigzag's tooth: 1-px strokes from the top middle out to the side and back to the bottom.
 CellMask tooth(bool right) {
   CellMask m;
@@ -346,14 +342,14 @@ CellMask tooth(bool right) {
   return m;
 }
 
+// What the symbols' characters that no candidate set has cover: a heavy bar with a light
+// wire, the letter the ring is drawn with, the heavy arrow, the zigzag's teeth.
 std::optional<CellMask> symbol_coverage(char32_t ch) {
   switch (ch) {
     case U'\U0001FBA5': return tooth(true);
     case U'\U0001FBA4': return tooth(false);
     case U'┷': return rect(0, 7, 7, 8) | rect(3, 0, 3, 8);
-    case U'┯': return rect(0, 7, 7, 8) | rect(3, 7, 3, 15);
-    case U'o':
-    case U'V': return font_mask(ch);
+    case U'o': return font_mask(ch);
     // As DejaVu Sans Mono draws it at 8x16 (measured as tools/make_cell_font_masks.py does).
     case U'➚':
       return rect(4, 5, 6, 5) | rect(5, 6, 6, 6) | rect(4, 7, 4, 7) | rect(6, 7, 6, 7) |
