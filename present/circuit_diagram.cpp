@@ -45,9 +45,9 @@ class CellRendition {
       take(cell_row(anchor) + m.rows, cell_column(anchor) + m.columns, m.symbol);
   }
   // A vertical wire from `top` down to `bottom`, in the cells no part took.
-  void wire(Point top, Point bottom) {
+  void wire(Point top, Point bottom, CellSymbol symbol = kWire) {
     for (int r = cell_row(top); r <= cell_row(bottom); ++r)
-      if (taken(r, cell_column(top)) == kNone) take(r, cell_column(top), kWire);
+      if (taken(r, cell_column(top)) == kNone) take(r, cell_column(top), symbol);
   }
   void mark() const {
     for (int r = 1; r <= kGraphicsRows; ++r)
@@ -73,12 +73,12 @@ void mark_circuit_cells() {
   CellRendition c;
   // Terminal: the ring at the circle's centre.
   c.part({307, 65}, {313, 71}, {310, 68}, {{0, 0, kRing}});
-  // Resistor: four strokes down from its top, turning at every cell's edge.
+  // Resistor: four teeth down from its top, alternating.
   c.part({305, 112}, {315, 172}, {310, 112},
-         {{0, 0, kRising}, {1, 0, kFalling}, {2, 0, kRising}, {3, 0, kFalling}});
-  // LED: the triangle at its tip and the bar across under it, the wire going on down.
+         {{0, 0, kToothRight}, {1, 0, kToothLeft}, {2, 0, kToothRight}, {3, 0, kToothLeft}});
+  // LED: a triangle two cells wide, its apex on the edge they share, on its bar.
   c.part({300, 212}, {320, 222}, {310, 222},
-         {{0, 0, kTriangleDown}, {1, -1, kBar}, {1, 0, kBarWireDown}, {1, 1, kBar}});
+         {{0, 0, kTriangleDownLeft}, {0, 1, kTriangleDownRight}});
   // Light arrows: each at the middle of its shaft.
   c.part({330, 200}, {340, 225}, {335, 205}, {{0, 0, kArrowUpRight}, {1, 0, kArrowUpRight}});
   // Ground: the long bar at its middle, the wire arriving, two shorter bars under it.
@@ -94,6 +94,9 @@ void mark_circuit_cells() {
           {2, 0, kBarShort}});
   // Current arrow: the head at its tip.
   c.part({275, 80}, {285, 85}, {280, 80}, {{0, 0, kHeadUp}});
+  // Into the resistor's ends, which may lie at its cells' corners, and on into the LED.
+  c.wire({310, 72}, {310, 111}, kWireToCorner);
+  c.wire({310, 173}, {310, 211}, kWireToCorner);
   c.wire({310, 72}, {310, 271});
   c.wire({280, 80}, {280, 180});
   c.mark();

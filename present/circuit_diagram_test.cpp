@@ -105,25 +105,25 @@ TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
       if (cell.symbol != CellSymbol::kNone) {
         EXPECT_EQ(cell.fg, kWhite);
       }
-      // A bar may stand a row or two under the raster's: the triangle takes the LED bar's
-      // row, and the ground's three bars lie in one.
+      // A bar may stand a row or two under the raster's: the ground's three bars lie in one.
       const bool bar_above =
           here.horizontal || read(row - 1, column).horizontal || read(row - 2, column).horizontal;
       switch (cell.symbol) {
         case CellSymbol::kNone:
         case CellSymbol::kEmpty: continue;
-        case CellSymbol::kWire: EXPECT_TRUE(here.vertical && !here.slant); break;
-        case CellSymbol::kRising:
-        case CellSymbol::kFalling: EXPECT_TRUE(here.slant && !here.horizontal); break;
+        case CellSymbol::kWire:
+        case CellSymbol::kWireToCorner: EXPECT_TRUE(here.vertical && !here.slant); break;
+        case CellSymbol::kToothRight:
+        case CellSymbol::kToothLeft: EXPECT_TRUE(here.slant && !here.horizontal); break;
         case CellSymbol::kRing: EXPECT_TRUE(here.hole && !here.horizontal); break;
-        case CellSymbol::kTriangleDown: EXPECT_TRUE(here.hole && here.horizontal); break;
+        case CellSymbol::kTriangleDownLeft:
+        case CellSymbol::kTriangleDownRight: EXPECT_TRUE(here.hole && here.horizontal); break;
         case CellSymbol::kArrowUpRight:
           EXPECT_TRUE(here.rising || read(row, column + 1).rising);
           break;
         case CellSymbol::kHeadUp: EXPECT_TRUE(here.apex && here.vertical); break;
         case CellSymbol::kBar:
         case CellSymbol::kBarWireUp:
-        case CellSymbol::kBarWireDown:
         case CellSymbol::kBarRightHalf:
         case CellSymbol::kBarLeftHalf:
         case CellSymbol::kBarShort:

@@ -10,6 +10,10 @@ inline constexpr std::string_view kCsi = "\x1b[";
 inline constexpr std::string_view kSt = "\x1b\\";  // ends an OSC or DCS string
 
 inline constexpr std::string_view kResetAttributes = "\x1b[0m";
+inline constexpr std::string_view kBold = "\x1b[1m";
+inline constexpr std::string_view kNormalIntensity = "\x1b[22m";
+inline constexpr std::string_view kUnderline = "\x1b[4m";
+inline constexpr std::string_view kNoUnderline = "\x1b[24m";
 inline constexpr std::string_view kCursorHome = "\x1b[H";
 inline constexpr std::string_view kEraseDisplay = "\x1b[2J";
 inline constexpr std::string_view kHideCursor = "\x1b[?25l";

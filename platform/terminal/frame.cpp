@@ -59,7 +59,8 @@ Frame frame_from_screen(const Screen& screen, PictureCells picture, CellGlyphs g
     if (picture == PictureCells::kCharacters) {
       const std::vector<ArtCell> cells = art_cells(screen, glyphs);
       for (std::size_t i = 0; i < cells.size(); ++i)
-        frame.cells[i] = FrameCell{cells[i].ch, cells[i].fg, cells[i].bg};
+        frame.cells[i] =
+            FrameCell{cells[i].ch, cells[i].fg, cells[i].bg, cells[i].bold, cells[i].underline};
     } else {
       std::fill(frame.cells.begin(), frame.cells.end(), FrameCell{U' ', 7, 0});
     }

@@ -14,6 +14,8 @@ struct FrameCell {
   char32_t ch = U' ';
   std::uint8_t fg = 7;  // PC colours 0-15
   std::uint8_t bg = 0;
+  bool bold = false;       // the font's bold face, for a drawing's symbol that must stand out
+  bool underline = false;  // a line along the cell's foot, under what the character draws
   bool operator==(const FrameCell&) const = default;
 };
 

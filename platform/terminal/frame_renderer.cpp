@@ -78,10 +78,11 @@ void FrameRenderer::set_colour_mode(ColourMode mode) {
 
 FrameRenderer::Glyph FrameRenderer::glyph(const FrameCell& cell) const {
   const char32_t c = printable(cell.ch);
-  if (charset_ == Charset::kUtf8) return {c, false, cell.fg, cell.bg};
+  if (charset_ == Charset::kUtf8) return {c, false, cell.fg, cell.bg, cell.bold, cell.underline};
   const SevenBitGlyph g = seven_bit_glyph(c);
-  if (g.inverse) return {static_cast<char32_t>(g.ch), g.line_drawing, cell.bg, cell.fg};
-  return {static_cast<char32_t>(g.ch), g.line_drawing, cell.fg, cell.bg};
+  const auto ch = static_cast<char32_t>(g.ch);
+  if (g.inverse) return {ch, g.line_drawing, cell.bg, cell.fg, cell.bold, cell.underline};
+  return {ch, g.line_drawing, cell.fg, cell.bg, cell.bold, cell.underline};
 }
 
 void FrameRenderer::append_glyph(const Glyph& g, std::string& out) {
@@ -96,6 +97,13 @@ void FrameRenderer::set_colours(int fg, int bg, std::string& out) {
   bg_ = bg;
 }
 
+void FrameRenderer::set_attributes(bool bold, bool underline, std::string& out) {
+  if (bold != bold_) out += bold ? kBold : kNormalIntensity;
+  if (underline != underline_) out += underline ? kUnderline : kNoUnderline;
+  bold_ = bold;
+  underline_ = underline;
+}
+
 void FrameRenderer::set_line_drawing(bool on, std::string& out) {
   if (on == line_drawing_) return;
   out += on ? kLineDrawingCharset : kAsciiCharset;
@@ -105,6 +113,7 @@ void FrameRenderer::set_line_drawing(bool on, std::string& out) {
 void FrameRenderer::put_cell(const FrameCell& cell, int columns, std::string& out) {
   const Glyph g = glyph(cell);
   set_colours(g.fg, g.bg, out);
+  set_attributes(g.bold, g.underline, out);
   append_glyph(g, out);
   // After the frame's last column the cursor is at the next column of a wider terminal,
   // or stays put on one just as wide: unknown, so the next cell moves there explicitly.
@@ -122,7 +131,8 @@ void FrameRenderer::move_to(int row, int column, const Frame& frame, std::string
       bool same_state = true;
       for (int k = column_; k < column && same_state; ++k) {
         const Glyph g = glyph(frame.at(row, k));
-        same_state = g.fg == fg_ && g.bg == bg_ && g.line_drawing == line_drawing_;
+        same_state = g.fg == fg_ && g.bg == bg_ && g.line_drawing == line_drawing_ &&
+                     g.bold == bold_ && g.underline == underline_;
         cost += encoded_length(g.ch);
       }
       if (same_state && cost <= move_cost(gap)) {
@@ -234,6 +244,7 @@ void FrameRenderer::render(const Frame& frame, std::string& out) {
     fg_ = bg_ = -1;
     cursor_visible_ = 0;
     line_drawing_ = false;
+    bold_ = underline_ = false;
   }
   if (!frame.cursor_shown) hide_cursor(out);
   for (int r = 1; r <= frame.rows; ++r) {
@@ -271,6 +282,7 @@ void FrameRenderer::render_notice(std::string_view text, int width, int height,
   invalidate();
   out += kSyncBegin;
   out += kResetAttributes;
+  bold_ = underline_ = false;
   out += kAsciiCharset;
   out += kHideCursor;
   out += kCursorHome;

@@ -69,12 +69,15 @@ class FrameRenderer {
     bool line_drawing;
     int fg;
     int bg;
+    bool bold;
+    bool underline;
   };
   Glyph glyph(const FrameCell& cell) const;
   void append_glyph(const Glyph& g, std::string& out);
   void move_to(int row, int column, const Frame& frame, std::string& out);
   void put_cell(const FrameCell& cell, int columns, std::string& out);
   void set_colours(int fg, int bg, std::string& out);
+  void set_attributes(bool bold, bool underline, std::string& out);
   void set_line_drawing(bool on, std::string& out);
   void show_cursor(const Frame& frame, std::string& out);
   void hide_cursor(std::string& out);
@@ -94,6 +97,10 @@ class FrameRenderer {
   int cursor_shape_ = -1;
   // G0 is ASCII between frames; DEC Special Graphics only inside one.
   bool line_drawing_ = false;
+  // Bold and underline only from a cell that asks for them to the next that does not; a full
+  // redraw resets both.
+  bool bold_ = false;
+  bool underline_ = false;
   // The PC colour the cursor is drawn in, kCursorColourDefault for the terminal's own, or
   // kCursorColourUnknown.
   static constexpr int kCursorColourDefault = -1;

@@ -239,6 +239,36 @@ TEST(FrameRenderer, SmallChangesUseShortMoves) {
   }
 }
 
+// Bold (and underline) from a cell that asks for it to the next one that does not: a blank
+// re-sent between two bold cells goes out plain, a skipped one is moved over; after a full
+// redraw's reset bold is set again.
+TEST(FrameRenderer, BoldAndUnderlineOnlyOnTheCellsThatAskForThem) {
+  Frame f(kTextRows, kColumns);
+  FrameRenderer renderer(ColourMode::kAnsi16);
+  std::string out;
+  renderer.render(f, out);
+  f.at(3, 10) = FrameCell{U'o', 7, 0, true};
+  f.at(3, 11).ch = U'x';
+  f.at(3, 13) = FrameCell{U'o', 7, 0, true};
+  f.at(3, 15).ch = U'y';
+  f.at(3, 16) = FrameCell{U'v', 7, 0, true, true};
+  f.at(3, 17) = FrameCell{U'v', 7, 0, false, true};
+  f.at(3, 18).ch = U'z';
+  out.clear();
+  renderer.render(f, out);
+  EXPECT_EQ(unwrapped(out),
+            "\x1b[3;10H\x1b[1mo\x1b[22mx \x1b[1mo\x1b[C\x1b[22my\x1b[1m\x1b[4mv\x1b[22mv\x1b[24mz");
+  renderer.invalidate();
+  out.clear();
+  renderer.render(f, out);
+  // The redraw's reset turns bold off, so it is set again for the first bold cell.
+  const std::size_t reset = out.find("\x1b[0m"), bold = out.find("\x1b[1mo");
+  ASSERT_NE(reset, std::string::npos);
+  ASSERT_NE(bold, std::string::npos);
+  EXPECT_LT(reset, bold);
+  EXPECT_NE(out.find("\x1b[22mx", bold), std::string::npos);
+}
+
 TEST(FrameRenderer, MovesBackFromWhereTheLastChangeLeftIt) {
   Frame f(kTextRows, kColumns);
   FrameRenderer renderer(ColourMode::kAnsi16);

@@ -171,10 +171,11 @@ TEST_F(Calculation, ResultAsCellsShowsThePictureInBlocks) {
       {"inside the result box", 7, 6, " ", -1, 0},
       {"the result box's divider", 7, 8, "\u2503", 15, 0},
       // The circuit's parts as the drawing gives them for cells.
-      {"the terminal", 5, 39, "\u25CB", 15, 1},
+      {"the terminal", 5, 39, "o", 15, 1},
       {"the resistor's first stroke", 8, 39, "\u2571", 15, 1},
       {"the resistor's second stroke", 9, 39, "\u2572", 15, 1},
-      {"the LED's triangle", 14, 39, "\u25BC", 15, 1},
+      {"the LED's triangle, left half", 14, 39, "\u25E5", 15, 1},
+      {"the LED's triangle, right half", 14, 40, "\u25E4", 15, 1},
       {"the wire below the LED", 16, 39, "\u2502", 15, 1},
       {"the ground symbol", 18, 39, "\u2537", 15, 1},
       {"below the frame", 30, 40, " ", -1, 0},

@@ -282,17 +282,26 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
     case CellSymbol::kNone:
     case CellSymbol::kEmpty: return U' ';
     case CellSymbol::kWire: return U'│';
-    case CellSymbol::kFalling: return seven ? U'\\' : U'╲';
-    case CellSymbol::kRising: return seven ? U'/' : U'╱';
-    case CellSymbol::kRing: return seven ? U'o' : U'○';
+    // Only the default set's zigzag ends at a corner; the teeth and 7-bit meet the middle.
+    case CellSymbol::kWireToCorner: return glyphs == CellGlyphs::kBlocks ? U'▕' : U'│';
+    // Where the terminal draws the sextants it draws these half-cell diagonals too, and the
+    // teeth meet each other and the wire at the cell's middle.
+    case CellSymbol::kToothRight:
+      return seven ? U'/' : glyphs == CellGlyphs::kSextants ? U'\U0001FBA5' : U'╱';
+    case CellSymbol::kToothLeft:
+      return seven ? U'\\' : glyphs == CellGlyphs::kSextants ? U'\U0001FBA4' : U'╲';
+    // The letter o: the ring shapes are hairlines at a terminal's usual sizes, and the large
+    // one is wider than a cell in some bitmap fonts (rxvt-unicode cuts it). The heavy arrow
+    // is a size larger than the light one, and heavy in the bitmap fonts.
+    case CellSymbol::kRing: return U'o';
     case CellSymbol::kHeadUp: return seven ? U'^' : U'▲';
-    case CellSymbol::kArrowUpRight: return seven ? U'/' : U'↗';
-    case CellSymbol::kTriangleDown: return seven ? U'V' : U'▼';
+    case CellSymbol::kArrowUpRight: return seven ? U'/' : U'➚';
+    case CellSymbol::kTriangleDownLeft: return seven ? U'\\' : U'◥';
+    case CellSymbol::kTriangleDownRight: return seven ? U'/' : U'◤';
     case CellSymbol::kBar: return seven ? U'─' : U'━';
     case CellSymbol::kBarShort: return seven ? U'─' : U'━';
     case CellSymbol::kBarWideEnd: return seven ? U'─' : U' ';
     case CellSymbol::kBarWireUp: return seven ? U'┴' : U'┷';
-    case CellSymbol::kBarWireDown: return seven ? U'┬' : U'┯';
     case CellSymbol::kBarRightHalf:
     case CellSymbol::kBarLeftHalf:
       return seven ? U'─' : symbol == CellSymbol::kBarRightHalf ? U'╺' : U'╸';
@@ -300,14 +309,51 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
   return U' ';
 }
 
+// The small shapes a font draws, in its bold face: in its light one the ring and the arrows
+// are hairlines at a terminal's usual sizes. Lines and bars stay as the terminal draws them.
+bool symbol_bold(CellSymbol symbol) {
+  switch (symbol) {
+    case CellSymbol::kRing:
+    case CellSymbol::kHeadUp:
+    case CellSymbol::kArrowUpRight:
+    case CellSymbol::kTriangleDownLeft:
+    case CellSymbol::kTriangleDownRight: return true;
+    default: return false;
+  }
+}
+
+// The bar under the LED's triangle is the cell's underline, drawn right under the apex in the
+// same row; a box-drawing bar would stand half a row lower.
+bool symbol_underline(CellSymbol symbol) {
+  return symbol == CellSymbol::kTriangleDownLeft || symbol == CellSymbol::kTriangleDownRight;
+}
+
+// Where a terminal draws the underline in a cell of 8x16: the row under the baseline.
+CellMask underline_mask() { return rect(0, 14, 7, 14); }
+
+// A zigzag's tooth: 1-px strokes from the top middle out to the side and back to the bottom.
+CellMask tooth(bool right) {
+  CellMask m;
+  for (int y = 0; y < kCellHeight; ++y) {
+    const int out = y < kCellHeight / 2 ? y : kCellHeight - 1 - y;  // 0 at the ends, 7 midway
+    const int x = 4 + out / 2;
+    m.set(right ? x : kCellWidth - 1 - x, y);
+  }
+  return m;
+}
+
 // What the symbols' characters that no candidate set has cover: a heavy bar with a light
-// wire, and the letters the 7-bit set draws the ring and the triangle with.
+// wire, the letter the ring is drawn with, the heavy arrow, the zigzag's teeth.
 std::optional<CellMask> symbol_coverage(char32_t ch) {
   switch (ch) {
+    case U'\U0001FBA5': return tooth(true);
+    case U'\U0001FBA4': return tooth(false);
     case U'┷': return rect(0, 7, 7, 8) | rect(3, 0, 3, 8);
-    case U'┯': return rect(0, 7, 7, 8) | rect(3, 7, 3, 15);
-    case U'o':
-    case U'V': return font_mask(ch);
+    case U'o': return font_mask(ch);
+    // As DejaVu Sans Mono draws it at 8x16 (measured as tools/make_cell_font_masks.py does).
+    case U'➚':
+      return rect(4, 5, 6, 5) | rect(5, 6, 6, 6) | rect(4, 7, 4, 7) | rect(6, 7, 6, 7) |
+             rect(3, 8, 3, 8) | rect(2, 9, 2, 9) | rect(1, 10, 1, 10);
     default: return std::nullopt;
   }
 }
@@ -526,8 +572,9 @@ class Matcher {
     seen[fg] = 0;
     const int bg = static_cast<int>(std::max_element(seen.begin(), seen.end()) - seen.begin());
     const char32_t ch = symbol_char(cell.symbol, glyphs_);
-    cells_[i] = {ch, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
-    masks_[i] = art_coverage(ch).value_or(CellMask{});
+    cells_[i] = {ch, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg),
+                 symbol_bold(cell.symbol), symbol_underline(cell.symbol)};
+    masks_[i] = art_drawn(cells_[i]);
   }
 
   void take(std::size_t i, const Candidate& c) {
@@ -557,6 +604,12 @@ class Matcher {
 };
 
 }  // namespace
+
+CellMask art_drawn(const ArtCell& a) {
+  CellMask m = art_coverage(a.ch).value_or(CellMask{});
+  if (a.underline) m = m | underline_mask();
+  return m;
+}
 
 std::optional<CellMask> art_coverage(char32_t ch) {
   if (ch == U' ') return CellMask{};

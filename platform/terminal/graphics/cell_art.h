@@ -18,6 +18,8 @@ struct ArtCell {
   char32_t ch = U' ';
   std::uint8_t fg = 0;
   std::uint8_t bg = 0;
+  bool bold = false;       // in the font's bold face
+  bool underline = false;  // with the terminal's underline along its foot
   bool operator==(const ArtCell&) const = default;
 };
 
@@ -40,6 +42,8 @@ struct CellMask {
 // checkerboard; other characters as DejaVu Sans Mono draws them. Nothing for a character
 // outside every candidate set.
 std::optional<CellMask> art_coverage(char32_t ch);
+// What a cell of the result draws in its fg: its character and its underline.
+CellMask art_drawn(const ArtCell& a);
 
 // The colours a cell of the graphics screen is drawn in: its commonest colour as bg (ties to
 // the lower index) and, of its other colours, the one farthest from bg in RGB as fg (ties to
@@ -59,7 +63,8 @@ std::u32string art_characters(CellGlyphs glyphs);
 
 // kColumns * kGraphicsRows cells, row by row. A printed cell keeps its character and colour on
 // black; a cell the drawing marked with a symbol shows that symbol as a character of `glyphs`
-// (╱ or /, ▼ or V ...), in the symbol's colour on the cell's commonest other colour; every
+// (╱ or /, ◥◤ or \/ ...), in the symbol's colour on the cell's commonest other colour, the
+// small shapes (ring, arrows, triangles) bold, the LED's bar as the triangle's underline; every
 // other cell is drawn in its cell_colours, as the character of `glyphs` that
 // draws its lit pixels best: the measure is how far each lit pixel lies from a drawn one and
 // each drawn pixel from a line of the picture, also across the cell's edges, so a 1-px line
@@ -68,7 +73,7 @@ std::vector<ArtCell> art_cells(const Screen& screen, CellGlyphs glyphs);
 
 // The 640x480 palette picture a terminal shows for `cells` (as art_cells gives them for
 // `screen`): printed cells in the screen's own glyphs, the rest through art_coverage (which
-// also knows the symbols' characters). For
+// also knows the symbols' characters) and an underline as the row under the baseline. For
 // measuring how well a cell form keeps the picture.
 std::vector<std::uint8_t> art_picture(const Screen& screen, const std::vector<ArtCell>& cells);
 

@@ -159,7 +159,7 @@ TEST(ArtCells, BlocksAreBlockElementsBoxDrawingAndShapes) {
 // the colour the rest of the cell has most, as a character of the same sets as above that the
 // coverage models know (so the cell form drawn back shows it too).
 TEST(ArtCells, MarkedCellsShowTheirSymbol) {
-  constexpr std::u32string_view kShapes = U"○▲▼↗";
+  constexpr std::u32string_view kShapes = U"o▲◥◤➚";
   constexpr std::u32string_view kDec = U"─│┬┴";
   for (int n = static_cast<int>(CellSymbol::kEmpty); n <= static_cast<int>(CellSymbol::kBarWideEnd);
        ++n) {
@@ -180,11 +180,22 @@ TEST(ArtCells, MarkedCellsShowTheirSymbol) {
                                      (symbol == CellSymbol::kBarWideEnd &&
                                       glyphs != CellGlyphs::kSevenBit));
       EXPECT_TRUE(art_coverage(cell.ch).has_value());
+      // The font's small shapes in bold, so they are no hairlines; the lines as drawn.
+      EXPECT_EQ(cell.bold, symbol == CellSymbol::kRing || symbol == CellSymbol::kHeadUp ||
+                               symbol == CellSymbol::kArrowUpRight ||
+                               symbol == CellSymbol::kTriangleDownLeft ||
+                               symbol == CellSymbol::kTriangleDownRight);
+      // The LED's bar is its triangle's underline.
+      EXPECT_EQ(cell.underline, symbol == CellSymbol::kTriangleDownLeft ||
+                                    symbol == CellSymbol::kTriangleDownRight);
       if (glyphs == CellGlyphs::kSevenBit) {
         EXPECT_TRUE((cell.ch >= 0x20 && cell.ch < 0x7F) || kDec.find(cell.ch) != kDec.npos);
       } else {
+        // The half-cell diagonals only where the sextants are drawn.
+        const bool legacy =
+            glyphs == CellGlyphs::kSextants && cell.ch >= 0x1FBA0 && cell.ch <= 0x1FBAE;
         EXPECT_TRUE(cell.ch == U' ' || (cell.ch >= 0x2500 && cell.ch <= 0x259F) ||
-                    kShapes.find(cell.ch) != kShapes.npos);
+                    kShapes.find(cell.ch) != kShapes.npos || legacy);
       }
     }
   }

@@ -47,7 +47,7 @@ std::vector<std::uint8_t> art_picture(const Screen& screen, const std::vector<Ar
       const Cell& cell = screen.cell(row, column);
       // A printed character as the display shows it, in the art cell's colours.
       const Cell printed{.ch = cell.ch, .fg = a.fg, .bg = a.bg};
-      const CellMask m = art_coverage(a.ch).value_or(CellMask{});
+      const CellMask m = art_drawn(a);
       for (int y = 0; y < kCellHeight; ++y)
         for (int x = 0; x < kCellWidth; ++x)
           out[static_cast<std::size_t>(((row - 1) * kCellHeight + y) * kWidth +
