@@ -282,34 +282,40 @@ TEST_F(EntryFormTest, RefusedFieldIsRedrawnAndAskedAgain) {
 
 // An entry that reads as 0 shows the default on a fresh box, as an empty entry does:
 // nothing typed may show beside it as if it were part of the value used.
-TEST_F(EntryFormTest, DefaultIsShownOnAFreshBox) {
-  struct Case {
-    std::vector<std::string> before;  // the fields before the one with the default
-    std::string typed;
-  };
-  const Case cases[] = {
-      {{}, "0"},          {{}, "abc"},         {{}, "x1.8"},       {{}, "0x10"},
-      {{}, "-inf"},       {{}, "0000000000"},  {{}, " .0e5"},      {{}, "0e99999"},
-      {{"", "12"}, "0"},  {{"", "12"}, "x.2"}, {{"", "12"}, "-0"}, {{"", "12"}, "0.0000000"},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::string> empty = c.before;
-    empty.push_back("");
-    SetUp();
-    run_until_waiting(empty);
-    const std::vector<std::string> want_text = testing::text_rows(screen());
-    const auto want_colours = testing::colour_rows(screen());
+struct DefaultCase {
+  std::vector<std::string> before;  // the fields before the one with the default
+  std::string typed;
+};
+void PrintTo(const DefaultCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
 
-    std::vector<std::string> typed = c.before;
-    typed.push_back(c.typed);
-    SetUp();
-    run_until_waiting(typed);
-    EXPECT_EQ(testing::text_rows(screen()), want_text) << '"' << c.typed << '"';
-    EXPECT_EQ(testing::colour_rows(screen()), want_colours) << '"' << c.typed << '"';
-    EXPECT_EQ(state().led_drop, 0);
-    EXPECT_EQ(state().led_current, 0);
-  }
+class DefaultShown : public EntryFormTest, public ::testing::WithParamInterface<DefaultCase> {};
+
+TEST_P(DefaultShown, OnAFreshBox) {
+  const DefaultCase& c = GetParam();
+  std::vector<std::string> empty = c.before;
+  empty.push_back("");
+  run_until_waiting(empty);
+  const std::vector<std::string> want_text = testing::text_rows(screen());
+  const auto want_colours = testing::colour_rows(screen());
+
+  reset_everything();  // the same fields again, with the text typed
+  std::vector<std::string> typed = c.before;
+  typed.push_back(c.typed);
+  run_until_waiting(typed);
+  EXPECT_EQ(testing::text_rows(screen()), want_text);
+  EXPECT_EQ(testing::colour_rows(screen()), want_colours);
+  EXPECT_EQ(state().led_drop, 0);
+  EXPECT_EQ(state().led_current, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, DefaultShown,
+    ::testing::Values(DefaultCase{{}, "0"}, DefaultCase{{}, "abc"}, DefaultCase{{}, "x1.8"},
+                      DefaultCase{{}, "0x10"}, DefaultCase{{}, "-inf"},
+                      DefaultCase{{}, "0000000000"}, DefaultCase{{}, " .0e5"},
+                      DefaultCase{{}, "0e99999"}, DefaultCase{{"", "12"}, "0"},
+                      DefaultCase{{"", "12"}, "x.2"}, DefaultCase{{"", "12"}, "-0"},
+                      DefaultCase{{"", "12"}, "0.0000000"}));
 
 TEST_F(EntryFormTest, CommaIsRefusedByTheLineEntry) {
   EXPECT_EQ(run({"", "1,2", "12", "", ""}), kNotEnded);

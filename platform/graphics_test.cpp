@@ -57,6 +57,11 @@ class GraphicsTest : public testing::MachineTest {
     MachineTest::SetUp();
     set_screen_mode(kGraphicsMode);
   }
+  // A fresh graphics screen, for a test that draws several cases.
+  void start_afresh() {
+    reset_everything();
+    set_screen_mode(kGraphicsMode);
+  }
   Screen& s = screen();
 };
 
@@ -97,7 +102,7 @@ TEST_F(GraphicsTest, PathDirectionsAndThePenCarryOver) {
   const Case cases[] = {{"U3", {50, 47}}, {"D3", {50, 53}}, {"L3", {47, 50}}, {"R3", {53, 50}},
                         {"E3", {53, 47}}, {"F3", {53, 53}}, {"G3", {47, 53}}, {"H3", {47, 47}}};
   for (const Case& c : cases) {
-    SetUp();
+    start_afresh();
     plot_point({50, 50});
     draw_path(c.path);
     Pixels line;
@@ -164,7 +169,7 @@ TEST_F(GraphicsTest, PathsFromAnywhereAreClippedAndThePenSaturates) {
       {{INT_MAX, 0}, "R999999L999999", {}, {INT_MAX - 999'999, 0}},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_afresh();
     plot_point(c.start);
     draw_path(c.path);
     EXPECT_EQ(pixels_of(15), c.drawn) << c.path;
@@ -172,7 +177,7 @@ TEST_F(GraphicsTest, PathsFromAnywhereAreClippedAndThePenSaturates) {
     EXPECT_EQ(machine().pen().y, c.end.y) << c.path;
   }
   // Edge to edge across the whole int range: the two long sides, in no time.
-  SetUp();
+  start_afresh();
   draw_box({INT_MIN, 10}, {INT_MAX, 20});
   const Pixels drawn = pixels_of(15);
   EXPECT_EQ(drawn.size(), 2u * kWidth);
@@ -197,7 +202,7 @@ TEST_F(GraphicsTest, CirclesOfAnyRadiusOrCentre) {
       {{INT_MIN, 240}, 1e6, 0},
   };
   for (const Case& c : cases) {
-    SetUp();
+    start_afresh();
     draw_circle(c.centre, c.radius);
     EXPECT_EQ(pixels_of(15).size(), c.pixels)
         << c.centre.x << "," << c.centre.y << " r " << c.radius;
@@ -226,7 +231,7 @@ TEST_F(GraphicsTest, CirclesAreTheMidpointWalkWhereverTheyMeetTheScreen) {
   };
   for (const Case& c : cases)
     for (int r = c.first_radius; r <= c.last_radius; r += c.step) {
-      SetUp();
+      start_afresh();
       draw_circle(c.centre, r);
       // The same set of pixels, without collecting the whole raster each time.
       const Pixels walked = walked_circle(c.centre, r);
@@ -237,7 +242,7 @@ TEST_F(GraphicsTest, CirclesAreTheMidpointWalkWhereverTheyMeetTheScreen) {
     }
   // A billion pixels off to the left: the walk would take seconds, the screen's column
   // 100 is all there is to draw.
-  SetUp();
+  start_afresh();
   draw_circle({-1'000'000'000, 240}, 1'000'000'100.0);
   Pixels column;
   for (int y = 0; y < kHeight; ++y) column.insert({100, y});

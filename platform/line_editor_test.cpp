@@ -61,7 +61,7 @@ TEST_F(LineEditorTest, EditingKeys) {
       {"other extended keys are ignored", {t("a"), k(extended_key(kScanUp)), t("b")}, "ab"},
   };
   for (const Case& c : cases) {
-    SetUp();
+    reset_everything();
     EXPECT_EQ(edit(c.steps), c.result) << c.name;
   }
 }
@@ -69,7 +69,7 @@ TEST_F(LineEditorTest, EditingKeys) {
 TEST_F(LineEditorTest, DeletingBlanksTheCellsLeftBehind) {
   edit({t("abcdef"), k(kHome), k(kDel), k(kDel)});
   EXPECT_EQ(row_text(screen(), 10, 5, 6), "cdef  ");
-  SetUp();
+  reset_everything();
   edit({t("xyz"), k(kEscKey)});
   EXPECT_EQ(row_text(screen(), 10, 5, 6), "      ");
 }

@@ -12,8 +12,8 @@ namespace lumenohm::testing {
 
 class MachineTest : public ::testing::Test {
  protected:
-  // Derived fixtures that override SetUp call this first; a test may call SetUp() again
-  // to start a case afresh.
+  // Derived fixtures that override SetUp call this first. A test that compares two runs
+  // calls reset_everything() between them.
   void SetUp() override { reset_everything(); }
   void TearDown() override { reset_everything(); }
 
