@@ -4,7 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/machine.h"
-#include "tests/support/fakes/keys.h"
+#include "platform/pc_keys.h"
 #include "tests/support/fakes/machine_fixture.h"
 #include "tests/support/fakes/screen_dump.h"
 #include "tests/support/fakes/scripted_device.h"
@@ -46,17 +46,17 @@ TEST_F(LineEditorTest, EditingKeys) {
   };
   const Case cases[] = {
       {"typing", {t("12.5")}, "12.5"},
-      {"overwrite is the default", {t("abc"), k(kLeft), k(kLeft), t("X")}, "aXc"},
-      {"Ins toggles insert", {t("abc"), k(kLeft), k(kLeft), k(kIns), t("XY")}, "aXYbc"},
-      {"Ins again overwrites", {t("abc"), k(kHome), k(kIns), k(kIns), t("Z")}, "Zbc"},
-      {"Backspace", {t("abcd"), k(kBackspace), k(kLeft), k(kBackspace)}, "ac"},
-      {"Backspace at the start", {t("ab"), k(kHome), k(kBackspace)}, "ab"},
-      {"Del", {t("abcd"), k(kHome), k(kDel), k(kRight), k(kDel)}, "bd"},
-      {"Del at the end", {t("ab"), k(kDel)}, "ab"},
-      {"Home and End", {t("bc"), k(kHome), k(kIns), t("a"), k(kEnd), t("d")}, "abcd"},
-      {"Right stops at the end", {t("ab"), k(kRight), k(kRight), t("c")}, "abc"},
-      {"Left stops at the start", {t("ab"), k(kLeft), k(kLeft), k(kLeft), t("X")}, "Xb"},
-      {"Esc erases", {t("abc"), k(kEscKey), t("9")}, "9"},
+      {"overwrite is the default", {t("abc"), k(kKeyLeft), k(kKeyLeft), t("X")}, "aXc"},
+      {"Ins toggles insert", {t("abc"), k(kKeyLeft), k(kKeyLeft), k(kKeyIns), t("XY")}, "aXYbc"},
+      {"Ins again overwrites", {t("abc"), k(kKeyHome), k(kKeyIns), k(kKeyIns), t("Z")}, "Zbc"},
+      {"Backspace", {t("abcd"), k(kKeyBackspace), k(kKeyLeft), k(kKeyBackspace)}, "ac"},
+      {"Backspace at the start", {t("ab"), k(kKeyHome), k(kKeyBackspace)}, "ab"},
+      {"Del", {t("abcd"), k(kKeyHome), k(kKeyDel), k(kKeyRight), k(kKeyDel)}, "bd"},
+      {"Del at the end", {t("ab"), k(kKeyDel)}, "ab"},
+      {"Home and End", {t("bc"), k(kKeyHome), k(kKeyIns), t("a"), k(kKeyEnd), t("d")}, "abcd"},
+      {"Right stops at the end", {t("ab"), k(kKeyRight), k(kKeyRight), t("c")}, "abc"},
+      {"Left stops at the start", {t("ab"), k(kKeyLeft), k(kKeyLeft), k(kKeyLeft), t("X")}, "Xb"},
+      {"Esc erases", {t("abc"), k(kKeyEscape), t("9")}, "9"},
       {"controls are not echoed", {t("a\tb\x01\x7f" "c")}, "abc"},
       {"other extended keys are ignored", {t("a"), k(extended_key(kScanUp)), t("b")}, "ab"},
   };
@@ -67,10 +67,10 @@ TEST_F(LineEditorTest, EditingKeys) {
 }
 
 TEST_F(LineEditorTest, DeletingBlanksTheCellsLeftBehind) {
-  edit({t("abcdef"), k(kHome), k(kDel), k(kDel)});
+  edit({t("abcdef"), k(kKeyHome), k(kKeyDel), k(kKeyDel)});
   EXPECT_EQ(row_text(screen(), 10, 5, 6), "cdef  ");
   reset_everything();
-  edit({t("xyz"), k(kEscKey)});
+  edit({t("xyz"), k(kKeyEscape)});
   EXPECT_EQ(row_text(screen(), 10, 5, 6), "      ");
 }
 
@@ -80,9 +80,9 @@ TEST_F(LineEditorTest, AtMost255CharactersAndTheBellPastThat) {
   for (std::size_t i = 0; i < kMaxEntryLength; ++i)
     EXPECT_EQ(editor.handle(char_key('7')), LineEditor::Outcome::kEditing);
   EXPECT_EQ(editor.handle(char_key('8')), LineEditor::Outcome::kBell);
-  editor.handle(kLeft);
+  editor.handle(kKeyLeft);
   EXPECT_EQ(editor.handle(char_key('9')), LineEditor::Outcome::kEditing);  // overwrite fits
-  editor.handle(kIns);
+  editor.handle(kKeyIns);
   EXPECT_EQ(editor.handle(char_key('9')), LineEditor::Outcome::kBell);     // insert does not
   EXPECT_EQ(editor.text(), std::string(254, '7') + "9");
 }
@@ -95,8 +95,8 @@ TEST_F(LineEditorTest, TextPastColumn80WrapsAndScrollsAtTheBottom) {
   // Six characters fit on row 24; the seventh scrolled the window and went to the new row.
   EXPECT_EQ(row_text(screen(), 23, 75, 6), "abcdef");
   EXPECT_EQ(row_text(screen(), 24, 1, 5), "ghij ");
-  editor.handle(kHome);
-  editor.handle(kDel);  // the edit follows the scrolled text
+  editor.handle(kKeyHome);
+  editor.handle(kKeyDel);  // the edit follows the scrolled text
   EXPECT_EQ(row_text(screen(), 23, 75, 6), "bcdefg");
   EXPECT_EQ(row_text(screen(), 24, 1, 4), "hij ");
   EXPECT_EQ(editor.handle(char_key('\r')), LineEditor::Outcome::kEnter);
@@ -109,10 +109,10 @@ TEST_F(LineEditorTest, CursorFollowsTheEditingPosition) {
   LineEditor editor(screen());
   for (char c : std::string("abc")) editor.handle(char_key(static_cast<std::uint8_t>(c)));
   EXPECT_EQ(screen().cursor_column(), 8);
-  editor.handle(kHome);
+  editor.handle(kKeyHome);
   EXPECT_EQ(screen().cursor_column(), 5);
   EXPECT_FALSE(editor.insert_mode());
-  editor.handle(kIns);
+  editor.handle(kKeyIns);
   EXPECT_TRUE(editor.insert_mode());
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/fakes/keys.h"
+#include "platform/pc_keys.h"
 
 namespace lumenohm {
 namespace {
@@ -43,21 +43,21 @@ TEST_P(KeyDecoderTable, DecodesAsExpected) {
 
 const Case kCases[] = {
     {"plain text", "aZ 9.", {ch('a'), ch('Z'), ch(' '), ch('9'), ch('.')}},
-    {"home variants", "\x1b[H\x1bOH\x1b[1~\x1b[7~", {kHome, kHome, kHome, kHome}},
-    {"end variants", "\x1b[F\x1bOF\x1b[4~\x1b[8~", {kEnd, kEnd, kEnd, kEnd}},
-    {"ins and del", "\x1b[2~\x1b[3~", {kIns, kDel}},
-    {"arrows, normal mode", "\x1b[A\x1b[B\x1b[C\x1b[D", {kUp, kDown, kRight, kLeft}},
-    {"arrows, application mode", "\x1bOA\x1bOB\x1bOC\x1bOD", {kUp, kDown, kRight, kLeft}},
-    {"explicit unmodified", "\x1b[1;1C\x1b[3;1~", {kRight, kDel}},
-    {"backspace both ways", std::string("\x7f\x08", 2), {kBackspace, kBackspace}},
+    {"home variants", "\x1b[H\x1bOH\x1b[1~\x1b[7~", {kKeyHome, kKeyHome, kKeyHome, kKeyHome}},
+    {"end variants", "\x1b[F\x1bOF\x1b[4~\x1b[8~", {kKeyEnd, kKeyEnd, kKeyEnd, kKeyEnd}},
+    {"ins and del", "\x1b[2~\x1b[3~", {kKeyIns, kKeyDel}},
+    {"arrows, normal mode", "\x1b[A\x1b[B\x1b[C\x1b[D", {kKeyUp, kKeyDown, kKeyRight, kKeyLeft}},
+    {"arrows, application mode", "\x1bOA\x1bOB\x1bOC\x1bOD", {kKeyUp, kKeyDown, kKeyRight, kKeyLeft}},
+    {"explicit unmodified", "\x1b[1;1C\x1b[3;1~", {kKeyRight, kKeyDel}},
+    {"backspace both ways", std::string("\x7f\x08", 2), {kKeyBackspace, kKeyBackspace}},
     {"enter as CR, LF, CR LF",
      "a\rb\nc\r\nd",
-     {ch('a'), kEnter, ch('b'), kEnter, ch('c'), kEnter, ch('d')}},
-    {"two CRs are two enters", "\r\r", {kEnter, kEnter}},
-    {"LF CR is two enters", "\n\r", {kEnter, kEnter}},
+     {ch('a'), kKeyEnter, ch('b'), kKeyEnter, ch('c'), kKeyEnter, ch('d')}},
+    {"two CRs are two enters", "\r\r", {kKeyEnter, kKeyEnter}},
+    {"LF CR is two enters", "\n\r", {kKeyEnter, kKeyEnter}},
     {"tab and ctrl keys pass", "\t\x01\x03", {ch('\t'), ch('\x01'), ch('\x03')}},
     {"NUL dropped", std::string("a\0b", 3), {ch('a'), ch('b')}},
-    {"keypad enter", "\x1bOM", {kEnter}},
+    {"keypad enter", "\x1bOM", {kKeyEnter}},
     {"modified arrows dropped", "\x1b[1;5C\x1b[1;2A\x1b[5D", {}},
     {"modified editing keys dropped", "\x1b[3;5~\x1b[1;3H", {}},
     {"function keys dropped", "\x1bOP\x1b[15~\x1b[24~\x1bO1;2P", {}},
@@ -70,13 +70,13 @@ const Case kCases[] = {
     {"DCS reply dropped", "\x1bP1$r0m\x1b\\z", {ch('z')}},
     {"OSC ended by BEL", "\x1b]11;rgb:0000/0000/0000\az", {ch('z')}},
     {"OSC ended by ST", "\x1b]10;?\x1b\\z", {ch('z')}},
-    {"string holding keys-like bytes", "\x1b_G\x1b[A\rq\x1b\\", {kUp, kEnter, ch('q')}},
+    {"string holding keys-like bytes", "\x1b_G\x1b[A\rq\x1b\\", {kKeyUp, kKeyEnter, ch('q')}},
     {"alt+letter dropped", "\x1bxy", {ch('y')}},
-    {"esc esc then arrow", "\x1b\x1b[A", {kEscKey, kUp}},
-    {"esc then control", "\x1b\r", {kEscKey, kEnter}},
+    {"esc esc then arrow", "\x1b\x1b[A", {kKeyEscape, kKeyUp}},
+    {"esc then control", "\x1b\r", {kKeyEscape, kKeyEnter}},
     {"CAN aborts a sequence", "\x1b[12\x18z", {ch('z')}},
-    {"new ESC aborts a sequence", "\x1b[12\x1b[B", {kDown}},
-    {"control byte ends a sequence and counts", "\x1b[1\rz", {kEnter, ch('z')}},
+    {"new ESC aborts a sequence", "\x1b[12\x1b[B", {kKeyDown}},
+    {"control byte ends a sequence and counts", "\x1b[1\rz", {kKeyEnter, ch('z')}},
     {"too many parameters dropped", "\x1b[1;1;1;1;1;1;1;1;1;1Az", {ch('z')}},
     {"huge parameter dropped", "\x1b[99999999999999999999~z", {ch('z')}},
     {"utf8 mapped to code page",
@@ -90,7 +90,7 @@ const Case kCases[] = {
     {"surrogate dropped", "\xed\xa0\x80k", {ch('k')}},
     {"past U+10FFFF dropped", "\xf4\x90\x80\x80\xf5k", {ch('k')}},
     {"truncated character then ASCII", "\xc3z", {ch('z')}},
-    {"truncated character then ESC sequence", "\xe2\x96\x1b[A", {kUp}},
+    {"truncated character then ESC sequence", "\xe2\x96\x1b[A", {kKeyUp}},
 };
 
 INSTANTIATE_TEST_SUITE_P(KeyDecoder, KeyDecoderTable, ::testing::ValuesIn(kCases),
@@ -110,7 +110,7 @@ TEST(KeyDecoder, LoneEscapeWaitsForItsTimeout) {
   d.advance(1000 + kLoneEscapeMs - 1, keys);
   EXPECT_TRUE(keys.empty());
   d.advance(1000 + kLoneEscapeMs, keys);
-  EXPECT_EQ(keys, std::vector<Key>{kEscKey});
+  EXPECT_EQ(keys, std::vector<Key>{kKeyEscape});
   EXPECT_EQ(d.wait_limit_ms(2000), -1);
 }
 
@@ -122,7 +122,7 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsIsOneKey) {
   d.feed("[", 10, keys);
   d.feed("3", 500, keys);
   d.feed("~", 900, keys);
-  EXPECT_EQ(keys, std::vector<Key>{kDel});
+  EXPECT_EQ(keys, std::vector<Key>{kKeyDel});
 }
 
 TEST(KeyDecoder, StalledSequenceIsDroppedAndLaterBytesAreKeys) {
@@ -163,7 +163,7 @@ TEST(KeyDecoder, LfAfterCrCountsOnlyRightAfterIt) {
   d.feed("\r", 100, keys);
   d.advance(100 + kStalledInputMs, keys);
   d.feed("\n", 100 + kStalledInputMs + 1, keys);  // Ctrl+J long after Enter: its own key
-  EXPECT_EQ(keys, (std::vector<Key>{kEnter, kEnter, kEnter}));
+  EXPECT_EQ(keys, (std::vector<Key>{kKeyEnter, kKeyEnter, kKeyEnter}));
 }
 
 // Replies are cut out whole, with their terminators, among keys typed around them.
@@ -176,7 +176,7 @@ TEST(KeyDecoder, HandsOnEveryWholeReplyWhereverTheReadsSplit) {
   const std::string da1 = "\x1b[?62;4;22c";
   const std::string stream =
       "a" + kitty + "\x1b[A" + version + size + "b" + colour + osc + "\r" + da1 + "\x1b[3~";
-  const std::vector<Key> want_keys = {ch('a'), kUp, ch('b'), kEnter, kDel};
+  const std::vector<Key> want_keys = {ch('a'), kKeyUp, ch('b'), kKeyEnter, kKeyDel};
   const std::vector<std::string> want_replies = {kitty, version, size, colour, osc, da1};
   for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
     KeyDecoder d;
