@@ -8,8 +8,7 @@
 
 namespace lumenohm {
 
-// A plain array for the signal handlers, spelled out: keep it the sequence it undoes.
-static_assert(std::string_view(kFrameRendererReset) == kAsciiCharset);
+constinit const std::string_view kFrameRendererReset = kAsciiCharset;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/program_exit.h"
+#include "platform/terminal/control_sequences.h"
 #include "platform/terminal/fd_io.h"
 #include "platform/terminal/frame.h"
 #include "platform/terminal/graphics/kitty.h"
@@ -16,19 +17,14 @@
 #include "platform/terminal/graphics/raster_view.h"
 #include "platform/terminal/graphics/sixel.h"
 #include "platform/terminal/monotonic_clock.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace lumenohm {
 
 namespace {
 
 constexpr std::uint8_t kCtrlC = 3;
-constexpr std::string_view kClearAndHome = "\x1b[0m\x1b[H\x1b[2J";
 constexpr int kInterruptedStatus = 128 + 2;  // as SIGINT ends it
-
-// XTWINOPS: resize the text area to rows x columns.
-std::string resize_request(int rows, int columns) {
-  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
-}
 
 std::string size_notice(int need_rows, TerminalSize size) {
   return "lumenohm needs a terminal of at least " + std::to_string(kColumns) + "x" +
@@ -81,11 +77,15 @@ void TerminalDevice::publish_exit_bytes() {
   std::string bytes;
   if (graphics_.form == GraphicsForm::kKitty) bytes += kitty_erase();
   if (requested_size_.rows > 0)
-    bytes += resize_request(original_size_.rows, original_size_.columns);
+    append_resize_request(bytes, original_size_.rows, original_size_.columns);
   bytes += renderer_.cursor_restore_bytes();
   bytes += sixel_mode_restore_;
   // Without an alternate screen the last frame would stay, the cursor wherever it was.
-  if (has_shown_ && asked_ && !uses_alt_screen(probe_, facts_)) bytes += kClearAndHome;
+  if (has_shown_ && asked_ && !uses_alt_screen(probe_, facts_)) {
+    bytes += kResetAttributes;
+    bytes += kCursorHome;
+    bytes += kEraseDisplay;
+  }
   if (published_ && bytes == published_bytes_) return;
   published_ = true;
   published_bytes_ = bytes;
@@ -170,14 +170,14 @@ void TerminalDevice::request_size(int need_rows, std::string& out) {
   if (rows <= requested_size_.rows && columns <= requested_size_.columns) return;
   if (requested_size_.rows == 0) original_size_ = size_;
   requested_size_ = {rows, columns};
-  out += resize_request(rows, columns);
+  append_resize_request(out, rows, columns);
   publish_exit_bytes();
 }
 
 void TerminalDevice::show_image(const Screen& screen, std::string& out) {
   // After the cells, which would overwrite a sixel image's pixels; from the top left, which
   // the layout keeps clear of the last row, so nothing scrolls.
-  out += "\x1b[H";
+  out += kCursorHome;
   const CellPixels cell = cell_pixels(size_, graphics_.cell);
   if (graphics_.form == GraphicsForm::kKitty) {
     const KittyLayout layout = kitty_layout(size_, cell);

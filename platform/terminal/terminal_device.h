@@ -21,10 +21,6 @@
 
 namespace lumenohm {
 
-// Bytes the session's signal handlers write into the wake pipe.
-inline constexpr char kWakeResized = 'W';
-inline constexpr char kWakeResumed = 'C';
-
 class TerminalDevice : public Device {
  public:
   // in_fd/out_fd: the terminal; wake_fd: the non-blocking read end of the wake pipe, or -1.

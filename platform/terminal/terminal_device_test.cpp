@@ -20,6 +20,7 @@
 
 #include "platform/program_exit.h"
 #include "platform/terminal/graphics/kitty.h"
+#include "platform/terminal/terminal_signals.h"
 #include "tests/support/circuit_picture.h"
 #include "tests/support/vterm_screen.h"
 #include "tests/support/bytes.h"
