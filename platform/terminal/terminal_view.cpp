@@ -287,7 +287,8 @@ void TerminalView::take_answers() {
   renderer_.set_cursor_restore(restore);
   publish_exit_bytes();
   if (graphics == graphics_ && mode == mode_) {
-    if (cursor_news) redraw_ = true, draw();  // the cursor's colour may be drawn now
+    // The cursor's colour may be drawn now; a held frame gets it when it is drawn.
+    if (cursor_news && !held_) redraw_ = true, draw();
   } else {
     if (const std::string note = refused_form_note(probe_, facts_);
         !note.empty() && std::find(notes_.begin(), notes_.end(), note) == notes_.end())
