@@ -413,7 +413,7 @@ class ProbingView : public TerminalViewTest {
   static constexpr const char* kKittyAnswers = "\x1b_Gi=31;OK\x1b\\\x1b[4;600;800t\x1b[?62;22c";
 };
 
-// What came out at each moment: "image", "cells" or "text", by the ms since the questions.
+// What a write shows: "image", "frame" (cells only) or "nothing".
 std::string what_was_drawn(const std::string& out) {
   if (out.find("\x1b_Ga=T,") != std::string::npos || out.find("\x1bP0;1;0q") != std::string::npos)
     return "image";
@@ -467,7 +467,7 @@ TEST_F(ProbingView, AGraphicsScreenWaitsForTheAnswersAtMostTheirTimeOut) {
       if (const std::string what = what_was_drawn(drain()); what != "nothing")
         drawn.push_back(std::to_string(at) + " " + what);
     };
-    // Time moves in steps of 1 ms, as far as the view says it may wait.
+    // Time moves on 1 ms at a time; the answers come in at theirs.
     std::size_t next = 0;
     const Screen p = picture();
     bool presented = false;
