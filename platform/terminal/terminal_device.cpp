@@ -29,7 +29,10 @@ bool has_string_sequence(std::string_view out) {
 
 TerminalDevice::TerminalDevice(int in_fd, int out_fd, int wake_fd, ColourMode mode,
                                TerminalGraphics graphics, Charset charset, Clock clock)
-    : in_fd_(in_fd), out_fd_(out_fd), wake_fd_(wake_fd), clock_(std::move(clock)),
+    : in_fd_(in_fd),
+      out_fd_(out_fd),
+      wake_fd_(wake_fd),
+      clock_(std::move(clock)),
       view_(*this, mode, graphics, charset, query_terminal_size(out_fd)) {}
 
 void TerminalDevice::ask_terminal(const TerminalFacts& facts) { view_.ask(facts, clock_()); }

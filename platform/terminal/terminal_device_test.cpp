@@ -75,11 +75,10 @@ class TerminalDeviceTest : public ::testing::Test {
   }
 
   // A fresh device showing images as `graphics` says, on `clock`.
-  void restart(TerminalGraphics graphics = {},
-               TerminalDevice::Clock clock = monotonic_ms) {
-    device_ = std::make_unique<TerminalDevice>(keys_read_, slave_, wake_read_,
-                                               ColourMode::kTrueColour, graphics,
-                                               Charset::kUtf8, std::move(clock));
+  void restart(TerminalGraphics graphics = {}, TerminalDevice::Clock clock = monotonic_ms) {
+    device_ =
+        std::make_unique<TerminalDevice>(keys_read_, slave_, wake_read_, ColourMode::kTrueColour,
+                                         graphics, Charset::kUtf8, std::move(clock));
   }
   void set_size(int rows, int columns) {
     winsize ws{};

@@ -37,7 +37,8 @@ constexpr Joined join(std::initializer_list<std::string_view> parts) {
 constexpr Joined kEnterSequence = join({kAltScreenOn, kAutowrapOff, kHideCursor});
 // Every mode we set back to its default, and the primary screen back. The cursor's style
 // and colour are the device's to give back (in its exit bytes): terminals differ on them.
-constexpr Joined kRestoreSequence = join({kResetAttributes, kAutowrapOn, kShowCursor, kAltScreenOff});
+constexpr Joined kRestoreSequence =
+    join({kResetAttributes, kAutowrapOn, kShowCursor, kAltScreenOff});
 
 constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -81,11 +82,14 @@ struct State {
 
 State g_state;
 
-void write_sequence(std::string_view bytes) noexcept { write_all(kOut, bytes.data(), bytes.size()); }
+void write_sequence(std::string_view bytes) noexcept {
+  write_all(kOut, bytes.data(), bytes.size());
+}
 void write_sequence(const Joined& bytes) noexcept { write_all(kOut, bytes.data, bytes.size); }
 
 void restore_terminal() noexcept {
-  if (g_state.string_open.load()) write_sequence(kSt);  // ends a string sequence (an image) cut short
+  // Ends a string sequence (an image) that a signal cut short.
+  if (g_state.string_open.load()) write_sequence(kSt);
   const int current = g_state.exit_bytes.current.load();
   if (current >= 0)
     write_all(kOut, g_state.exit_bytes.data[current], g_state.exit_bytes.size[current]);

@@ -36,8 +36,8 @@ class TerminalOutput {
 
 class TerminalView {
  public:
-  TerminalView(TerminalOutput& output, ColourMode mode, TerminalGraphics graphics,
-               Charset charset, TerminalSize size);
+  TerminalView(TerminalOutput& output, ColourMode mode, TerminalGraphics graphics, Charset charset,
+               TerminalSize size);
 
   // Writes the start-up questions, asked at now_ms; the answers are taken whenever they
   // come in with the keys, and change the graphics screen's form and the colours as they
@@ -113,7 +113,7 @@ class TerminalView {
   TerminalGraphics graphics_;
   std::deque<Key> keys_;
   std::vector<std::string> replies_;  // cut out of the input, not yet taken
-  std::string pending_;  // bytes owed to the terminal (the bell)
+  std::string pending_;               // bytes owed to the terminal (the bell)
   TerminalSize size_;
   TerminalSize notice_size_;  // the size and the rows needed the notice on show was written for
   int notice_rows_ = 0;
