@@ -10,4 +10,13 @@ void append_number(std::string& out, int n) {
   out.append(digits, result.ptr);
 }
 
+void append_resize_request(std::string& out, int rows, int columns) {
+  out += kCsi;
+  out += "8;";
+  append_number(out, rows);
+  out += ';';
+  append_number(out, columns);
+  out += 't';
+}
+
 }  // namespace lumenohm

@@ -1,6 +1,8 @@
 #pragma once
-// The escape sequences the terminal output is made of, named once, and the one way numbers
-// are written into them.
+// The escape sequences the terminal output and its restore are made of, named once, and the
+// one way numbers are written into them. The image protocols' sequences and the start-up
+// questions are named beside their encoders (graphics/kitty.h, graphics/sixel.h,
+// graphics/probe_answers.h).
 #include <string>
 #include <string_view>
 
@@ -12,12 +14,24 @@ inline constexpr std::string_view kSt = "\x1b\\";  // ends an OSC or DCS string
 inline constexpr std::string_view kResetAttributes = "\x1b[0m";
 inline constexpr std::string_view kBold = "\x1b[1m";
 inline constexpr std::string_view kNormalIntensity = "\x1b[22m";
-inline constexpr std::string_view kUnderline = "\x1b[4m";
-inline constexpr std::string_view kNoUnderline = "\x1b[24m";
+inline constexpr std::string_view kUnderlined = "\x1b[4m";
+inline constexpr std::string_view kNotUnderlined = "\x1b[24m";
 inline constexpr std::string_view kCursorHome = "\x1b[H";
 inline constexpr std::string_view kEraseDisplay = "\x1b[2J";
 inline constexpr std::string_view kHideCursor = "\x1b[?25l";
 inline constexpr std::string_view kShowCursor = "\x1b[?25h";
+
+// The screen modes a session sets for its run and gives back: the alternate screen, and no
+// autowrap (a cell in the last column must never scroll).
+inline constexpr std::string_view kAltScreenOn = "\x1b[?1049h";
+inline constexpr std::string_view kAltScreenOff = "\x1b[?1049l";
+inline constexpr std::string_view kAutowrapOff = "\x1b[?7l";
+inline constexpr std::string_view kAutowrapOn = "\x1b[?7h";
+
+// DECSDM (sixel display mode): which of its two states stops an image from scrolling
+// differs between terminals.
+inline constexpr std::string_view kSixelDisplayModeSet = "\x1b[?80h";
+inline constexpr std::string_view kSixelDisplayModeReset = "\x1b[?80l";
 
 // The terminal holds its screen until the end of the update, so a frame never shows half
 // drawn. Terminals without the mode ignore both.
@@ -34,5 +48,8 @@ inline constexpr std::string_view kCursorColourSet = "\x1b]12;";
 
 // Appends n in decimal.
 void append_number(std::string& out, int n);
+
+// XTWINOPS: asks the terminal to resize its text area to rows x columns.
+void append_resize_request(std::string& out, int rows, int columns);
 
 }  // namespace lumenohm

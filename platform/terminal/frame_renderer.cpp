@@ -8,8 +8,7 @@
 
 namespace lumenohm {
 
-// A plain array for the signal handlers, spelled out: keep it the sequence it undoes.
-static_assert(std::string_view(kFrameRendererReset) == kAsciiCharset);
+constinit const std::string_view kFrameRendererReset = kAsciiCharset;
 
 namespace {
 
@@ -99,7 +98,7 @@ void FrameRenderer::set_colours(int fg, int bg, std::string& out) {
 
 void FrameRenderer::set_attributes(bool bold, bool underline, std::string& out) {
   if (bold != bold_) out += bold ? kBold : kNormalIntensity;
-  if (underline != underline_) out += underline ? kUnderline : kNoUnderline;
+  if (underline != underline_) out += underline ? kUnderlined : kNotUnderlined;
   bold_ = bold;
   underline_ = underline;
 }

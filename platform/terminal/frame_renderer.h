@@ -15,7 +15,7 @@ namespace lumenohm {
 // What the renderer may have changed that outlives the program's screen, the same for every
 // terminal: the character set of G0. Part of the terminal's restore, signal handlers
 // included. The cursor's style and colour are given back as cursor_restore_bytes says.
-inline constexpr char kFrameRendererReset[] = "\x1b(B";
+extern const std::string_view kFrameRendererReset;
 
 // How the cursor is given back: the style (DECSCUSR's number) and the colour (OSC 12's
 // "rgb:..." value) the terminal had. Without a colour the cursor's colour is never changed:

@@ -1,5 +1,6 @@
 #pragma once
-// The one clock the terminal back end measures waits with: monotonic, in milliseconds.
+// The real clock, which the terminal device reads unless it is given another: monotonic, in
+// milliseconds. Nothing else in the back end reads a clock.
 #include <chrono>
 #include <cstdint>
 

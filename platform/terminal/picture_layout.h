@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/terminal/graphics/cell_glyphs.h"
-#include "platform/terminal/graphics/probe.h"
+#include "platform/terminal/graphics/probe_answers.h"
 #include "platform/terminal/terminal_size.h"
 
 namespace lumenohm {

@@ -6,42 +6,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "platform/program_exit.h"
 #include "platform/terminal/fd_io.h"
-#include "platform/terminal/frame.h"
-#include "platform/terminal/graphics/kitty.h"
-#include "platform/terminal/graphics/picture_scale.h"
-#include "platform/terminal/graphics/raster_view.h"
-#include "platform/terminal/graphics/sixel.h"
-#include "platform/terminal/monotonic_clock.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace lumenohm {
 
 namespace {
-
-constexpr std::uint8_t kCtrlC = 3;
-constexpr std::string_view kClearAndHome = "\x1b[0m\x1b[H\x1b[2J";
-constexpr int kInterruptedStatus = 128 + 2;  // as SIGINT ends it
-
-// XTWINOPS: resize the text area to rows x columns.
-std::string resize_request(int rows, int columns) {
-  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
-}
-
-std::string size_notice(int need_rows, TerminalSize size) {
-  return "lumenohm needs a terminal of at least " + std::to_string(kColumns) + "x" +
-         std::to_string(need_rows) + "; this one is " + std::to_string(size.columns) + "x" +
-         std::to_string(size.rows) + ". Please enlarge it. Ctrl+C ends the program.";
-}
-
-// Below half its size the picture's text is no longer legible: an image needs the rows for
-// 320x240 pixels, and the last row, which an image must not reach (it would scroll).
-int image_rows_needed(CellPixels cell) {
-  const int height = cell.height > 0 ? cell.height : kCellHeight;
-  return (kHeight / 2 + height - 1) / height + 1;
-}
 
 // Whether out holds a string sequence (DCS, APC, OSC, PM, SOS) that a cut would leave open.
 bool has_string_sequence(std::string_view out) {
@@ -56,43 +28,25 @@ bool has_string_sequence(std::string_view out) {
 }  // namespace
 
 TerminalDevice::TerminalDevice(int in_fd, int out_fd, int wake_fd, ColourMode mode,
-                               TerminalGraphics graphics, Charset charset)
-    : in_fd_(in_fd), out_fd_(out_fd), wake_fd_(wake_fd), mode_(mode), renderer_(mode, charset),
-      graphics_(graphics), size_(query_terminal_size(out_fd)) {}
+                               TerminalGraphics graphics, Charset charset, Clock clock)
+    : in_fd_(in_fd),
+      out_fd_(out_fd),
+      wake_fd_(wake_fd),
+      clock_(std::move(clock)),
+      view_(*this, mode, graphics, charset, query_terminal_size(out_fd)) {}
 
-void TerminalDevice::ask_terminal(const TerminalFacts& facts) {
-  facts_ = facts;
-  asked_ = true;
-  graphics_ = graphics_from_probe(probe_, size_, facts_);
-  renderer_.set_cursor_restore(cursor_restore(probe_, facts_));
-  publish_exit_bytes();
-  std::string out = probe_query(probe_questions(facts_));
-  write_out(out);
-  asked_at_ms_ = monotonic_ms();
-}
+void TerminalDevice::ask_terminal(const TerminalFacts& facts) { view_.ask(facts, clock_()); }
 
 void TerminalDevice::set_exit_hooks(ExitHooks hooks) {
   hooks_ = std::move(hooks);
-  publish_exit_bytes();
+  view_.republish_exit_bytes();
 }
 
-void TerminalDevice::publish_exit_bytes() {
-  if (!hooks_.exit_bytes) return;
-  std::string bytes;
-  if (graphics_.form == GraphicsForm::kKitty) bytes += kitty_erase();
-  if (requested_size_.rows > 0)
-    bytes += resize_request(original_size_.rows, original_size_.columns);
-  bytes += renderer_.cursor_restore_bytes();
-  bytes += sixel_mode_restore_;
-  // Without an alternate screen the last frame would stay, the cursor wherever it was.
-  if (has_shown_ && asked_ && !uses_alt_screen(probe_, facts_)) bytes += kClearAndHome;
-  if (published_ && bytes == published_bytes_) return;
-  published_ = true;
-  published_bytes_ = bytes;
-  hooks_.exit_bytes(bytes);
+void TerminalDevice::exit_bytes(std::string_view bytes) {
+  if (hooks_.exit_bytes) hooks_.exit_bytes(bytes);
 }
 
-void TerminalDevice::write_out(std::string& out) {
+void TerminalDevice::write(std::string& out) {
   if (out.empty()) return;
   const bool string = hooks_.string_open && has_string_sequence(out);
   if (string) hooks_.string_open(true);
@@ -103,125 +57,16 @@ void TerminalDevice::write_out(std::string& out) {
 }
 
 void TerminalDevice::present(const Screen& screen) {
-  if (!has_shown_ || shown_from_ != &screen || screen.revision() != revision_) {
-    shown_ = screen;
-    has_shown_ = true;
-    shown_from_ = &screen;
-    revision_ = screen.revision();
-    redraw_ = true;
+  view_.present(screen, clock_());
+  if (view_.holds_frame()) {
+    wait_for_answers(true);
+    view_.draw_held();
   }
-  if (asked_ && !probe_.complete && shown_.mode() == kGraphicsMode) wait_for_answers();
-  draw();
-}
-
-void TerminalDevice::draw() {
-  if (finished_) return;
-  const bool changed = redraw_ && has_shown_;
-  redraw_ = false;
-  std::string out = std::move(pending_);
-  pending_.clear();
-  if (changed) {
-    const Screen& screen = shown_;
-    const bool image = screen.mode() == kGraphicsMode && graphics_.form != GraphicsForm::kCells;
-    // 7-bit output has bytes for the 7-bit cell form only, whatever the terminal could draw.
-    Frame frame = frame_from_screen(
-        screen, image ? PictureCells::kBlank : PictureCells::kCharacters,
-        renderer_.charset() == Charset::kSevenBit ? CellGlyphs::kSevenBit : graphics_.glyphs);
-    const bool size_known = size_.rows > 0 && size_.columns > 0;
-    std::optional<std::vector<int>> rows;
-    if (size_known && size_.rows < frame.rows) rows = rows_to_show(frame, size_.rows);
-    const int need_rows =
-        image ? std::max(image_rows_needed(cell_pixels(size_, graphics_.cell)), fewest_rows(frame))
-              : fewest_rows(frame);
-    const bool too_small = size_known && (size_.columns < kColumns || size_.rows < need_rows);
-    if (too_small) {
-      remove_image(out);
-      request_size(image ? kTextRows : screen.rows(), out);
-      // Drawn once per size: the screen may go on changing behind it.
-      if (!notice_shown_ || notice_size_.rows != size_.rows ||
-          notice_size_.columns != size_.columns || notice_rows_ != need_rows)
-        renderer_.render_notice(size_notice(need_rows, size_), size_.columns, size_.rows, out);
-      notice_shown_ = true;
-      notice_size_ = size_;
-      notice_rows_ = need_rows;
-      keys_.clear();  // typed at a screen the user could not see
-    } else {
-      if (notice_shown_) renderer_.invalidate();
-      notice_shown_ = false;
-      if (!image) remove_image(out);
-      if (rows) frame = frame_rows(frame, *rows);
-      // A full redraw clears the terminal, and a sixel image with it.
-      if (renderer_.redraws_all(frame)) image_raster_.clear();
-      renderer_.render(frame, out);
-      if (image && (!image_shown_ || image_raster_ != screen.raster())) show_image(screen, out);
-    }
-  }
-  // Before the frame goes out: a way out while it is written gives back what it changes.
-  publish_exit_bytes();
-  write_out(out);
-}
-
-void TerminalDevice::request_size(int need_rows, std::string& out) {
-  // While the cells may still be wanted for the graphics screen, ask for its size at once,
-  // so the user never has to grow the window twice.
-  if (graphics_.form == GraphicsForm::kCells) need_rows = std::max(need_rows, kGraphicsRows);
-  const int rows = std::max(size_.rows, need_rows);
-  const int columns = std::max(size_.columns, kColumns);
-  if (rows <= requested_size_.rows && columns <= requested_size_.columns) return;
-  if (requested_size_.rows == 0) original_size_ = size_;
-  requested_size_ = {rows, columns};
-  out += resize_request(rows, columns);
-  publish_exit_bytes();
-}
-
-void TerminalDevice::show_image(const Screen& screen, std::string& out) {
-  // After the cells, which would overwrite a sixel image's pixels; from the top left, which
-  // the layout keeps clear of the last row, so nothing scrolls.
-  out += "\x1b[H";
-  const CellPixels cell = cell_pixels(size_, graphics_.cell);
-  if (graphics_.form == GraphicsForm::kKitty) {
-    const KittyLayout layout = kitty_layout(size_, cell);
-    const std::vector<std::uint8_t> picture =
-        scale_picture(raster_view(screen), layout.picture.width, layout.picture.height);
-    const std::vector<std::uint8_t> image =
-        on_canvas({picture, layout.picture.width, layout.picture.height}, layout.image.width,
-                  layout.image.height);
-    if (image_shown_) out += kitty_erase();  // a placement of the last picture would stay
-    const KittyFormat format = graphics_.kitty_png ? KittyFormat::kPng : KittyFormat::kRgb;
-    out += kitty_image({image, layout.image.width, layout.image.height}, layout.span.columns,
-                       layout.span.rows, format);
-  } else {
-    // Where the terminal said how to keep the image from scrolling, it may take the last
-    // row too: the whole 640x480 on 80x30 cells of 8x16.
-    const bool scrolls = graphics_.sixel_no_scrolling.empty();
-    if (!scrolls && sixel_mode_restore_.empty()) {
-      out += graphics_.sixel_no_scrolling;
-      sixel_mode_restore_ = graphics_.sixel_no_scrolling;
-      sixel_mode_restore_.back() = sixel_mode_restore_.back() == 'h' ? 'l' : 'h';
-      publish_exit_bytes();
-    }
-    const PixelArea size = sixel_picture(size_, cell, graphics_.sixel_max, scrolls);
-    const std::vector<std::uint8_t> picture =
-        scale_picture(raster_view(screen), size.width, size.height);
-    out += sixel_image({picture, size.width, size.height});
-  }
-  renderer_.cursor_moved();
-  image_raster_ = screen.raster();
-  image_shown_ = true;
-}
-
-void TerminalDevice::remove_image(std::string& out) {
-  if (!image_shown_) return;
-  if (graphics_.form == GraphicsForm::kKitty) out += kitty_erase();
-  // A sixel image is cells' pixels: only drawing every cell afresh removes it all.
-  renderer_.invalidate();
-  image_shown_ = false;
-  image_raster_.clear();
 }
 
 void TerminalDevice::handle_wake() {
   char events[64];
-  bool redraw = false;
+  bool changed = false, resumed = false;
   for (;;) {
     const ssize_t n = ::read(wake_fd_, events, sizeof events);
     if (n <= 0) {
@@ -230,131 +75,54 @@ void TerminalDevice::handle_wake() {
     }
     for (ssize_t i = 0; i < n; ++i) {
       // A resize while stopped went to whoever had the terminal: look again on resume too.
-      if (events[i] == kWakeResized || events[i] == kWakeResumed) {
-        size_ = query_terminal_size(out_fd_);
-        redraw = true;
-      }
-      // The stop gave the user their size back (ask again should it be too small) and the
-      // sixel display mode.
-      if (events[i] == kWakeResumed) {
-        requested_size_ = {}, grown_ = false;
-        sixel_mode_restore_.clear();
-      }
+      changed = changed || events[i] == kWakeResized || events[i] == kWakeResumed;
+      resumed = resumed || events[i] == kWakeResumed;
     }
   }
-  if (!redraw) return;
-  if (requested_size_.rows > 0) {
-    const bool as_asked =
-        size_.rows == requested_size_.rows && size_.columns == requested_size_.columns;
-    // Once grown as asked, a size of the user's own choosing stays theirs at the end.
-    if (grown_ && !as_asked) requested_size_ = {}, grown_ = false;
-    else if (as_asked) grown_ = true;
-  }
-  publish_exit_bytes();
-  // After a resize or a resume the terminal may show anything: draw it all again, an image
-  // included (at its new size).
-  renderer_.invalidate();
-  image_raster_.clear();
-  notice_shown_ = false;
-  redraw_ = true;
-  draw();
-}
-
-void TerminalDevice::take_replies() {
-  if (replies_.empty()) return;
-  bool taken = false;
-  for (const std::string& reply : replies_) taken = take_probe_reply(reply, probe_) || taken;
-  replies_.clear();
-  if (!taken || !asked_) return;
-  const TerminalGraphics graphics = graphics_from_probe(probe_, size_, facts_);
-  const ColourMode mode = colour_mode_from_probe(probe_, facts_);
-  const CursorRestore restore = cursor_restore(probe_, facts_);
-  const bool cursor_news = restore != cursor_restore_;
-  cursor_restore_ = restore;
-  renderer_.set_cursor_restore(restore);
-  publish_exit_bytes();
-  if (graphics == graphics_ && mode == mode_) {
-    if (cursor_news) redraw_ = true, draw();  // the cursor's colour may be drawn now
-    return;
-  }
-  if (const std::string note = refused_form_note(probe_, facts_);
-      !note.empty() && std::find(notes_.begin(), notes_.end(), note) == notes_.end())
-    notes_.push_back(note);
-  std::string out;
-  if (graphics.form != graphics_.form) remove_image(out);
-  write_out(out);
-  graphics_ = graphics;
-  if (mode != mode_) {
-    mode_ = mode;
-    renderer_.set_colour_mode(mode);  // the next frame is drawn all afresh
-    image_raster_.clear();
-  }
-  publish_exit_bytes();
-  redraw_ = true;
-  draw();
+  if (changed) view_.terminal_changed(query_terminal_size(out_fd_), resumed);
 }
 
 bool TerminalDevice::read_input(int wait_ms, std::int64_t& now) {
   pollfd p{in_fd_, POLLIN, 0};
   const int ready = ::poll(&p, 1, wait_ms);
-  now = monotonic_ms();
+  now = clock_();
   if (ready < 0) return errno == EINTR;
   if (ready == 0) return true;
   char buffer[512];
   const ssize_t n = ::read(in_fd_, buffer, sizeof buffer);
   if (n > 0) {
-    if (interrupt_ && std::memchr(buffer, 0x03, static_cast<std::size_t>(n)))
-      interrupt_();
-    std::vector<Key> decoded;
-    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now, decoded,
-                  &replies_);
-    take_keys(decoded);
+    if (interrupt_ && std::memchr(buffer, 0x03, static_cast<std::size_t>(n))) interrupt_();
+    view_.input(std::string_view(buffer, static_cast<std::size_t>(n)), now);
     return true;
   }
   return !((n == 0 && (p.revents & (POLLHUP | POLLERR))) ||
            (n < 0 && errno != EINTR && errno != EAGAIN));
 }
 
-void TerminalDevice::take_keys(const std::vector<Key>& decoded) {
-  if (!notice_shown_) {
-    keys_.insert(keys_.end(), decoded.begin(), decoded.end());
-    return;
-  }
-  // The notice says Ctrl+C ends the program; it does so even where it comes as a byte.
-  for (const Key& key : decoded)
-    if (key == char_key(kCtrlC)) throw ProgramExit{kInterruptedStatus};
-}
-
-void TerminalDevice::wait_for_answers() {
-  const std::int64_t deadline = asked_at_ms_ + kProbeTimeoutMs;
-  std::int64_t now = monotonic_ms();
-  while (!probe_.complete && now < deadline) {
-    if (!read_input(static_cast<int>(deadline - now), now)) break;  // read_key will say so
-    take_replies();
+void TerminalDevice::wait_for_answers(bool while_held) {
+  std::int64_t now = clock_();
+  for (int wait; (!while_held || view_.holds_frame()) && (wait = view_.answer_wait_ms(now)) > 0;) {
+    if (!read_input(wait, now)) break;  // read_key will say so
+    view_.take_answers();
   }
 }
 
 void TerminalDevice::take_last_answers() {
-  finished_ = true;  // nothing more is drawn: the terminal is about to be restored
-  if (asked_ && !probe_.complete) wait_for_answers();
+  view_.finish();
+  wait_for_answers(false);
 }
 
 std::optional<Key> TerminalDevice::read_key(int timeout_ms) {
-  write_out(pending_);
-  const std::int64_t start = monotonic_ms();
-  std::vector<Key> decoded;
+  view_.flush();
+  const std::int64_t start = clock_();
   for (;;) {
-    if (!keys_.empty()) {
-      const Key key = keys_.front();
-      keys_.pop_front();
-      return key;
-    }
-    std::int64_t now = monotonic_ms();
+    if (std::optional<Key> key = view_.next_key()) return key;
+    std::int64_t now = clock_();
     int wait = -1;
     if (timeout_ms >= 0)
       wait = static_cast<int>(std::max<std::int64_t>(0, start + timeout_ms - now));
-    const int decoder_wait = decoder_.wait_limit_ms(now);
-    if (decoder_wait >= 0 && (wait < 0 || decoder_wait < wait)) wait = decoder_wait;
+    const int view_wait = view_.wait_limit_ms(now);
+    if (view_wait >= 0 && (wait < 0 || view_wait < wait)) wait = view_wait;
 
     pollfd fds[2] = {{in_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
     const int ready = ::poll(fds, wake_fd_ >= 0 ? 2 : 1, wait);
@@ -362,21 +130,19 @@ std::optional<Key> TerminalDevice::read_key(int timeout_ms) {
       if (errno == EINTR) continue;  // the wake pipe says what the signal was for
       throw FatalError(std::string("cannot wait for the keyboard: ") + std::strerror(errno));
     }
-    now = monotonic_ms();
+    now = clock_();
     // Input first: keys typed at a notice that a resize now takes away are still dropped.
     const bool input = fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL);
     if (input && !read_input(0, now)) throw FatalError("the terminal has gone away");
     if (wake_fd_ >= 0 && (fds[1].revents & POLLIN)) handle_wake();
     if (input) {
-      take_replies();
+      view_.take_answers();
       // Replies alone (or a paste of keys we do not use) must not hold the time-out off.
-      if (keys_.empty() && timeout_ms >= 0 && now - start >= timeout_ms) return std::nullopt;
+      if (!view_.has_key() && timeout_ms >= 0 && now - start >= timeout_ms) return std::nullopt;
     } else if (ready == 0) {
-      decoder_.advance(now, decoded);
-      take_keys(decoded);
-      if (decoded.empty() && keys_.empty() && timeout_ms >= 0 && now - start >= timeout_ms)
+      const bool decoded = view_.advance(now);
+      if (!decoded && !view_.has_key() && timeout_ms >= 0 && now - start >= timeout_ms)
         return std::nullopt;
-      decoded.clear();
     }
   }
 }

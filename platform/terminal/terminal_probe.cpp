@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/terminal/control_sequences.h"
+
 namespace lumenohm {
 
 namespace {
@@ -99,8 +101,8 @@ TerminalGraphics graphics_from_probe(const ProbeResult& probe, TerminalSize size
   else g.cell = cell_pixels(size, {});
   g.kitty_png = probe.kitty_png;
   // Every terminal starts with sixel scrolling on: the other state of the mode turns it off.
-  if (probe.sixel_display_mode == 2) g.sixel_no_scrolling = "\x1b[?80h";
-  if (probe.sixel_display_mode == 1) g.sixel_no_scrolling = "\x1b[?80l";
+  if (probe.sixel_display_mode == 2) g.sixel_no_scrolling = kSixelDisplayModeSet;
+  if (probe.sixel_display_mode == 1) g.sixel_no_scrolling = kSixelDisplayModeReset;
   g.sixel_max = probe.sixel_max_width > 0 ? PixelArea{probe.sixel_max_width, probe.sixel_max_height}
                                           : kDefaultSixelMax;
   if (!facts.utf8) g.glyphs = CellGlyphs::kSevenBit;

@@ -9,7 +9,7 @@
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/graphics/cell_glyphs.h"
-#include "platform/terminal/graphics/probe.h"
+#include "platform/terminal/graphics/probe_answers.h"
 #include "platform/terminal/picture_layout.h"
 #include "platform/terminal/terminal_size.h"
 

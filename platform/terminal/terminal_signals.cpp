@@ -7,11 +7,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 
+#include "platform/terminal/control_sequences.h"
 #include "platform/terminal/fd_io.h"
 #include "platform/terminal/frame_renderer.h"
-#include "platform/terminal/terminal_device.h"
 
 namespace lumenohm::terminal_signals {
 
@@ -20,13 +21,24 @@ namespace {
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 
-// Alternate screen, no autowrap (a cell in the last column must never scroll), no cursor.
-constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
+// Sequences joined at compile time, so a handler writes each in one write.
+struct Joined {
+  char data[48] = {};
+  std::size_t size = 0;
+};
+constexpr Joined join(std::initializer_list<std::string_view> parts) {
+  Joined joined;
+  for (std::string_view part : parts)
+    for (char c : part) joined.data[joined.size++] = c;  // too long: not a constant
+  return joined;
+}
+
+// Alternate screen, no autowrap, no cursor.
+constexpr Joined kEnterSequence = join({kAltScreenOn, kAutowrapOff, kHideCursor});
 // Every mode we set back to its default, and the primary screen back. The cursor's style
 // and colour are the device's to give back (in its exit bytes): terminals differ on them.
-constexpr char kRestoreSequence[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
-// Ends a string sequence (an image) that a signal cut short.
-constexpr char kStringTerminator[] = "\x1b\\";
+constexpr Joined kRestoreSequence =
+    join({kResetAttributes, kAutowrapOn, kShowCursor, kAltScreenOff});
 
 constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -70,25 +82,26 @@ struct State {
 
 State g_state;
 
-template <std::size_t N>
-void write_literal(const char (&text)[N]) noexcept {
-  write_all(kOut, text, N - 1);
+void write_sequence(std::string_view bytes) noexcept {
+  write_all(kOut, bytes.data(), bytes.size());
 }
+void write_sequence(const Joined& bytes) noexcept { write_all(kOut, bytes.data, bytes.size); }
 
 void restore_terminal() noexcept {
-  if (g_state.string_open.load()) write_literal(kStringTerminator);
+  // Ends a string sequence (an image) that a signal cut short.
+  if (g_state.string_open.load()) write_sequence(kSt);
   const int current = g_state.exit_bytes.current.load();
   if (current >= 0)
     write_all(kOut, g_state.exit_bytes.data[current], g_state.exit_bytes.size[current]);
-  write_literal(kRestoreSequence);
-  write_literal(kFrameRendererReset);
+  write_sequence(kRestoreSequence);
+  write_sequence(kFrameRendererReset);
   ::tcsetattr(kIn, TCSANOW, &g_state.saved);
 }
 
 bool enter_modes() noexcept {
   const bool ok = ::tcsetattr(kIn, TCSANOW, &g_state.raw) == 0;
   const int error = errno;  // for the caller's report, whatever the write does to it
-  write_literal(kEnterSequence);
+  write_sequence(kEnterSequence);
   errno = error;
   return ok;
 }

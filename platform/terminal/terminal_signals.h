@@ -19,6 +19,14 @@
 #include <string_view>
 #include <vector>
 
+namespace lumenohm {
+
+// Bytes the signal handlers write into the wake pipe.
+inline constexpr char kWakeResized = 'W';
+inline constexpr char kWakeResumed = 'C';
+
+}  // namespace lumenohm
+
 namespace lumenohm::terminal_signals {
 
 // Set up before install(): the terminal's modes as found and as the session wants them.

@@ -412,7 +412,7 @@ TEST_F(Calculation, AnswersLongAfterTheTitleStillChooseTheImage) {
   options.answer = kitty_answers;
   options.answer_delay_ms = 1500;
   start(options);
-  EXPECT_LT(term_->elapsed_ms(), options.answer_delay_ms) << "the title waited";
+  EXPECT_TRUE(term_->answers_held()) << "the title waited for the answers";
   term_->settle(options.answer_delay_ms);
   fill_form();
   const std::size_t form_end = term_->output().size();

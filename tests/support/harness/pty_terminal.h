@@ -81,6 +81,8 @@ class PtyTerminal {
   VtScreen& screen() { return screen_; }
   // Everything the program wrote, for byte counts.
   const std::string& output() const { return output_; }
+  // Answers the terminal holds back still (answer_delay_ms): the program has not had them.
+  bool answers_held() const { return !delayed_.empty(); }
   // Milliseconds from spawning to now.
   double elapsed_ms() const;
   // Milliseconds from spawning to the arrival of the latest output; 0 before any.

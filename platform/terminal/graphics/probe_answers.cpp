@@ -1,4 +1,4 @@
-#include "platform/terminal/graphics/probe.h"
+#include "platform/terminal/graphics/probe_answers.h"
 
 #include <vector>
 

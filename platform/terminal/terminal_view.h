@@ -1,0 +1,149 @@
+#pragma once
+// What a terminal is shown and how it is read, as a pure state machine: the screen as frames
+// and images in the form the terminal allows, the size notice, the window's growth, the
+// start-up answers and the keys. It is given the bytes that came in and the time; it hands
+// its bytes to a TerminalOutput and says how long may be waited. It does no I/O and reads
+// no clock: the terminal device around it does both.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/terminal/colour_mode.h"
+#include "platform/terminal/frame_renderer.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/picture_layout.h"
+#include "platform/terminal/terminal_probe.h"
+#include "platform/terminal/terminal_size.h"
+
+namespace lumenohm {
+
+// Where the view's bytes go, in the order it gives them.
+class TerminalOutput {
+ public:
+  virtual ~TerminalOutput() = default;
+  // From now on, what every way out writes before the terminal is restored (the kitty image
+  // erase, the window's size given back, the cursor's style and colour as the terminal had
+  // them, the screen cleared where there was no alternate screen). Given each time it
+  // changes, and before the bytes that need it.
+  virtual void exit_bytes(std::string_view bytes) = 0;
+  // Bytes for the terminal, as one write. Leaves `bytes` empty.
+  virtual void write(std::string& bytes) = 0;
+};
+
+class TerminalView {
+ public:
+  TerminalView(TerminalOutput& output, ColourMode mode, TerminalGraphics graphics, Charset charset,
+               TerminalSize size);
+
+  // Writes the start-up questions, asked at now_ms; the answers are taken whenever they
+  // come in with the keys, and change the graphics screen's form and the colours as they
+  // do (redrawing what is shown).
+  void ask(const TerminalFacts& facts, std::int64_t now_ms);
+
+  // Keeps a copy of the screen and draws it; an unchanged screen is skipped. A graphics
+  // screen whose form the answers still owed may change is held instead (holds_frame),
+  // until they are in or kProbeTimeoutMs after the questions. A terminal smaller than the
+  // screen needs is asked to grow (never to shrink; to 80x30 while the graphics screen may
+  // need cells) and gets a notice meanwhile, naming the rows needed and that Ctrl+C ends
+  // the program. A terminal with fewer rows than the screen shows it without rows that hold
+  // nothing but background, an image scaled to the rows there are, down to half its size.
+  // An image is written only when the picture has changed or the terminal was redrawn; the
+  // cells under it stay blank.
+  void present(const Screen& screen, std::int64_t now_ms);
+  bool holds_frame() const { return held_; }
+  // Draws the frame held for the answers, as far as they have come.
+  void draw_held();
+
+  // How long the answers may still be waited for (0: not asked, all in, or too late).
+  int answer_wait_ms(std::int64_t now_ms) const;
+  // Milliseconds from now_ms until advance has work to do (a lone Esc, a held frame's
+  // time-out); -1 when nothing is timed.
+  int wait_limit_ms(std::int64_t now_ms) const;
+
+  // Bytes read from the terminal at now_ms: keys queued (or, while the notice shows,
+  // dropped, but Ctrl+C, which throws ProgramExit{130}); replies kept for take_answers.
+  void input(std::string_view bytes, std::int64_t now_ms);
+  // Takes the replies read so far; those that change what is shown redraw it, a held frame
+  // included once the answers are all in.
+  void take_answers();
+  // Time has passed: a lone Esc becomes a key, a held frame whose wait is over is drawn.
+  // True when a key was decoded (even one the notice dropped).
+  bool advance(std::int64_t now_ms);
+
+  // The terminal has the given size after a resize or, when `resumed`, after a stop, which
+  // gave the user their size back and the sixel display mode. Draws it all again.
+  void terminal_changed(TerminalSize size, bool resumed);
+
+  std::optional<Key> next_key();
+  bool has_key() const { return !keys_.empty(); }
+
+  // Rung with the next write.
+  void bell() { pending_ += '\a'; }
+  // Writes what is owed without a frame (the bell).
+  void flush();
+  // Nothing more is drawn: the terminal is about to be given back.
+  void finish() { finished_ = true; }
+
+  // Gives the exit bytes to the output again, changed or not.
+  void republish_exit_bytes();
+
+  TerminalSize size() const { return size_; }
+  const TerminalGraphics& graphics() const { return graphics_; }
+  ColourMode colour_mode() const { return mode_; }
+  // Lines for the user once the terminal is theirs again (a forced form it refused).
+  const std::vector<std::string>& notes() const { return notes_; }
+
+ private:
+  void draw();
+  void write_out(std::string& out);
+  void take_keys(const std::vector<Key>& decoded);
+  void request_size(int need_rows, std::string& out);
+  void publish_exit_bytes(bool always = false);
+  void show_image(const Screen& screen, std::string& out);
+  void remove_image(std::string& out);
+
+  TerminalOutput& output_;
+  ColourMode mode_;
+  FrameRenderer renderer_;
+  KeyDecoder decoder_;
+  TerminalGraphics graphics_;
+  std::deque<Key> keys_;
+  std::vector<std::string> replies_;  // cut out of the input, not yet taken
+  std::string pending_;               // bytes owed to the terminal (the bell)
+  TerminalSize size_;
+  TerminalSize notice_size_;  // the size and the rows needed the notice on show was written for
+  int notice_rows_ = 0;
+  bool notice_shown_ = false;
+  bool redraw_ = true;
+  bool held_ = false;      // a graphics screen waits for the answers
+  bool finished_ = false;  // finish was called
+  // The last screen presented, as it was then; `shown_from_` only tells another screen
+  // object from it, and is never followed.
+  Screen shown_;
+  bool has_shown_ = false;
+  const Screen* shown_from_ = nullptr;
+  std::uint64_t revision_ = 0;
+  // The start-up questions: asked at all, when, and what has come of them.
+  bool asked_ = false;
+  std::int64_t asked_at_ms_ = 0;
+  TerminalFacts facts_;
+  ProbeResult probe_;
+  std::vector<std::string> notes_;
+  // The size the terminal was asked to grow to (0: never), and the user's own to give back.
+  TerminalSize requested_size_;
+  TerminalSize original_size_;
+  bool grown_ = false;  // the terminal took the size asked for
+  bool published_ = false;
+  std::string published_bytes_;
+  CursorRestore cursor_restore_;
+  std::string sixel_mode_restore_;  // gives back the sixel display mode, once it was changed
+  // An image may be on the terminal, and the raster it shows (empty: resend it).
+  bool image_shown_ = false;
+  std::vector<std::uint8_t> image_raster_;
+};
+
+}  // namespace lumenohm
