@@ -6,10 +6,7 @@
 
 namespace lumenohm {
 
-Screen::Screen()
-    : cells_(kGraphicsRows * kColumns), raster_(static_cast<std::size_t>(kWidth) * kHeight, 0) {
-  reset(kTextMode);
-}
+Screen::Screen() : cells_(kGraphicsRows * kColumns) { reset(kTextMode); }
 
 const Cell& Screen::cell(int row, int column) const {
   static const Cell kOffScreen{};
@@ -20,7 +17,9 @@ void Screen::reset(int mode) {
   mode_ = mode;
   if (mode == kGraphicsMode) fg_ = kWhite;
   std::fill(cells_.begin(), cells_.end(), Cell{});
-  std::fill(raster_.begin(), raster_.end(), std::uint8_t{0});
+  // Kept for the graphics screen, which will draw again; given up by a text screen.
+  if (mode == kGraphicsMode) std::fill(raster_.begin(), raster_.end(), std::uint8_t{0});
+  else raster_ = {};
   cursor_row_ = 1;
   cursor_column_ = 1;
   touch();
@@ -59,6 +58,7 @@ void Screen::put_char(int row, int column, std::uint8_t ch) {
     return;
   }
   // A character on the graphics screen owns its whole cell: glyph in the colour, the rest 0.
+  own_raster();
   const Glyph& g = glyph(ch);
   const int x0 = (column - 1) * kCellWidth;
   const int y0 = (row - 1) * kCellHeight;
@@ -77,7 +77,7 @@ void Screen::blank_rows(int first, int last) {
   if (first > last) return;
   for (int r = first; r <= last; ++r)
     for (int k = 1; k <= kColumns; ++k) blank_cell(cells_[index(r, k)]);
-  if (mode_ == kGraphicsMode)
+  if (mode_ == kGraphicsMode && !raster_.empty())
     std::fill(raster_.begin() + (first - 1) * kCellHeight * kWidth,
               raster_.begin() + last * kCellHeight * kWidth, std::uint8_t{0});
   touch();
@@ -86,7 +86,7 @@ void Screen::blank_rows(int first, int last) {
 void Screen::scroll_window() {
   const int bottom = window_bottom();
   std::copy(cells_.begin() + kColumns, cells_.begin() + bottom * kColumns, cells_.begin());
-  if (mode_ == kGraphicsMode) {
+  if (mode_ == kGraphicsMode && !raster_.empty()) {
     const auto row_px = static_cast<std::ptrdiff_t>(kCellHeight) * kWidth;
     std::copy(raster_.begin() + row_px, raster_.begin() + bottom * row_px, raster_.begin());
   }
@@ -95,6 +95,7 @@ void Screen::scroll_window() {
 
 void Screen::set_pixel(int x, int y, int colour) {
   if (!on_raster(x, y)) return;
+  own_raster();
   raster_[y * kWidth + x] = static_cast<std::uint8_t>(colour & 15);
   Cell& c = cells_[(y / kCellHeight) * kColumns + x / kCellWidth];
   c.glyph = false;
@@ -112,6 +113,7 @@ void Screen::mark_cell(int row, int column, CellSymbol symbol) {
 }
 
 void Screen::clear_raster(int colour) {
+  own_raster();
   std::fill(raster_.begin(), raster_.end(), static_cast<std::uint8_t>(colour & 15));
   std::fill(cells_.begin(), cells_.end(), Cell{});
   touch();

@@ -49,9 +49,14 @@ class Screen {
   const Cell& cell(int row, int column) const;
   static bool on_raster(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
   std::uint8_t pixel(int x, int y) const {
-    return on_raster(x, y) ? raster_[static_cast<std::size_t>(y) * kWidth + x] : 0;
+    return on_raster(x, y) && !raster_.empty() ? raster_[static_cast<std::size_t>(y) * kWidth + x]
+                                               : 0;
   }
-  const std::vector<std::uint8_t>& raster() const { return raster_; }
+  // All kWidth x kHeight pixels, 0 where nothing was drawn.
+  const std::vector<std::uint8_t>& raster() const {
+    own_raster();
+    return raster_;
+  }
 
   // Cursor: column kColumns + 1 means "waiting" after the last column.
   int cursor_row() const { return cursor_row_; }
@@ -83,10 +88,15 @@ class Screen {
   static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
   void touch() { ++revision_; }
   void blank_cell(Cell& c) const;
+  // The raster is allocated at its first use: a text screen, and every copy of it a
+  // presenter keeps, then costs no 300 KB of pixels that are all 0.
+  void own_raster() const {
+    if (raster_.empty()) raster_.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
+  }
 
   int mode_ = kTextMode;
   std::vector<Cell> cells_;
-  std::vector<std::uint8_t> raster_;
+  mutable std::vector<std::uint8_t> raster_;  // empty: every pixel 0
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   bool cursor_shown_ = false;
