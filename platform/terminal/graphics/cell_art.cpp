@@ -187,24 +187,25 @@ std::vector<Shape> box_drawing() {
     rising.set((15 - y) / 2, y);
     falling.set(y / 2, y);
   }
-  // Arcs: a quarter circle of radius 3 between the centre lines, then the two arms to the
-  // cell's edges. sx, sy: the side the arms leave by (1 right or down, -1 left or up).
-  auto arc = [](int sx, int sy, char32_t ch) {
+  // Arcs: a quarter circle of radius 3 between the centre lines (its centre 3 px out from
+  // both, on the side the arms leave by), then the two arms to the cell's edges. The circle's
+  // pixels are those a radius of 3 sampled every 5 degrees rounds to, listed here: computed,
+  // they would be the terminal program's only use of libm's sine tables, some 220 KB paged in.
+  struct Pixel {
+    int x, y;
+  };
+  using Arc = std::array<Pixel, 6>;
+  auto arc = [](int sx, int sy, const Arc& circle, char32_t ch) {
     CellMask m;
-    const int cx = 3 + 3 * sx, cy = 7 + 3 * sy;  // the circle's centre
-    for (int degrees = 0; degrees <= 90; degrees += 5) {
-      const double t = degrees * 3.14159265358979 / 180;
-      m.set(static_cast<int>(std::lround(cx - sx * 3 * std::cos(t))),
-            static_cast<int>(std::lround(cy - sy * 3 * std::sin(t))));
-    }
+    for (const Pixel& p : circle) m.set(p.x, p.y);
     if (sx > 0) m.set(7, 7);
     for (int y = sy > 0 ? 11 : 0; y < (sy > 0 ? kCellHeight : 4); ++y) m.set(3, y);
     return Shape{ch, m};
   };
-  s.push_back(arc(1, 1, U'\u256D'));
-  s.push_back(arc(-1, 1, U'\u256E'));
-  s.push_back(arc(-1, -1, U'\u256F'));
-  s.push_back(arc(1, -1, U'\u2570'));
+  s.push_back(arc(1, 1, {{{4, 7}, {5, 7}, {6, 7}, {4, 8}, {3, 9}, {3, 10}}}, U'\u256D'));
+  s.push_back(arc(-1, 1, {{{0, 7}, {1, 7}, {2, 7}, {2, 8}, {3, 9}, {3, 10}}}, U'\u256E'));
+  s.push_back(arc(-1, -1, {{{3, 4}, {3, 5}, {2, 6}, {0, 7}, {1, 7}, {2, 7}}}, U'\u256F'));
+  s.push_back(arc(1, -1, {{{3, 4}, {3, 5}, {4, 6}, {4, 7}, {5, 7}, {6, 7}}}, U'\u2570'));
   s.push_back({U'\u2571', rising});
   s.push_back({U'\u2572', falling});
   s.push_back({U'\u2573', rising | falling});
@@ -405,6 +406,7 @@ Candidate candidate(char32_t ch, bool swapped, CellMask mask) {
 
 std::vector<Candidate> candidates(const std::vector<Shape>& shapes) {
   std::vector<Candidate> c;
+  c.reserve(2 + 2 * shapes.size());
   c.push_back(candidate(U' ', false, {}));
   c.push_back(candidate(U' ', true, ~CellMask{}));
   for (const Shape& s : shapes) c.push_back(candidate(s.ch, false, s.mask));
@@ -414,27 +416,45 @@ std::vector<Candidate> candidates(const std::vector<Shape>& shapes) {
 
 // In order of preference: on equal measure the simpler character wins, so a font shape is
 // taken only where it draws the cell better than blocks and lines.
-const std::vector<Candidate>& candidate_set(CellGlyphs glyphs) {
-  static const std::vector<Candidate> blocks = [] {
+const std::vector<Shape>& shape_set(CellGlyphs glyphs) {
+  static const std::vector<Shape> blocks = [] {
     std::vector<Shape> s = block_elements();
     for (const Shape& b : box_drawing()) s.push_back(b);
     add_font(s, kFontShapes);
-    return candidates(s);
+    return s;
   }();
-  static const std::vector<Candidate> with_sextants = [] {
+  static const std::vector<Shape> with_sextants = [] {
     std::vector<Shape> s = block_elements();
     for (const Shape& b : sextants()) s.push_back(b);
     for (const Shape& b : box_drawing()) s.push_back(b);
     add_font(s, kFontShapes);
-    return candidates(s);
+    return s;
   }();
-  static const std::vector<Candidate> sevenbit = candidates(seven_bit());
+  static const std::vector<Shape> sevenbit = seven_bit();
   switch (glyphs) {
     case CellGlyphs::kSextants: return with_sextants;
     case CellGlyphs::kSevenBit: return sevenbit;
     case CellGlyphs::kBlocks: break;
   }
   return blocks;
+}
+
+// A candidate is some 370 bytes with its rings and profile: only the sets a terminal draws
+// with are made.
+const std::vector<Candidate>& candidate_set(CellGlyphs glyphs) {
+  switch (glyphs) {
+    case CellGlyphs::kSextants: {
+      static const std::vector<Candidate> set = candidates(shape_set(glyphs));
+      return set;
+    }
+    case CellGlyphs::kSevenBit: {
+      static const std::vector<Candidate> set = candidates(shape_set(glyphs));
+      return set;
+    }
+    case CellGlyphs::kBlocks: break;
+  }
+  static const std::vector<Candidate> set = candidates(shape_set(CellGlyphs::kBlocks));
+  return set;
 }
 
 // Squared distance of two palette colours.
@@ -615,8 +635,8 @@ std::optional<CellMask> art_coverage(char32_t ch) {
   if (ch == U' ') return CellMask{};
   if (ch == U'\u2588') return ~CellMask{};
   for (CellGlyphs set : {CellGlyphs::kSextants, CellGlyphs::kSevenBit})
-    for (const Candidate& c : candidate_set(set))
-      if (c.ch == ch && !c.swapped) return c.mask;
+    for (const Shape& s : shape_set(set))
+      if (s.ch == ch) return s.mask;
   return symbol_coverage(ch);
 }
 

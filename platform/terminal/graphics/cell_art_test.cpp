@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string_view>
 
@@ -75,6 +76,28 @@ TEST(ArtCoverage, WhatTerminalsDraw) {
   EXPECT_TRUE(dot->at(3, 8) && dot->at(4, 8));
   EXPECT_FALSE(dot->at(0, 0) || dot->at(7, 15));
   EXPECT_FALSE(art_coverage(U'A'));  // letters are no candidates
+}
+
+// The arcs' listed pixels against the circle they stand for: radius 3 about a centre 3 px out
+// from both centre lines, sampled every 5 degrees, with the arms out to the cell's edges.
+TEST(ArtCoverage, ArcsAreQuarterCirclesOfRadiusThree) {
+  struct Arc {
+    char32_t ch;
+    int sx, sy;  // the side the arms leave by
+  };
+  for (const Arc& a : {Arc{U'\u256D', 1, 1}, Arc{U'\u256E', -1, 1}, Arc{U'\u256F', -1, -1},
+                       Arc{U'\u2570', 1, -1}}) {
+    CellMask want;
+    const int cx = 3 + 3 * a.sx, cy = 7 + 3 * a.sy;
+    for (int degrees = 0; degrees <= 90; degrees += 5) {
+      const double t = degrees * 3.14159265358979 / 180;
+      want.set(static_cast<int>(std::lround(cx - a.sx * 3 * std::cos(t))),
+               static_cast<int>(std::lround(cy - a.sy * 3 * std::sin(t))));
+    }
+    if (a.sx > 0) want.set(7, 7);
+    for (int y = a.sy > 0 ? 11 : 0; y < (a.sy > 0 ? kCellHeight : 4); ++y) want.set(3, y);
+    EXPECT_EQ(art_coverage(a.ch), want) << std::hex << static_cast<unsigned>(a.ch);
+  }
 }
 
 TEST(ArtCells, SyntheticCells) {
