@@ -8,6 +8,12 @@ namespace lumenohm {
 
 Screen::Screen() : cells_(kGraphicsRows * kColumns) { reset(kTextMode); }
 
+std::vector<std::uint8_t>& Screen::writable_raster() {
+  if (!raster_) raster_ = std::make_shared<std::vector<std::uint8_t>>(kRasterSize, 0);
+  else if (raster_.use_count() > 1) raster_ = std::make_shared<std::vector<std::uint8_t>>(*raster_);
+  return *raster_;
+}
+
 const Cell& Screen::cell(int row, int column) const {
   static const Cell kOffScreen{};
   return on_screen(row, column) ? cells_[index(row, column)] : kOffScreen;
@@ -17,9 +23,11 @@ void Screen::reset(int mode) {
   mode_ = mode;
   if (mode == kGraphicsMode) fg_ = kWhite;
   std::fill(cells_.begin(), cells_.end(), Cell{});
-  // Kept for the graphics screen, which will draw again; given up by a text screen.
-  if (mode == kGraphicsMode) std::fill(raster_.begin(), raster_.end(), std::uint8_t{0});
-  else raster_ = {};
+  // Kept for the graphics screen, which will draw again, where no copy shares it; else given up.
+  if (mode == kGraphicsMode && raster_ && raster_.use_count() == 1)
+    std::fill(raster_->begin(), raster_->end(), std::uint8_t{0});
+  else
+    raster_.reset();
   cursor_row_ = 1;
   cursor_column_ = 1;
   touch();
@@ -58,12 +66,12 @@ void Screen::put_char(int row, int column, std::uint8_t ch) {
     return;
   }
   // A character on the graphics screen owns its whole cell: glyph in the colour, the rest 0.
-  own_raster();
+  std::vector<std::uint8_t>& raster = writable_raster();
   const Glyph& g = glyph(ch);
   const int x0 = (column - 1) * kCellWidth;
   const int y0 = (row - 1) * kCellHeight;
   for (int dy = 0; dy < kCellHeight; ++dy) {
-    std::uint8_t* line = &raster_[(y0 + dy) * kWidth + x0];
+    std::uint8_t* line = &raster[(y0 + dy) * kWidth + x0];
     for (int dx = 0; dx < kCellWidth; ++dx)
       line[dx] = (g[dy] & (0x80 >> dx)) ? static_cast<std::uint8_t>(fg_ & 15) : 0;
   }
@@ -77,26 +85,28 @@ void Screen::blank_rows(int first, int last) {
   if (first > last) return;
   for (int r = first; r <= last; ++r)
     for (int k = 1; k <= kColumns; ++k) blank_cell(cells_[index(r, k)]);
-  if (mode_ == kGraphicsMode && !raster_.empty())
-    std::fill(raster_.begin() + (first - 1) * kCellHeight * kWidth,
-              raster_.begin() + last * kCellHeight * kWidth, std::uint8_t{0});
+  if (mode_ == kGraphicsMode && raster_) {
+    std::vector<std::uint8_t>& raster = writable_raster();
+    std::fill(raster.begin() + (first - 1) * kCellHeight * kWidth,
+              raster.begin() + last * kCellHeight * kWidth, std::uint8_t{0});
+  }
   touch();
 }
 
 void Screen::scroll_window() {
   const int bottom = window_bottom();
   std::copy(cells_.begin() + kColumns, cells_.begin() + bottom * kColumns, cells_.begin());
-  if (mode_ == kGraphicsMode && !raster_.empty()) {
+  if (mode_ == kGraphicsMode && raster_) {
+    std::vector<std::uint8_t>& raster = writable_raster();
     const auto row_px = static_cast<std::ptrdiff_t>(kCellHeight) * kWidth;
-    std::copy(raster_.begin() + row_px, raster_.begin() + bottom * row_px, raster_.begin());
+    std::copy(raster.begin() + row_px, raster.begin() + bottom * row_px, raster.begin());
   }
   blank_rows(bottom, bottom);
 }
 
 void Screen::set_pixel(int x, int y, int colour) {
   if (!on_raster(x, y)) return;
-  own_raster();
-  raster_[y * kWidth + x] = static_cast<std::uint8_t>(colour & 15);
+  writable_raster()[y * kWidth + x] = static_cast<std::uint8_t>(colour & 15);
   Cell& c = cells_[(y / kCellHeight) * kColumns + x / kCellWidth];
   c.glyph = false;
   c.symbol = CellSymbol::kNone;
@@ -113,8 +123,9 @@ void Screen::mark_cell(int row, int column, CellSymbol symbol) {
 }
 
 void Screen::clear_raster(int colour) {
-  own_raster();
-  std::fill(raster_.begin(), raster_.end(), static_cast<std::uint8_t>(colour & 15));
+  const auto c = static_cast<std::uint8_t>(colour & 15);
+  if (raster_ && raster_.use_count() == 1) std::fill(raster_->begin(), raster_->end(), c);
+  else raster_ = std::make_shared<std::vector<std::uint8_t>>(kRasterSize, c);
   std::fill(cells_.begin(), cells_.end(), Cell{});
   touch();
 }

@@ -4,6 +4,7 @@
 // coordinates: reads off the screen give a blank cell or colour 0, writes there do nothing.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/cell_symbol.h"
@@ -49,13 +50,12 @@ class Screen {
   const Cell& cell(int row, int column) const;
   static bool on_raster(int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight; }
   std::uint8_t pixel(int x, int y) const {
-    return on_raster(x, y) && !raster_.empty() ? raster_[static_cast<std::size_t>(y) * kWidth + x]
-                                               : 0;
+    return on_raster(x, y) && raster_ ? (*raster_)[static_cast<std::size_t>(y) * kWidth + x] : 0;
   }
   // All kWidth x kHeight pixels, 0 where nothing was drawn.
   const std::vector<std::uint8_t>& raster() const {
-    own_raster();
-    return raster_;
+    if (!raster_) raster_ = std::make_shared<std::vector<std::uint8_t>>(kRasterSize, 0);
+    return *raster_;
   }
 
   // Cursor: column kColumns + 1 means "waiting" after the last column.
@@ -88,15 +88,15 @@ class Screen {
   static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
   void touch() { ++revision_; }
   void blank_cell(Cell& c) const;
-  // The raster is allocated at its first use: a text screen, and every copy of it a
-  // presenter keeps, then costs no 300 KB of pixels that are all 0.
-  void own_raster() const {
-    if (raster_.empty()) raster_.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
-  }
+  // The raster is allocated at its first use, and a copy of the screen shares it until one
+  // of them draws: a text screen, and the copy a presenter keeps of the screen it showed,
+  // then cost no 300 KB of pixels of their own.
+  static constexpr std::size_t kRasterSize = static_cast<std::size_t>(kWidth) * kHeight;
+  std::vector<std::uint8_t>& writable_raster();
 
   int mode_ = kTextMode;
   std::vector<Cell> cells_;
-  mutable std::vector<std::uint8_t> raster_;  // empty: every pixel 0
+  mutable std::shared_ptr<std::vector<std::uint8_t>> raster_;  // null: every pixel 0
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   bool cursor_shown_ = false;
