@@ -163,13 +163,14 @@ void draw_circle(Point centre, double radius) {
   machine().pen() = centre;
   if (!(radius >= -0.5)) return;  // no pixel for a negative radius, nor for NaN
   // A circle that cannot reach the screen is not drawn at all; that also keeps the radius
-  // (at most the farthest corner, about 3e9) within the arithmetic below.
+  // (at most the farthest corner, about 3e9) within the arithmetic below. The distances are
+  // square roots, not hypot, which would page in libm code for a bound 2 px wide anyway.
   const double far_x = std::max(std::abs(centre.x + 0.0), std::abs(centre.x - (kWidth - 1.0)));
   const double far_y = std::max(std::abs(centre.y + 0.0), std::abs(centre.y - (kHeight - 1.0)));
-  if (radius > std::hypot(far_x, far_y) + 2) return;
+  if (radius > std::sqrt(far_x * far_x + far_y * far_y) + 2) return;
   const double near_x = std::max({0.0, -(centre.x + 0.0), centre.x - (kWidth - 1.0)});
   const double near_y = std::max({0.0, -(centre.y + 0.0), centre.y - (kHeight - 1.0)});
-  if (radius < std::hypot(near_x, near_y) - 2) return;
+  if (radius < std::sqrt(near_x * near_x + near_y * near_y) - 2) return;
 
   Screen& s = screen();
   const int colour = s.foreground();
