@@ -501,16 +501,17 @@ class Matcher {
           symbol(i, row, column, cell);
           continue;
         }
-        colours_[i] = cell_colours(screen_, row, column);
-        cells_[i] = {U' ', colours_[i].fg, colours_[i].bg};
-        if (colours_[i].fg != colours_[i].bg) open.push_back(static_cast<int>(i));
+        const CellColours colours = cell_colours(screen_, row, column);
+        colours_[i] = {colours.near_fg, colours.fg, colours.bg};
+        cells_[i] = {U' ', colours.fg, colours.bg};
+        if (colours.fg != colours.bg) open.push_back(static_cast<int>(i));
       }
     }
     // First each cell on its own, then again knowing what its neighbours draw, so a line
     // along a cell edge is drawn once and a cell can leave to its neighbour what it covers.
     for (int pass = 0; pass < 2; ++pass)
       for (int i : open) choose(static_cast<std::size_t>(i), pass > 0);
-    return cells_;
+    return std::move(cells_);
   }
 
  private:
@@ -520,7 +521,7 @@ class Matcher {
 
   void choose(std::size_t i, bool with_neighbours) {
     const int row = static_cast<int>(i) / kColumns + 1, column = static_cast<int>(i) % kColumns + 1;
-    const CellColours& colours = colours_[i];
+    const Colours& colours = colours_[i];
     const int x0 = (column - 1) * kCellWidth - kMargin, y0 = (row - 1) * kCellHeight - kMargin;
     // The picture's pixels nearer this cell's fg than its bg, here and around it; and what
     // the neighbours draw in another colour than this cell's bg.
@@ -598,7 +599,7 @@ class Matcher {
   }
 
   void take(std::size_t i, const Candidate& c) {
-    const CellColours& colours = colours_[i];
+    const Colours& colours = colours_[i];
     cells_[i] =
         c.swapped ? ArtCell{c.ch, colours.bg, colours.fg} : ArtCell{c.ch, colours.fg, colours.bg};
     masks_[i] = c.swapped ? ~c.mask : c.mask;
@@ -619,7 +620,13 @@ class Matcher {
   int moved_weight_;
   std::vector<ArtCell> cells_;
   std::vector<CellMask> masks_;  // the pixels each cell draws in its fg
-  std::vector<CellColours> colours_;
+  // What choosing needs of each cell's colours, without the 16 bytes of `lit`: the matcher is
+  // made for every frame, and its buffers are most of the terminal program's heap.
+  struct Colours {
+    CellMask near_fg;
+    std::uint8_t fg, bg;
+  };
+  std::vector<Colours> colours_;
   std::unordered_map<Key, const Candidate*, KeyHash> chosen_;
 };
 
