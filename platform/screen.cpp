@@ -26,8 +26,7 @@ void Screen::reset(int mode) {
   // Kept for the graphics screen, which will draw again, where no copy shares it; else given up.
   if (mode == kGraphicsMode && raster_ && raster_.use_count() == 1)
     std::fill(raster_->begin(), raster_->end(), std::uint8_t{0});
-  else
-    raster_.reset();
+  else raster_.reset();
   cursor_row_ = 1;
   cursor_column_ = 1;
   touch();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <vector>
 
 #include "tests/support/fakes/screen_dump.h"
 
@@ -94,6 +96,48 @@ TEST(ScreenModel, BlankRowsKeepsToTheRowsOnTheScreen) {
       EXPECT_EQ(s.pixel(kWidth - 1, kHeight - 1), 0);
     }
   }
+}
+
+// A copy shares the raster until one side draws: each must then keep its own pixels, whichever
+// draws, and by every way of drawing.
+TEST(ScreenModel, ACopyKeepsItsPixelsWhicheverSideDraws) {
+  const std::vector<std::function<void(Screen&)>> draws = {
+      [](Screen& s) { s.set_pixel(10, 20, 4); },
+      [](Screen& s) { s.put_char(3, 5, 'A'); },
+      [](Screen& s) { s.clear_raster(2); },
+      [](Screen& s) { s.blank_rows(1, 2); },
+      [](Screen& s) { s.scroll_window(); },
+      [](Screen& s) { s.reset(kGraphicsMode); },
+  };
+  for (std::size_t k = 0; k < draws.size(); ++k) {
+    for (bool draw_on_copy : {false, true}) {
+      Screen original;
+      original.reset(kGraphicsMode);
+      original.clear_raster(1);
+      original.set_pixel(0, 0, 9);
+      Screen copy = original;
+      Screen& drawn = draw_on_copy ? copy : original;
+      const Screen& kept = draw_on_copy ? original : copy;
+      const std::vector<std::uint8_t> before = kept.raster();
+      draws[k](drawn);
+      EXPECT_EQ(kept.raster(), before) << "draw " << k << (draw_on_copy ? " on the copy" : "");
+      EXPECT_EQ(kept.pixel(0, 0), 9) << "draw " << k;
+    }
+  }
+}
+
+// A text screen holds no pixels, yet reads as a whole raster of 0, also after a graphics one.
+TEST(ScreenModel, ATextScreenReadsAsABlankRaster) {
+  Screen s;
+  s.reset(kGraphicsMode);
+  s.clear_raster(5);
+  s.reset(kTextMode);
+  EXPECT_EQ(s.pixel(3, 4), 0);
+  EXPECT_EQ(s.raster(), std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kHeight, 0));
+  s.reset(kGraphicsMode);
+  s.set_pixel(639, 479, 7);
+  EXPECT_EQ(s.pixel(639, 479), 7);
+  EXPECT_EQ(s.pixel(638, 479), 0);
 }
 
 }  // namespace
