@@ -162,8 +162,8 @@ TEST_F(Calculation, ResultAsCellsShowsThePictureInBlocks) {
   };
   const Picture cells[] = {
       {"inside the blue field", 20, 60, " ", -1, 1},
-      // The top line, two rows under the black strip, in the white upper rows of a lower
-      // three-quarters block drawn blue on white.
+      // The frame, a white line along the blue's edge, as box drawing: it joins from cell to
+      // cell in every terminal, where blocks drawn from the font leave gaps.
       {"the outer frame, top", 2, 40, "\u2500", 15, 1},
       {"the outer frame, left", 15, 1, "\u2502", 15, 1},
       {"the outer frame, right", 15, 80, "\u2503", 15, 1},
