@@ -166,7 +166,7 @@ TEST_F(Calculation, ResultAsCellsShowsThePictureInBlocks) {
       // cell in every terminal, where blocks drawn from the font leave gaps.
       {"the outer frame, top", 2, 40, "\u2500", 15, 1},
       {"the outer frame, left", 15, 1, "\u2502", 15, 1},
-      {"the outer frame, right", 15, 80, "\u2503", 15, 1},
+      {"the outer frame, right", 15, 80, "\u2502", 15, 1},
       {"the outer frame, bottom", 29, 40, "\u2500", 15, 1},
       {"inside the result box", 7, 6, " ", -1, 0},
       {"the result box's divider", 7, 8, "\u2503", 15, 0},

@@ -60,6 +60,9 @@ case $setup in
   st)  # its default font
     cols=80 rows=30 border=2 form=cells
     set -- stterm -g 80x30 -e ;;
+  qterminal)  # its own window size and font; the grid found by the frame
+    cols=80 rows=30 border=0 form=cells-found window_class=qterminal
+    set -- qterminal -e ;;
   *) echo "unknown set-up $setup" >&2; exit 2 ;;
 esac
 

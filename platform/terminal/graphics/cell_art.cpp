@@ -399,15 +399,33 @@ struct Candidate {
   Profile profile;
   bool upright;  // a block element that is a strip down the whole cell (▏ ... ▉, ▐, ▕)
   unsigned arms;  // a straight box-drawing line's arms, light or heavy; 0 for any other
+  bool heavy;     // of those, a heavy one
 };
 
 Candidate candidate(char32_t ch, bool swapped, CellMask mask) {
   const Window w = window_of(mask);
   const bool upright = (ch >= U'\u2589' && ch <= U'\u2590') || ch == U'\u2595';
   unsigned box = 0;
+  bool heavy = false;
   for (const BoxChar& b : kBoxChars)
-    if (ch == b.light || ch == b.heavy) box = b.arms;
-  return {ch, swapped, mask, w, rings(w), profile(mask), upright, box};
+    if (ch == b.light || ch == b.heavy) box = b.arms, heavy = ch == b.heavy;
+  return {ch, swapped, mask, w, rings(w), profile(mask), upright, box, heavy};
+}
+
+// Whether a thin line is 2 px wide: a row of its upright part, or a column of its part along
+// a row, holds two pixels side by side (where it turns, a row holds more).
+bool two_wide(CellMask m) {
+  for (int y = 0; y < kCellHeight; ++y) {
+    int n = 0;
+    for (int x = 0; x < kCellWidth; ++x) n += m.at(x, y);
+    if (n == 2) return true;
+  }
+  for (int x = 0; x < kCellWidth; ++x) {
+    int n = 0;
+    for (int y = 0; y < kCellHeight; ++y) n += m.at(x, y);
+    if (n == 2) return true;
+  }
+  return false;
 }
 
 // Whether the pixels run straight down the whole cell: some in every row, all within two
@@ -594,7 +612,8 @@ class Matcher {
     // down a side, a doubled top), and one drawn as an upright strip breaks at every row.
     // Box drawing joins from cell to cell in them all, so a thin line that runs through the
     // cell (in by one edge, out by another) is drawn as the box-drawing line with those
-    // arms, light or heavy, and one down the whole cell never as an upright strip.
+    // arms, heavy only for a line 2 px wide, and one down the whole cell never as an
+    // upright strip.
     // Only where the line runs along the edge of a filled area (a third colour in the cell
     // or next to it: the frames and the panel); a wire on its field is left to the measure, which keeps the
     // circuit's joins where they are.
@@ -603,6 +622,8 @@ class Matcher {
     // A line down the whole cell is one, whatever is around it.
     if (thin && std::popcount(line_arms) < 2 && spans_rows(colours.near_fg)) line_arms = kUp | kDown;
     const bool joins = std::popcount(line_arms) >= 2;
+    // Light for a 1-px line: fonts draw heavy lines with gaps or bumps at the rows' edges.
+    const bool heavy = joins && two_wide(colours.near_fg);
     // Short strokes (an arrow's head, a diagonal) are left to the measure alone.
     const bool straight = thin && (joins || spans_rows(colours.near_fg));
 
@@ -611,7 +632,7 @@ class Matcher {
     for (const Candidate& c : candidates_) {
       if (thin && c.swapped) continue;
       if (straight && c.upright) continue;
-      if (joins && c.arms != line_arms) continue;
+      if (joins && (c.arms != line_arms || c.heavy != heavy)) continue;
       // Each lit pixel costs by how far the nearest drawn pixel lies, and each drawn pixel by
       // how far the nearest line of the picture lies: a line drawn 1 px off is nearly right,
       // a block drawn over a 1-px line is wrong by its width. A candidate is dropped as soon

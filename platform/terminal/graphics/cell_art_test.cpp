@@ -174,10 +174,10 @@ TEST(ArtCells, TheFrameIsABoxOfLines) {
   }
   for (int row = 3; row < 29; ++row) {
     EXPECT_EQ(at(row, 1), U'│') << row;
-    EXPECT_TRUE(at(row, 80) == U'│' || at(row, 80) == U'┃') << row;
+    EXPECT_EQ(at(row, 80), U'│') << row;  // light, as the line is 1 px wide
   }
-  EXPECT_TRUE(at(2, 80) == U'┐' || at(2, 80) == U'┓');
-  EXPECT_TRUE(at(29, 80) == U'┘' || at(29, 80) == U'┛');
+  EXPECT_EQ(at(2, 80), U'┐');
+  EXPECT_EQ(at(29, 80), U'┘');
 }
 
 TEST(ArtCells, SextantsOnlyWhereAllowed) {
