@@ -397,7 +397,7 @@ struct Candidate {
   Window drawn;  // the mask in window coordinates
   Rings rings;
   Profile profile;
-  bool upright;  // a block element that is a strip down the whole cell (▏ ... ▉, ▐, ▕)
+  bool upright;   // a block element that is a strip down the whole cell (▏ ... ▉, ▐, ▕)
   unsigned arms;  // a straight box-drawing line's arms, light or heavy; 0 for any other
   bool heavy;     // of those, a heavy one
 };
@@ -469,7 +469,6 @@ bool thin_line(CellMask m) {
     }
   return true;
 }
-
 
 std::vector<Candidate> candidates(const std::vector<Shape>& shapes) {
   std::vector<Candidate> c;
@@ -583,8 +582,8 @@ class Matcher {
         const int c = screen_.pixel(px, py) & 15;
         if (c != colours.bg && distance(c, colours.fg) <= distance(c, colours.bg))
           picture.set(x, y);
-        const bool ring = x >= kMargin - 1 && x <= kMargin + kCellWidth &&
-                          y >= kMargin - 1 && y <= kMargin + kCellHeight;
+        const bool ring = x >= kMargin - 1 && x <= kMargin + kCellWidth && y >= kMargin - 1 &&
+                          y <= kMargin + kCellHeight;
         if (ring && c != colours.bg && c != colours.fg) third = true;
         const bool inside =
             x >= kMargin && x < kMargin + kCellWidth && y >= kMargin && y < kMargin + kCellHeight;
@@ -610,17 +609,17 @@ class Matcher {
     // Many terminals draw block elements from the font, whose glyphs stop short of the cell:
     // a thin line drawn as the background of a block shows again at each row's edge (ticks
     // down a side, a doubled top), and one drawn as an upright strip breaks at every row.
-    // Box drawing joins from cell to cell in them all, so a thin line that runs through the
-    // cell (in by one edge, out by another) is drawn as the box-drawing line with those
-    // arms, heavy only for a line 2 px wide, and one down the whole cell never as an
-    // upright strip.
-    // Only where the line runs along the edge of a filled area (a third colour in the cell
-    // or next to it: the frames and the panel); a wire on its field is left to the measure, which keeps the
-    // circuit's joins where they are.
+    // Box drawing joins from cell to cell in them all. So a thin line along the edge of a
+    // filled area (a third colour in or next to the cell: the frames, the panel's box) is
+    // drawn in the foreground; where it runs through the cell, in by one edge and out by
+    // another, as the box-drawing line with those arms (heavy only for a line 2 px wide);
+    // and where it runs straight down the cell, never as an upright strip. A wire on its
+    // one-colour field is left to the measure, which keeps the circuit's joins where they are.
     const bool thin = third && thin_line(colours.near_fg);
     unsigned line_arms = thin ? exits(colours.near_fg, picture) : 0;
     // A line down the whole cell is one, whatever is around it.
-    if (thin && std::popcount(line_arms) < 2 && spans_rows(colours.near_fg)) line_arms = kUp | kDown;
+    if (thin && std::popcount(line_arms) < 2 && spans_rows(colours.near_fg))
+      line_arms = kUp | kDown;
     const bool joins = std::popcount(line_arms) >= 2;
     // Light for a 1-px line: fonts draw heavy lines with gaps or bumps at the rows' edges.
     const bool heavy = joins && two_wide(colours.near_fg);

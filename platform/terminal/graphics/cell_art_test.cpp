@@ -148,9 +148,9 @@ TEST(ArtCells, ThinLinesAreForegroundAndNeverUprightStrips) {
         if (square) continue;
         ++thin;
         const ArtCell a = cells[static_cast<std::size_t>((row - 1) * kColumns + column - 1)];
-        SCOPED_TRACE(::testing::Message() << "set " << static_cast<int>(glyphs) << " cell " << row
-                                        << "," << column << " U+" << std::hex
-                                        << static_cast<unsigned>(a.ch));
+        SCOPED_TRACE(::testing::Message()
+                     << "set " << static_cast<int>(glyphs) << " cell " << row << "," << column
+                     << " U+" << std::hex << static_cast<unsigned>(a.ch));
         EXPECT_EQ(a.fg, colours.fg);
         EXPECT_EQ(a.bg, colours.bg);
         const bool upright = (a.ch >= U'\u2589' && a.ch <= U'\u2590') || a.ch == U'\u2595';
