@@ -43,7 +43,8 @@ TEST(FrameFromScreen, GraphicsModeCellsArePrintedTextOrCharacterArt) {
   EXPECT_EQ(f.at(30, 1), (FrameCell{U'V', 14, 0}));
   EXPECT_EQ(f.at(28, 80), (FrameCell{U'\u03A9', 14, 0}));
   EXPECT_EQ(f.at(2, 1), (FrameCell{U' ', 1, 1}));
-  EXPECT_EQ(f.at(2, 2), (FrameCell{U'\u2595', 15, 1}));
+  // A line down the edge of the blue, black above it: a line that joins from row to row.
+  EXPECT_EQ(f.at(2, 2), (FrameCell{U'\u2502', 15, 1}));
   EXPECT_EQ(f.at(1, 2), (FrameCell{U' ', 0, 0}));
   // The R's pixels, now drawn as a character in its two colours.
   const FrameCell r = f.at(3, 5);
@@ -54,8 +55,7 @@ TEST(FrameFromScreen, GraphicsModeCellsArePrintedTextOrCharacterArt) {
 
   // The character set is the caller's: a non-UTF-8 terminal gets no block element.
   const Frame seven_bit = frame_from_screen(s, PictureCells::kCharacters, CellGlyphs::kSevenBit);
-  EXPECT_LT(seven_bit.at(2, 2).ch, 0x7F);
-  EXPECT_GT(seven_bit.at(2, 2).ch, 0x20);
+  EXPECT_EQ(seven_bit.at(2, 2).ch, U'\u2502');  // sent as DEC line drawing
   EXPECT_EQ(seven_bit.at(30, 1), (FrameCell{U'V', 14, 0}));
 }
 

@@ -162,12 +162,12 @@ TEST_F(Calculation, ResultAsCellsShowsThePictureInBlocks) {
   };
   const Picture cells[] = {
       {"inside the blue field", 20, 60, " ", -1, 1},
-      // The top line, two rows under the black strip, in the white upper rows of a lower
-      // three-quarters block drawn blue on white.
-      {"the outer frame, top", 2, 40, "\u2586", 1, 15},
-      {"the outer frame, left", 15, 1, "\u258E", 15, 1},
-      {"the outer frame, right", 15, 80, "\u258A", 1, 15},
-      {"the outer frame, bottom", 29, 40, "\u2581", 15, 1},
+      // The frame, a white line along the blue's edge, as box drawing: it joins from cell to
+      // cell in every terminal, where blocks drawn from the font leave gaps.
+      {"the outer frame, top", 2, 40, "\u2500", 15, 1},
+      {"the outer frame, left", 15, 1, "\u2502", 15, 1},
+      {"the outer frame, right", 15, 80, "\u2502", 15, 1},
+      {"the outer frame, bottom", 29, 40, "\u2500", 15, 1},
       {"inside the result box", 7, 6, " ", -1, 0},
       {"the result box's divider", 7, 8, "\u2503", 15, 0},
       // The circuit's parts as the drawing gives them for cells.

@@ -39,13 +39,15 @@ bool shows(const VtColour& c, int pc, ColourMode mode) {
 
 std::unique_ptr<PtyTerminal> start_at_title(SpawnOptions options = {}) {
   auto term = std::make_unique<PtyTerminal>(LUMENOHM_BINARY, std::move(options));
-  term->wait_for(
+  // A whole frame: one read may stop in the middle of it, and a redraw begins by clearing.
+  EXPECT_TRUE(term->wait_frame(
       [&] {
         return term->screen().row_text(25).find("Press <ENTER> to continue.") !=
                    std::string::npos &&
                term->screen().cursor_visible();
       },
-      kWaitMs);
+      kWaitMs))
+      << "the title did not arrive whole";
   return term;
 }
 
@@ -84,7 +86,9 @@ TEST_P(TitleScreen, ShowsTheFinishedScreen) {
   auto term = start_at_title(options);
   VtScreen& vt = term->screen();
   // An answer that changes the colours redraws the screen in them.
-  term->wait_frame([&] { return shows(vt.cell(1, 1).bg, 1, GetParam().mode); }, kWaitMs);
+  ASSERT_TRUE(
+      term->wait_frame([&] { return shows(vt.cell(1, 1).bg, 1, GetParam().mode); }, kWaitMs))
+      << "no whole frame in these colours";
   ASSERT_TRUE(vt.alt_screen());
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(vt.row_text(r), kTitleText[r - 1]) << "row " << r;
   int wrong = 0;

@@ -15,8 +15,8 @@ min=0.85
 # by its frame; cells-found: cells where the grid's place in the window is not known, found
 # by the frame as for an image). The command ends where the program's path goes.
 # window_class: find the window by its class, for a terminal whose window belongs to a
-# server process and not to the one started.
-locale=C.UTF-8 tmux_socket="" window_class=""
+# server process and not to the one started; window_size: pixels to resize the window to.
+locale=C.UTF-8 tmux_socket="" window_class="" window_size=""
 case $setup in
   xterm-sixel-10x20)  # 2x would be 1280x960, beyond xterm's 1000x1000 sixel limit
     cols=128 rows=48 border=2 form=image
@@ -60,6 +60,9 @@ case $setup in
   st)  # its default font
     cols=80 rows=30 border=2 form=cells
     set -- stterm -g 80x30 -e ;;
+  qterminal)  # its own font; its window (58x15 cells) made larger; the grid found by the frame
+    cols=80 rows=30 border=0 form=cells-found window_class=qterminal window_size="1000 760"
+    set -- qterminal -e ;;
   *) echo "unknown set-up $setup" >&2; exit 2 ;;
 esac
 
@@ -136,6 +139,9 @@ window() {
 wait_for 20 window || fail "no terminal window within 20 s"
 timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null ||
   fail "the terminal window takes no focus"
+# shellcheck disable=SC2086  # width and height, two words
+[ -n "$window_size" ] && { timeout 10 xdotool windowsize --sync "$wid" $window_size ||
+  fail "the terminal window cannot be resized"; }
 
 # The window's size before the program may change it tells the font's cell size.
 size() { xwininfo -id "$wid" | sed -n "s/^  $1: *//p"; }

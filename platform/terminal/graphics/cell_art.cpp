@@ -41,6 +41,7 @@ struct Window {
   void set(int x, int y) {  // window coordinates
     w[y / 4] |= std::uint64_t{1} << ((y % 4) * 16 + (15 - x));
   }
+  bool at(int x, int y) const { return (w[y / 4] >> ((y % 4) * 16 + (15 - x))) & 1; }
 };
 
 // Set bits, without the library call that std::popcount becomes on CPUs the build may not
@@ -397,11 +398,77 @@ struct Candidate {
   Window drawn;  // the mask in window coordinates
   Rings rings;
   Profile profile;
+  bool upright;   // a block element that is a strip down the whole cell (▏ ... ▉, ▐, ▕)
+  unsigned arms;  // a straight box-drawing line's arms, light or heavy; 0 for any other
+  bool heavy;     // of those, a heavy one
 };
 
 Candidate candidate(char32_t ch, bool swapped, CellMask mask) {
   const Window w = window_of(mask);
-  return {ch, swapped, mask, w, rings(w), profile(mask)};
+  const bool upright = (ch >= U'\u2589' && ch <= U'\u2590') || ch == U'\u2595';
+  unsigned box = 0;
+  bool heavy = false;
+  for (const BoxChar& b : kBoxChars)
+    if (ch == b.light || ch == b.heavy) box = b.arms, heavy = ch == b.heavy;
+  return {ch, swapped, mask, w, rings(w), profile(mask), upright, box, heavy};
+}
+
+// Whether a thin line is 2 px wide: a row of its upright part, or a column of its part along
+// a row, holds two pixels side by side (where it turns, a row holds more).
+bool two_wide(CellMask m) {
+  for (int y = 0; y < kCellHeight; ++y) {
+    int n = 0;
+    for (int x = 0; x < kCellWidth; ++x) n += m.at(x, y);
+    if (n == 2) return true;
+  }
+  for (int x = 0; x < kCellWidth; ++x) {
+    int n = 0;
+    for (int y = 0; y < kCellHeight; ++y) n += m.at(x, y);
+    if (n == 2) return true;
+  }
+  return false;
+}
+
+// Whether the pixels run straight down the whole cell: some in every row, all within two
+// adjacent columns.
+bool spans_rows(CellMask m) {
+  std::uint8_t columns = 0;
+  for (int y = 0; y < kCellHeight; ++y) {
+    const std::uint64_t word = y < 8 ? m.top : m.bottom;
+    const auto row = static_cast<std::uint8_t>(word >> ((y % 8) * 8));
+    if (row == 0) return false;
+    columns |= row;
+  }
+  return std::popcount(columns) <= 2 && (columns & (columns >> 1) || std::popcount(columns) == 1);
+}
+
+// The edges a thin line `m` leaves the cell by, into a line of `picture` (the cell and its
+// margin, in window coordinates): three pixels straight up to the edge and one past it.
+unsigned exits(CellMask m, const Window& picture) {
+  unsigned out = 0;
+  constexpr int kIn = kMargin, kOut = kMargin + kCellWidth, kBelow = kMargin + kCellHeight;
+  for (int y = 0; y < kCellHeight; ++y) {
+    if (m.at(0, y) && m.at(1, y) && m.at(2, y) && picture.at(kIn - 1, kIn + y)) out |= kLeft;
+    if (m.at(5, y) && m.at(6, y) && m.at(7, y) && picture.at(kOut, kIn + y)) out |= kRight;
+  }
+  for (int x = 0; x < kCellWidth; ++x) {
+    if (m.at(x, 0) && m.at(x, 1) && m.at(x, 2) && picture.at(kIn + x, kIn - 1)) out |= kUp;
+    if (m.at(x, 13) && m.at(x, 14) && m.at(x, 15) && picture.at(kIn + x, kBelow)) out |= kDown;
+  }
+  return out;
+}
+
+// Whether the pixels are a line at most 2 px thick: no 3x3 square of them.
+bool thin_line(CellMask m) {
+  if (m == CellMask{}) return false;
+  for (int y = 0; y + 2 < kCellHeight; ++y)
+    for (int x = 0; x + 2 < kCellWidth; ++x) {
+      bool square = true;
+      for (int dy = 0; dy < 3 && square; ++dy)
+        for (int dx = 0; dx < 3 && square; ++dx) square = m.at(x + dx, y + dy);
+      if (square) return false;
+    }
+  return true;
 }
 
 std::vector<Candidate> candidates(const std::vector<Shape>& shapes) {
@@ -526,6 +593,7 @@ class Matcher {
     // The picture's pixels nearer this cell's fg than its bg, here and around it; and what
     // the neighbours draw in another colour than this cell's bg.
     Window picture, around;
+    bool third = false;  // a colour besides fg and bg in the cell or just around it
     for (int y = 0; y < kWindowHeight; ++y) {
       const int py = y0 + y;
       if (py < 0 || py >= kHeight) continue;
@@ -535,6 +603,9 @@ class Matcher {
         const int c = screen_.pixel(px, py) & 15;
         if (c != colours.bg && distance(c, colours.fg) <= distance(c, colours.bg))
           picture.set(x, y);
+        const bool ring = x >= kMargin - 1 && x <= kMargin + kCellWidth && y >= kMargin - 1 &&
+                          y <= kMargin + kCellHeight;
+        if (ring && c != colours.bg && c != colours.fg) third = true;
         const bool inside =
             x >= kMargin && x < kMargin + kCellWidth && y >= kMargin && y < kMargin + kCellHeight;
         if (inside || !with_neighbours) continue;
@@ -549,16 +620,39 @@ class Matcher {
     for (int w = 0; w < kWords; ++w) key[w] = picture.w[w], key[kWords + w] = around.w[w];
     key[2 * kWords] = colours.near_fg.top;
     key[2 * kWords + 1] = colours.near_fg.bottom;
-    key[2 * kWords + 2] = std::uint64_t{colours.fg} << 8 | colours.bg;
+    key[2 * kWords + 2] = std::uint64_t{third} << 16 | std::uint64_t{colours.fg} << 8 | colours.bg;
     if (const auto seen = chosen_.find(key); seen != chosen_.end()) return take(i, *seen->second);
 
     const Rings picture_rings = rings(picture);
     const Rings around_rings = with_neighbours ? rings(around) : Rings{};
     const Profile lit_profile = profile(colours.near_fg);
 
+    // Many terminals draw block elements from the font, whose glyphs stop short of the cell:
+    // a thin line drawn as the background of a block shows again at each row's edge (ticks
+    // down a side, a doubled top), and one drawn as an upright strip breaks at every row.
+    // Box drawing joins from cell to cell in them all. So a thin line along the edge of a
+    // filled area (a third colour in or next to the cell: the frames, the panel's box) is
+    // drawn in the foreground; where it runs through the cell, in by one edge and out by
+    // another, as the box-drawing line with those arms (heavy only for a line 2 px wide);
+    // and where it runs straight down the cell, never as an upright strip. A wire on its
+    // one-colour field is left to the measure, which keeps the circuit's joins where they are.
+    const bool thin = third && thin_line(colours.near_fg);
+    unsigned line_arms = thin ? exits(colours.near_fg, picture) : 0;
+    // A line down the whole cell is one, whatever is around it.
+    if (thin && std::popcount(line_arms) < 2 && spans_rows(colours.near_fg))
+      line_arms = kUp | kDown;
+    const bool joins = std::popcount(line_arms) >= 2;
+    // Light for a 1-px line: fonts draw heavy lines with gaps or bumps at the rows' edges.
+    const bool heavy = joins && two_wide(colours.near_fg);
+    // Short strokes (an arrow's head, a diagonal) are left to the measure alone.
+    const bool straight = thin && (joins || spans_rows(colours.near_fg));
+
     const Candidate* best = nullptr;
     int best_cost = 0;
     for (const Candidate& c : candidates_) {
+      if (thin && c.swapped) continue;
+      if (straight && c.upright) continue;
+      if (joins && (c.arms != line_arms || c.heavy != heavy)) continue;
       // Each lit pixel costs by how far the nearest drawn pixel lies, and each drawn pixel by
       // how far the nearest line of the picture lies: a line drawn 1 px off is nearly right,
       // a block drawn over a 1-px line is wrong by its width. A candidate is dropped as soon

@@ -146,6 +146,63 @@ TEST(ArtCells, SyntheticCells) {
   for (const Case& c : cases) EXPECT_EQ(cell_of(cell_screen(c.draw)), c.want) << c.what;
 }
 
+// Terminals that draw block elements from the font leave a pixel or more of each cell
+// uncovered: a thin line drawn as a block's background then shows again at every row's edge,
+// and one drawn as an upright strip breaks at every row. On the result screen no cell whose
+// line is thin is drawn either way.
+TEST(ArtCells, ThinLinesAreForegroundAndNeverUprightStrips) {
+  const Screen s = testing::circuit_screen();
+  for (CellGlyphs glyphs : {CellGlyphs::kBlocks, CellGlyphs::kSextants, CellGlyphs::kSevenBit}) {
+    const auto cells = art_cells(s, glyphs);
+    int thin = 0;
+    for (int row = 1; row <= kGraphicsRows; ++row)
+      for (int column = 1; column <= kColumns; ++column) {
+        const Cell& cell = s.cell(row, column);
+        if (cell.glyph || cell.symbol != CellSymbol::kNone) continue;
+        const CellColours colours = cell_colours(s, row, column);
+        const CellMask& line = colours.near_fg;
+        if (colours.fg == colours.bg || line == CellMask{}) continue;
+        bool square = false;  // 3x3 lit pixels: a filled area, not a thin line
+        for (int y = 0; y + 2 < kCellHeight && !square; ++y)
+          for (int x = 0; x + 2 < kCellWidth && !square; ++x) {
+            square = true;
+            for (int d = 0; d < 9 && square; ++d) square = line.at(x + d % 3, y + d / 3);
+          }
+        if (square) continue;
+        ++thin;
+        const ArtCell a = cells[static_cast<std::size_t>((row - 1) * kColumns + column - 1)];
+        SCOPED_TRACE(::testing::Message()
+                     << "set " << static_cast<int>(glyphs) << " cell " << row << "," << column
+                     << " U+" << std::hex << static_cast<unsigned>(a.ch));
+        EXPECT_EQ(a.fg, colours.fg);
+        EXPECT_EQ(a.bg, colours.bg);
+        const bool upright = (a.ch >= U'\u2589' && a.ch <= U'\u2590') || a.ch == U'\u2595';
+        EXPECT_FALSE(upright);
+      }
+    EXPECT_GT(thin, 100);  // the frames' sides and tops, the panel's lines
+  }
+}
+
+// The result's frame is a box of box-drawing lines, which join in every terminal.
+TEST(ArtCells, TheFrameIsABoxOfLines) {
+  const auto cells = art_cells(testing::circuit_screen(), CellGlyphs::kBlocks);
+  auto at = [&](int row, int col) {
+    return cells[static_cast<std::size_t>((row - 1) * kColumns + col - 1)].ch;
+  };
+  EXPECT_EQ(at(2, 1), U'┌');
+  EXPECT_EQ(at(29, 1), U'└');
+  for (int col = 2; col < 80; ++col) {
+    EXPECT_EQ(at(2, col), U'─') << col;
+    EXPECT_EQ(at(29, col), U'─') << col;
+  }
+  for (int row = 3; row < 29; ++row) {
+    EXPECT_EQ(at(row, 1), U'│') << row;
+    EXPECT_EQ(at(row, 80), U'│') << row;  // light, as the line is 1 px wide
+  }
+  EXPECT_EQ(at(2, 80), U'┐');
+  EXPECT_EQ(at(29, 80), U'┘');
+}
+
 TEST(ArtCells, SextantsOnlyWhereAllowed) {
   const Screen s = cell_screen([](Screen& p) {
     for (int y = 0; y < 5; ++y)

@@ -287,11 +287,21 @@ bool PtyTerminal::frame_complete() const {
   if (out.ends_with("\x1b[?2026l")) return true;
   if (!out.ends_with("\x1b\\")) return false;
   // A string terminator: a sixel image's end, or a kitty image's last chunk (m=1 says more
-  // chunks follow).
+  // chunks follow); not one that ends a cursor colour or a question in the middle of a
+  // frame, which a read may stop just after.
+  const std::size_t sync = out.rfind("\x1b[?2026");
+  if (sync != std::string_view::npos && out.compare(sync, 9, "\x1b[?2026h") == 0) return false;
   const std::size_t sixel = out.rfind("\x1bP");
   const std::size_t kitty = out.rfind("\x1b_G");
-  if (kitty == std::string_view::npos || (sixel != std::string_view::npos && sixel > kitty))
-    return sixel != std::string_view::npos;
+  const std::size_t osc = out.rfind("\x1b]");
+  const std::size_t string = std::max(sixel == std::string_view::npos ? 0 : sixel + 1,
+                                      std::max(kitty == std::string_view::npos ? 0 : kitty + 1,
+                                               osc == std::string_view::npos ? 0 : osc + 1));
+  if (string == 0 || string - 1 == osc) return false;
+  if (string - 1 == sixel) {  // a sixel image is DCS, numeric parameters, q
+    const std::size_t q = out.find_first_not_of("0123456789;", sixel + 2);
+    return q != std::string_view::npos && out[q] == 'q';
+  }
   const std::string_view control = out.substr(kitty + 3, out.find(';', kitty) - kitty - 3);
   return !control.starts_with("m=1") && control.find(",m=1") == std::string_view::npos;
 }
