@@ -95,8 +95,7 @@ int main(int argc, char** argv) {
   const bool window = argc >= 2 && std::strcmp(argv[1], "--window") == 0;
   const int first_unknown = window ? 2 : 1;
   if (argc > first_unknown) {
-    std::fprintf(stderr, "lumenohm: unrecognized argument '%s'\n%s", argv[first_unknown],
-                 kUsage);
+    std::fprintf(stderr, "lumenohm: unrecognized argument '%s'\n%s", argv[first_unknown], kUsage);
     return 2;
   }
   // A broken installation is reported before the user types anything.

@@ -27,8 +27,14 @@ const Screen& picture() {
 // 80x25 of 8x16 (512x384); 80x30 of 10x20 (kitty 800x600); a 2x window under the
 // 1000x1000 sixel limit (1000x750); 2x; 4x, the most a very large terminal gets.
 void picture_sizes(benchmark::internal::Benchmark* b) {
-  for (auto [w, h] : {std::pair{640, 480}, {616, 462}, {600, 450}, {512, 384}, {800, 600},
-                      {1000, 750}, {1280, 960}, {2560, 1920}})
+  for (auto [w, h] : {std::pair{640, 480},
+                      {616, 462},
+                      {600, 450},
+                      {512, 384},
+                      {800, 600},
+                      {1000, 750},
+                      {1280, 960},
+                      {2560, 1920}})
     b->Args({w, h});
 }
 
@@ -44,9 +50,13 @@ void BM_Kitty(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_Kitty<KittyFormat::kPng>)->Name("BM_KittyPng")->Apply(picture_sizes)
+BENCHMARK(BM_Kitty<KittyFormat::kPng>)
+    ->Name("BM_KittyPng")
+    ->Apply(picture_sizes)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Kitty<KittyFormat::kRgb>)->Name("BM_KittyRgb")->Apply(picture_sizes)
+BENCHMARK(BM_Kitty<KittyFormat::kRgb>)
+    ->Name("BM_KittyRgb")
+    ->Apply(picture_sizes)
     ->Unit(benchmark::kMillisecond);
 
 void BM_Sixel(benchmark::State& state) {

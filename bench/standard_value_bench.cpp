@@ -2,8 +2,8 @@
 // from the file on its own.
 #include <benchmark/benchmark.h>
 
-#include "cycle/cycle_state.h"
 #include "calc/standard_value.h"
+#include "cycle/cycle_state.h"
 #include "platform/dos_file.h"
 
 namespace {

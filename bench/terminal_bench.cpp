@@ -3,7 +3,6 @@
 // frame, the result screen in each of its three forms, and the result's cell frame in each
 // character set.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <fstream>
@@ -227,8 +226,7 @@ BENCHMARK(BM_StartToFirstFrame)
 
 // Terminals that answer the start-up probe as image-capable (libvterm itself is not):
 // 80x30 cells of 10x20 pixels.
-std::string answer_as(std::string_view replies, std::string_view before_da1,
-                      std::string_view da1) {
+std::string answer_as(std::string_view replies, std::string_view before_da1, std::string_view da1) {
   std::string out(replies);
   constexpr std::string_view kLibvtermDa1 = "\x1b[?1;2c";
   const std::size_t at = out.find(kLibvtermDa1);
@@ -275,14 +273,22 @@ void BM_LastEnterToResult(benchmark::State& state) {
   for (auto _ : state) {
     testing::PtyTerminal term(LUMENOHM_BINARY, result_options(form));
     testing::VtScreen& vt = term.screen();
-    bool ok = term.wait_for(
-        [&] { return vt.row_text(25).find("continue.") != std::string::npos; }, 5000);
+    bool ok =
+        term.wait_for([&] { return vt.row_text(25).find("continue.") != std::string::npos; }, 5000);
     term.send("\r");
-    ok = ok && term.wait_for([&] { return vt.cursor_row() == form::kDropEntry.row &&
-                                           vt.cursor_column() == form::kDropEntry.column; },
-                             5000);
+    ok = ok && term.wait_for(
+                   [&] {
+                     return vt.cursor_row() == form::kDropEntry.row &&
+                            vt.cursor_column() == form::kDropEntry.column;
+                   },
+                   5000);
     term.send("\r12\r\r5");
-    ok = ok && term.wait_frame([&] { return vt.cell(form::kToleranceEntry.row, form::kToleranceEntry.column).text == "5"; }, 5000);
+    ok = ok &&
+         term.wait_frame(
+             [&] {
+               return vt.cell(form::kToleranceEntry.row, form::kToleranceEntry.column).text == "5";
+             },
+             5000);
     if (!ok) {
       state.SkipWithError("the form did not come up");
       return;

@@ -19,8 +19,8 @@ TEST(DefaultCurrent, AndTheTableByExactEqualityOfTheTolerance) {
     float current;
     int series;
   } cases[] = {
-      {1, 0.019f, 1},  {5, 0.018f, 5},    {10, 0.017f, 10},          {0, 0.016f, 10},
-      {7, 0.016f, 10}, {2.5f, 0.016f, 10}, {20, 0.016f, 10},         {-1, 0.016f, 10},
+      {1, 0.019f, 1},   {5, 0.018f, 5},           {10, 0.017f, 10},         {0, 0.016f, 10},
+      {7, 0.016f, 10},  {2.5f, 0.016f, 10},       {20, 0.016f, 10},         {-1, 0.016f, 10},
       {-5, 0.016f, 10}, {1.0000001f, 0.016f, 10}, {4.9999995f, 0.016f, 10},
   };
   for (const auto& c : cases) {
@@ -64,17 +64,32 @@ TEST(ComputeResistance, WritesTheDefaultsInPlaceAndLooksUpTheSeries) {
     CycleState entered;
     float drop_after, current_after, exact, chosen;
   } cases[] = {
-      {{.led_drop = 0, .tolerance = 1, .led_current = 0, .supply_voltage = 5}, 1.8f, 0.019f,
-       168.4210662841797f, 101},
-      {{.led_drop = 0, .tolerance = 5, .led_current = 0, .supply_voltage = 12}, 1.8f, 0.018f,
-       566.6666870117188f, 105},
-      {{.led_drop = 0, .tolerance = 10, .led_current = 0, .supply_voltage = 5}, 1.8f, 0.017f,
-       188.23529052734375f, 110},
-      {{.led_drop = 0, .tolerance = 7, .led_current = 0, .supply_voltage = 5}, 1.8f, 0.016f,
-       200, 110},
+      {{.led_drop = 0, .tolerance = 1, .led_current = 0, .supply_voltage = 5},
+       1.8f,
+       0.019f,
+       168.4210662841797f,
+       101},
+      {{.led_drop = 0, .tolerance = 5, .led_current = 0, .supply_voltage = 12},
+       1.8f,
+       0.018f,
+       566.6666870117188f,
+       105},
+      {{.led_drop = 0, .tolerance = 10, .led_current = 0, .supply_voltage = 5},
+       1.8f,
+       0.017f,
+       188.23529052734375f,
+       110},
+      {{.led_drop = 0, .tolerance = 7, .led_current = 0, .supply_voltage = 5},
+       1.8f,
+       0.016f,
+       200,
+       110},
       // An entered drop and current stay, whatever the tolerance.
-      {{.led_drop = 2.1f, .tolerance = 1, .led_current = 0.01f, .supply_voltage = 12}, 2.1f,
-       0.01f, 990.0000610351562f, 101},
+      {{.led_drop = 2.1f, .tolerance = 1, .led_current = 0.01f, .supply_voltage = 12},
+       2.1f,
+       0.01f,
+       990.0000610351562f,
+       101},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "tolerance " << c.entered.tolerance);

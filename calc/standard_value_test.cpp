@@ -190,7 +190,6 @@ void make_broken(const TableFixtureDir& dir, const BrokenTable& broken, const ch
   }
 }
 
-
 TEST(SelectStandardValue, RefusesBrokenTables) {
   for (const auto& broken : broken_tables()) {
     SCOPED_TRACE(broken.what);
@@ -217,8 +216,9 @@ TEST(CheckStandardValueTables, RefusesATableThatStopsShortOfItsSeries) {
     std::vector<double> values;
     const char* message;
   } cases[] = {
-      {{0.1, 0.12, 10, 27}, "stops short of its series: it runs from 0.1 to 27 ohms, "
-                            "the series from 0.1 to 100000000"},
+      {{0.1, 0.12, 10, 27},
+       "stops short of its series: it runs from 0.1 to 27 ohms, "
+       "the series from 0.1 to 100000000"},
       {{1, 10, 1e8}, "stops short of its series: it runs from 1 to 100000000 ohms"},
       {{0.1, 99999999}, "to 99999999 ohms"},
   };

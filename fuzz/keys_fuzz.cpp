@@ -35,9 +35,15 @@ constexpr Start kStarts[] = {
     {kTextMode, form::kSupplyEntry.row, form::kSupplyEntry.column},
     {kTextMode, form::kCurrentEntry.row, form::kCurrentEntry.column},
     {kTextMode, form::kToleranceEntry.row, form::kToleranceEntry.column},
-    {kTextMode, 25, 55},     {kTextMode, 24, 80},     {kTextMode, 25, 80},
-    {kTextMode, 25, 1},      {kTextMode, 24, kColumns + 1}, {kTextMode, 25, kColumns + 1},
-    {kGraphicsMode, 28, 56}, {kGraphicsMode, 30, 80}, {kGraphicsMode, 29, 80},
+    {kTextMode, 25, 55},
+    {kTextMode, 24, 80},
+    {kTextMode, 25, 80},
+    {kTextMode, 25, 1},
+    {kTextMode, 24, kColumns + 1},
+    {kTextMode, 25, kColumns + 1},
+    {kGraphicsMode, 28, 56},
+    {kGraphicsMode, 30, 80},
+    {kGraphicsMode, 29, 80},
 };
 
 void check(bool ok) {
@@ -47,8 +53,14 @@ void check(bool ok) {
 bool known_key(const Key& k) {
   if (k.code != 0) return k.scan == 0;
   switch (k.scan) {
-    case kScanHome: case kScanUp: case kScanLeft: case kScanRight:
-    case kScanEnd: case kScanDown: case kScanIns: case kScanDel: return true;
+    case kScanHome:
+    case kScanUp:
+    case kScanLeft:
+    case kScanRight:
+    case kScanEnd:
+    case kScanDown:
+    case kScanIns:
+    case kScanDel: return true;
     default: return false;
   }
 }
@@ -124,8 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     now = arrival;
     const std::size_t n = std::min(length, size - i);
     std::vector<std::string> replies;
-    decoder.feed(std::string_view(reinterpret_cast<const char*>(data + i), n), now, keys,
-                 &replies);
+    decoder.feed(std::string_view(reinterpret_cast<const char*>(data + i), n), now, keys, &replies);
     // A reply is a whole sequence from its ESC, and never longer than the decoder keeps.
     for (const std::string& reply : replies)
       check(reply.size() >= 2 && reply.size() <= kMaxReplyBytes && reply[0] == '\x1b');

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "cycle/cycle_state.h"
 #include "calc/standard_value.h"
+#include "cycle/cycle_state.h"
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"
 

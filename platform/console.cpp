@@ -54,10 +54,8 @@ void put_at_cursor(Screen& s, std::uint8_t ch) {
 
 void clear_screen() {
   Screen& s = screen();
-  if (s.mode() == kGraphicsMode)
-    s.clear_raster(kBlack);
-  else
-    s.blank_rows(1, s.window_bottom());
+  if (s.mode() == kGraphicsMode) s.clear_raster(kBlack);
+  else s.blank_rows(1, s.window_bottom());
   s.set_cursor(1, 1);
 }
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "platform/graphics.h"
 #include "platform/glyphs.h"
+#include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "tests/support/fakes/machine_fixture.h"

@@ -64,8 +64,8 @@ std::optional<CursorBox> cursor_box(const Screen& screen) {
   // The cursor waiting after column 80 shows in column 80, as the terminal shows it.
   const int row = std::clamp(screen.cursor_row(), 1, screen.rows());
   const int column = std::clamp(screen.cursor_column(), 1, kColumns);
-  const int colour = screen.mode() == kGraphicsMode ? screen.foreground()
-                                                    : screen.cell(row, column).fg;
+  const int colour =
+      screen.mode() == kGraphicsMode ? screen.foreground() : screen.cell(row, column).fg;
   const int first = screen.insert_mode() ? 0 : kUnderlineFirst;
   const int last = screen.insert_mode() ? kCellHeight - 1 : kUnderlineLast;
   return CursorBox{(column - 1) * kCellWidth, (row - 1) * kCellHeight + first, kCellWidth,
@@ -78,12 +78,11 @@ int picture_height(const Screen& screen) {
 
 void draw_picture(const Screen& screen, bool cursor_lit, std::span<std::uint8_t> pixels,
                   int pitch) {
-  draw(screen, cursor_lit, pixels, pitch,
-       [](int c) { return static_cast<std::uint8_t>(c & 15); });
+  draw(screen, cursor_lit, pixels, pitch, [](int c) { return static_cast<std::uint8_t>(c & 15); });
 }
 
-void draw_picture(const Screen& screen, bool cursor_lit, std::span<std::uint32_t> pixels,
-                  int pitch, const std::array<std::uint32_t, 16>& colours) {
+void draw_picture(const Screen& screen, bool cursor_lit, std::span<std::uint32_t> pixels, int pitch,
+                  const std::array<std::uint32_t, 16>& colours) {
   draw(screen, cursor_lit, pixels, pitch, [&](int c) { return colours[c & 15]; });
 }
 

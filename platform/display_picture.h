@@ -42,10 +42,9 @@ std::optional<CursorBox> cursor_box(const Screen& screen);
 // Writes the picture (kWidth x picture_height), `pitch` pixels a row, the cursor when the
 // screen shows one and `cursor_lit`. As palette indices, or as 32-bit pixels through a
 // table of the 16 colours in the form the caller's surface wants.
-void draw_picture(const Screen& screen, bool cursor_lit, std::span<std::uint8_t> pixels,
-                  int pitch);
-void draw_picture(const Screen& screen, bool cursor_lit, std::span<std::uint32_t> pixels,
-                  int pitch, const std::array<std::uint32_t, 16>& colours);
+void draw_picture(const Screen& screen, bool cursor_lit, std::span<std::uint8_t> pixels, int pitch);
+void draw_picture(const Screen& screen, bool cursor_lit, std::span<std::uint32_t> pixels, int pitch,
+                  const std::array<std::uint32_t, 16>& colours);
 
 // The whole picture as palette indices, kWidth a row.
 std::vector<std::uint8_t> picture_indices(const Screen& screen, bool cursor_lit = false);

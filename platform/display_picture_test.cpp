@@ -17,8 +17,7 @@ TEST(DisplayPicture, TextCellsAreTheirGlyphsInTheirColours) {
   const Glyph& g = glyph('A');
   for (int dy = 0; dy < kCellHeight; ++dy)
     for (int dx = 0; dx < kCellWidth; ++dx)
-      ASSERT_EQ(p[(kCellHeight + dy) * kWidth + 2 * kCellWidth + dx],
-                (g[dy] << dx) & 0x80 ? 14 : 1)
+      ASSERT_EQ(p[(kCellHeight + dy) * kWidth + 2 * kCellWidth + dx], (g[dy] << dx) & 0x80 ? 14 : 1)
           << dx << "," << dy;
 }
 

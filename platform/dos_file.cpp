@@ -28,10 +28,9 @@ std::optional<std::filesystem::path>& directory_override() {
   return directory;
 }
 
-
 [[noreturn]] void bad_name(std::string_view dos_name, std::string_view why) {
-  throw FatalError("cannot map the DOS file name \"" + std::string(dos_name) + "\": " +
-                   std::string(why));
+  throw FatalError("cannot map the DOS file name \"" + std::string(dos_name) +
+                   "\": " + std::string(why));
 }
 
 }  // namespace
@@ -92,8 +91,8 @@ bool RecordFile::open(std::string_view dos_name, int record_length) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
   fd_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) {
-    error_ = errno == ENOENT ? "is missing"
-                 : std::string("cannot be opened: ") + std::strerror(errno);
+    error_ =
+        errno == ENOENT ? "is missing" : std::string("cannot be opened: ") + std::strerror(errno);
     return false;
   }
   struct stat info {};
@@ -121,8 +120,8 @@ RecordFile::Read RecordFile::read(long n, void* buffer, long count) {
   auto* bytes = static_cast<unsigned char*>(buffer);
   std::size_t done = 0;
   while (done < length) {
-    const ssize_t got = ::pread(fd_, bytes + done, length - done,
-                                offset + static_cast<off_t>(done));
+    const ssize_t got =
+        ::pread(fd_, bytes + done, length - done, offset + static_cast<off_t>(done));
     if (got < 0) {
       if (errno == EINTR) continue;
       error_ = std::string("cannot be read: ") + std::strerror(errno);

@@ -1,7 +1,7 @@
 #include "platform/dos_file.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,10 +51,10 @@ TEST(HostPath, MapsDriveCToTheDataDirectory) {
 
 TEST(HostPath, RefusesNamesOutsideTheDataDirectory) {
   set_data_directory("/data");
-  for (const char* dos : {"", "C:", "C:\\", "LUMOHM\\1RESARY.DAT", "D:\\LUMOHM\\X.DAT",
-                          "C:LUMOHM\\X.DAT", "C:\\..\\etc\\passwd", "C:\\LUMOHM\\..\\..\\X",
-                          "C:\\.\\X", "C:\\LUMOHM\\\\X", "C:\\LUMOHM\\", "C:\\a/../../b",
-                          "C:\\/etc/passwd", "C:\\X\nY"}) {
+  for (const char* dos :
+       {"", "C:", "C:\\", "LUMOHM\\1RESARY.DAT", "D:\\LUMOHM\\X.DAT", "C:LUMOHM\\X.DAT",
+        "C:\\..\\etc\\passwd", "C:\\LUMOHM\\..\\..\\X", "C:\\.\\X", "C:\\LUMOHM\\\\X",
+        "C:\\LUMOHM\\", "C:\\a/../../b", "C:\\/etc/passwd", "C:\\X\nY"}) {
     EXPECT_THROW(host_path(dos), FatalError) << dos;
   }
   set_data_directory({});
@@ -63,11 +63,9 @@ TEST(HostPath, RefusesNamesOutsideTheDataDirectory) {
 TEST(DataDirectory, BuildTreeFirstThenInstalledTree) {
   DataFiles dir;
   // Neither exists yet: the installed place, so a message names where the files belong.
-  EXPECT_EQ(data_directory_for(dir.path() / "bin" / "lumenohm"),
-            dir.path() / "share" / "lumenohm");
+  EXPECT_EQ(data_directory_for(dir.path() / "bin" / "lumenohm"), dir.path() / "share" / "lumenohm");
   fs::create_directories(dir.path() / "share" / "lumenohm");
-  EXPECT_EQ(data_directory_for(dir.path() / "bin" / "lumenohm"),
-            dir.path() / "share" / "lumenohm");
+  EXPECT_EQ(data_directory_for(dir.path() / "bin" / "lumenohm"), dir.path() / "share" / "lumenohm");
   fs::create_directories(dir.path() / "build" / "share" / "lumenohm");
   EXPECT_EQ(data_directory_for(dir.path() / "build" / "lumenohm"),
             dir.path() / "build" / "share" / "lumenohm");
@@ -105,10 +103,8 @@ TEST(RecordFile, SaysWhyItCannotOpen) {
     const char* error;
   };
   const Case cases[] = {
-      {"C:\\NONE.DAT", "is missing"},
-      {"C:\\NODIR\\NONE.DAT", "is missing"},
-      {"C:\\DIR", "is not a regular file"},
-      {"C:\\FILE\\X", "cannot be opened: Not a directory"},
+      {"C:\\NONE.DAT", "is missing"},        {"C:\\NODIR\\NONE.DAT", "is missing"},
+      {"C:\\DIR", "is not a regular file"},  {"C:\\FILE\\X", "cannot be opened: Not a directory"},
       {"C:\\FIFO", "is not a regular file"},
   };
   for (const auto& c : cases) {

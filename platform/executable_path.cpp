@@ -8,10 +8,11 @@
 
 #if defined(__APPLE__)
 #include <mach-o/dyld.h>
+
 #include <cstdint>
 #elif defined(__FreeBSD__)
-#include <sys/types.h>
 #include <sys/sysctl.h>
+#include <sys/types.h>
 #endif
 
 #include "platform/program_exit.h"

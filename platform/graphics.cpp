@@ -18,8 +18,8 @@ namespace {
 // Pen and line arithmetic in 64 bits: a count of up to 999,999 on a pen anywhere in int
 // cannot overflow there; the pen itself saturates at the int range.
 int saturate(long long v) {
-  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // Steps i of [lo, hi] where start + i * step lies in [0, size): clips a run to one axis.
@@ -130,8 +130,7 @@ void draw_path(std::string_view commands) {
   Point& pen = machine().pen();
   std::size_t i = 0;
   while (i < commands.size()) {
-    const char letter =
-        static_cast<char>(std::toupper(static_cast<unsigned char>(commands[i++])));
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(commands[i++])));
     if (letter == ' ' || letter == ';') continue;
     std::size_t digits_end = i;
     while (digits_end < commands.size() &&

@@ -90,8 +90,16 @@ TEST_F(GraphicsTest, ModeChangeClearsAndHomes) {
 
 TEST_F(GraphicsTest, BoxIsAOnePixelOutlineWithCorners) {
   draw_box({10, 20}, {13, 22});
-  EXPECT_EQ(pixels_of(15), (Pixels{{10, 20}, {11, 20}, {12, 20}, {13, 20}, {10, 21}, {13, 21},
-                                   {10, 22}, {11, 22}, {12, 22}, {13, 22}}));
+  EXPECT_EQ(pixels_of(15), (Pixels{{10, 20},
+                                   {11, 20},
+                                   {12, 20},
+                                   {13, 20},
+                                   {10, 21},
+                                   {13, 21},
+                                   {10, 22},
+                                   {11, 22},
+                                   {12, 22},
+                                   {13, 22}}));
 }
 
 TEST_F(GraphicsTest, PathDirectionsAndThePenCarryOver) {
@@ -192,14 +200,10 @@ TEST_F(GraphicsTest, CirclesOfAnyRadiusOrCentre) {
   };
   const double inf = std::numeric_limits<double>::infinity();
   const Case cases[] = {
-      {{320, 240}, 1e300, 0},
-      {{320, 240}, inf, 0},
-      {{320, 240}, -inf, 0},
-      {{320, 240}, std::nan(""), 0},
-      {{320, 240}, -3, 0},
-      {{320, 240}, 0.4, 1},  // rounds to 0: the centre alone
-      {{INT_MAX, INT_MIN}, 2e9, 0},
-      {{INT_MIN, 240}, 1e6, 0},
+      {{320, 240}, 1e300, 0},       {{320, 240}, inf, 0},
+      {{320, 240}, -inf, 0},        {{320, 240}, std::nan(""), 0},
+      {{320, 240}, -3, 0},          {{320, 240}, 0.4, 1},  // rounds to 0: the centre alone
+      {{INT_MAX, INT_MIN}, 2e9, 0}, {{INT_MIN, 240}, 1e6, 0},
   };
   for (const Case& c : cases) {
     start_afresh();
@@ -236,8 +240,8 @@ TEST_F(GraphicsTest, CirclesAreTheMidpointWalkWhereverTheyMeetTheScreen) {
       // The same set of pixels, without collecting the whole raster each time.
       const Pixels walked = walked_circle(c.centre, r);
       const auto lit = std::count(s.raster().begin(), s.raster().end(), kWhite);
-      ASSERT_EQ(static_cast<std::size_t>(lit), walked.size()) << c.centre.x << "," << c.centre.y
-                                                               << " r " << r;
+      ASSERT_EQ(static_cast<std::size_t>(lit), walked.size())
+          << c.centre.x << "," << c.centre.y << " r " << r;
       for (auto [x, y] : walked) ASSERT_EQ(s.pixel(x, y), kWhite) << x << "," << y << " r " << r;
     }
   // A billion pixels off to the left: the walk would take seconds, the screen's column

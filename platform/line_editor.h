@@ -28,7 +28,7 @@ class LineEditor {
   struct Pos {
     int row, column;
   };
-  Pos cell_of(std::size_t index);   // lays out (and may scroll) as far as index
+  Pos cell_of(std::size_t index);           // lays out (and may scroll) as far as index
   Pos cursor_pos(std::size_t index) const;  // where the cursor shows before index
   void redraw_from(std::size_t index);
   void place_cursor();

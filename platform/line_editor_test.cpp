@@ -57,7 +57,10 @@ TEST_F(LineEditorTest, EditingKeys) {
       {"Right stops at the end", {t("ab"), k(kKeyRight), k(kKeyRight), t("c")}, "abc"},
       {"Left stops at the start", {t("ab"), k(kKeyLeft), k(kKeyLeft), k(kKeyLeft), t("X")}, "Xb"},
       {"Esc erases", {t("abc"), k(kKeyEscape), t("9")}, "9"},
-      {"controls are not echoed", {t("a\tb\x01\x7f" "c")}, "abc"},
+      {"controls are not echoed",
+       {t("a\tb\x01\x7f"
+          "c")},
+       "abc"},
       {"other extended keys are ignored", {t("a"), k(extended_key(kScanUp)), t("b")}, "ab"},
   };
   for (const Case& c : cases) {
@@ -83,7 +86,7 @@ TEST_F(LineEditorTest, AtMost255CharactersAndTheBellPastThat) {
   editor.handle(kKeyLeft);
   EXPECT_EQ(editor.handle(char_key('9')), LineEditor::Outcome::kEditing);  // overwrite fits
   editor.handle(kKeyIns);
-  EXPECT_EQ(editor.handle(char_key('9')), LineEditor::Outcome::kBell);     // insert does not
+  EXPECT_EQ(editor.handle(char_key('9')), LineEditor::Outcome::kBell);  // insert does not
   EXPECT_EQ(editor.text(), std::string(254, '7') + "9");
 }
 

@@ -26,7 +26,7 @@ TEST(PcKeyNamed, TheLineEditorsKeysByTheirStandardNames) {
       {"Delete", extended_key(83)},
       {"Tab", std::nullopt},  // no meaning to the editor
       {"F11", std::nullopt},
-      {"a", std::nullopt},    // text comes through text_keys
+      {"a", std::nullopt},  // text comes through text_keys
       {"enter", std::nullopt},
       {"", std::nullopt},
   };

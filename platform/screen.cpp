@@ -51,8 +51,7 @@ void Screen::show_cursor(bool shown, bool insert) {
 }
 
 void Screen::blank_cell(Cell& c) const {
-  c = Cell{' ', static_cast<std::uint8_t>(fg_ & 15), static_cast<std::uint8_t>(bg_ & 7),
-           false};
+  c = Cell{' ', static_cast<std::uint8_t>(fg_ & 15), static_cast<std::uint8_t>(bg_ & 7), false};
   if (mode_ == kGraphicsMode) c = Cell{};
 }
 

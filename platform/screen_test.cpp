@@ -40,8 +40,8 @@ Screen filled(int mode) {
 }
 
 TEST(ScreenModel, ReadsOffTheScreenGiveABlankCellAndColourZero) {
-  const Place cells[] = {{0, 1},   {1, 0},  {-1, -1},      {1, kColumns + 1},
-                         {26, 1},  {31, 1}, {INT_MAX, 1},  {1, INT_MIN}};
+  const Place cells[] = {{0, 1},  {1, 0},  {-1, -1},     {1, kColumns + 1},
+                         {26, 1}, {31, 1}, {INT_MAX, 1}, {1, INT_MIN}};
   for (int mode : {kTextMode, kGraphicsMode}) {
     const Screen s = filled(mode);
     for (const Place& p : cells) {
@@ -53,8 +53,9 @@ TEST(ScreenModel, ReadsOffTheScreenGiveABlankCellAndColourZero) {
   EXPECT_EQ(filled(kGraphicsMode).cell(26, 1).ch, 'X');
 
   const Screen g = filled(kGraphicsMode);
-  const Place pixels[] = {{-1, 0},      {0, -1},     {kWidth, 0},  {0, kHeight},
-                          {kWidth, kHeight - 1}, {INT_MIN, INT_MIN}, {INT_MAX, 5}};
+  const Place pixels[] = {
+      {-1, 0},     {0, -1}, {kWidth, 0}, {0, kHeight}, {kWidth, kHeight - 1}, {INT_MIN, INT_MIN},
+      {INT_MAX, 5}};
   for (const Place& p : pixels) EXPECT_EQ(g.pixel(p.a, p.b), 0) << p.a << "," << p.b;
   EXPECT_EQ(g.pixel(kWidth - 1, kHeight - 1), kLightRed);
   EXPECT_EQ(g.pixel(0, 0), kLightRed);
@@ -64,8 +65,8 @@ TEST(ScreenModel, WritesOffTheScreenDoNothing) {
   for (int mode : {kTextMode, kGraphicsMode}) {
     Screen s = filled(mode);
     const Screen before = s;
-    for (const Place& p : {Place{0, 1}, {1, 0}, {1, kColumns + 1}, {s.rows() + 1, 1},
-                           {INT_MIN, INT_MAX}}) {
+    for (const Place& p :
+         {Place{0, 1}, {1, 0}, {1, kColumns + 1}, {s.rows() + 1, 1}, {INT_MIN, INT_MAX}}) {
       s.put_char(p.a, p.b, 'Y');
       expect_same(s, before, "put_char");
     }
@@ -102,12 +103,9 @@ TEST(ScreenModel, BlankRowsKeepsToTheRowsOnTheScreen) {
 // draws, and by every way of drawing.
 TEST(ScreenModel, ACopyKeepsItsPixelsWhicheverSideDraws) {
   const std::vector<std::function<void(Screen&)>> draws = {
-      [](Screen& s) { s.set_pixel(10, 20, 4); },
-      [](Screen& s) { s.put_char(3, 5, 'A'); },
-      [](Screen& s) { s.clear_raster(2); },
-      [](Screen& s) { s.blank_rows(1, 2); },
-      [](Screen& s) { s.scroll_window(); },
-      [](Screen& s) { s.reset(kGraphicsMode); },
+      [](Screen& s) { s.set_pixel(10, 20, 4); }, [](Screen& s) { s.put_char(3, 5, 'A'); },
+      [](Screen& s) { s.clear_raster(2); },      [](Screen& s) { s.blank_rows(1, 2); },
+      [](Screen& s) { s.scroll_window(); },      [](Screen& s) { s.reset(kGraphicsMode); },
   };
   for (std::size_t k = 0; k < draws.size(); ++k) {
     for (bool draw_on_copy : {false, true}) {

@@ -117,10 +117,10 @@ void draw_circuit_diagram() {
 
   // Wire from the LED up through the resistor's zigzag to the terminal.
   path_from({310, 212}, {"U40", "E5", "H10", "E10", "H10", "E10", "H10", "E5", "U40"});
-  path_from({300, 222}, {"R20"});               // LED bar
+  path_from({300, 222}, {"R20"});                // LED bar
   path_from({310, 222}, {"H10", "R20", "G10"});  // LED triangle, tip down on the bar
-  path_from({330, 210}, {"E10"});               // light arrows: shaft, then the head's
-  path_from({340, 200}, {"L5"});                // two strokes from the tip
+  path_from({330, 210}, {"E10"});                // light arrows: shaft, then the head's
+  path_from({340, 200}, {"L5"});                 // two strokes from the tip
   path_from({340, 200}, {"D5"});
   path_from({330, 225}, {"E10"});
   path_from({340, 215}, {"L5"});

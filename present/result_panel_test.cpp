@@ -24,9 +24,9 @@ TEST(ResistanceDisplay, ScalesByTheThresholds) {
     const char* letter;
   };
   const Case cases[] = {
-      {150, " 150", ""},         {976, " 976", ""},        {998.9f, " 998.9", ""},
-      {999, " .9990001", "K"},       {1000, " 1", "K"},        {4700, " 4.7", "K"},
-      {999999, " 999.999", "K"}, {1000000, " 1", "M"},     {22000000, " 22", "M"},
+      {150, " 150", ""},           {976, " 976", ""},    {998.9f, " 998.9", ""},
+      {999, " .9990001", "K"},     {1000, " 1", "K"},    {4700, " 4.7", "K"},
+      {999999, " 999.999", "K"},   {1000000, " 1", "M"}, {22000000, " 22", "M"},
       {22100000, " 2.21E+07", ""}, {1e8f, " 1E+08", ""},
   };
   for (const Case& c : cases) {
@@ -117,8 +117,7 @@ struct ShownCase {
 };
 void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
 
-class ResultPanelShows : public ResultPanelTest,
-                         public ::testing::WithParamInterface<ShownCase> {};
+class ResultPanelShows : public ResultPanelTest, public ::testing::WithParamInterface<ShownCase> {};
 
 TEST_P(ResultPanelShows, ResistanceAndCurrent) {
   const ShownCase& c = GetParam();
@@ -127,8 +126,7 @@ TEST_P(ResultPanelShows, ResistanceAndCurrent) {
   show("Y");
   EXPECT_EQ(row_text(screen(), 7, 4, static_cast<int>(std::string_view(c.r_row).size()) - 1),
             c.r_row);
-  EXPECT_EQ(row_text(screen(), 8, 4, static_cast<int>(std::string_view(c.i_row).size())),
-            c.i_row);
+  EXPECT_EQ(row_text(screen(), 8, 4, static_cast<int>(std::string_view(c.i_row).size())), c.i_row);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,9 +19,9 @@ void put_chunk(std::string& png, const char* type, const std::string& data) {
   const std::size_t body = png.size();
   png.append(type, 4);
   png += data;
-  put_u32(png, static_cast<std::uint32_t>(
-                   crc32(0, reinterpret_cast<const Bytef*>(png.data() + body),
-                         static_cast<uInt>(png.size() - body))));
+  put_u32(png,
+          static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(png.data() + body),
+                                           static_cast<uInt>(png.size() - body))));
 }
 
 constexpr char kFilterNone = 0;
@@ -45,8 +45,7 @@ void filter_up(std::string& raw, std::size_t row_bytes) {
 std::string deflated(const std::string& raw, PngPacking packing) {
   const bool fast = packing == PngPacking::kFast;
   z_stream z{};
-  if (deflateInit2(&z, fast ? 1 : 9, Z_DEFLATED, 15, 8, fast ? Z_RLE : Z_DEFAULT_STRATEGY) !=
-      Z_OK)
+  if (deflateInit2(&z, fast ? 1 : 9, Z_DEFLATED, 15, 8, fast ? Z_RLE : Z_DEFAULT_STRATEGY) != Z_OK)
     throw std::bad_alloc();  // it fails only for want of memory
   std::string packed(deflateBound(&z, static_cast<uLong>(raw.size())), '\0');
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
@@ -110,8 +109,7 @@ std::string palette_png(int width, int height, std::span<const std::uint8_t> ind
   return png_file(width, height, nibbles ? 4 : 8, 3, chunk, std::move(raw), row_bytes, packing);
 }
 
-std::string rgb_png(int width, int height, std::span<const std::uint8_t> rgb,
-                    PngPacking packing) {
+std::string rgb_png(int width, int height, std::span<const std::uint8_t> rgb, PngPacking packing) {
   const std::size_t row_bytes = static_cast<std::size_t>(width) * 3;
   std::string raw;
   raw.reserve(static_cast<std::size_t>(height) * (row_bytes + 1));

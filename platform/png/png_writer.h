@@ -19,8 +19,7 @@ enum class PngPacking { kSmallest, kFast };
 // width x height palette indices, row by row, each below palette.size() (at most 256). With
 // 16 colours or fewer the pixels are packed 4 bits each, which halves what zlib has to read.
 std::string palette_png(int width, int height, std::span<const std::uint8_t> indices,
-                        std::span<const Rgb> palette,
-                        PngPacking packing = PngPacking::kSmallest);
+                        std::span<const Rgb> palette, PngPacking packing = PngPacking::kSmallest);
 
 // width x height RGB triples, row by row.
 std::string rgb_png(int width, int height, std::span<const std::uint8_t> rgb,

@@ -52,10 +52,10 @@ Decoded decode(const std::string& png) {
       (static_cast<std::size_t>(d.width) * per_pixel * d.bit_depth + 7) / 8;
   std::string raw(static_cast<std::size_t>(d.height) * (row_bytes + 1), '\0');
   uLongf size = static_cast<uLongf>(raw.size());
-  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(raw.data()), &size,
-                       reinterpret_cast<const Bytef*>(packed.data()),
-                       static_cast<uLong>(packed.size())),
-            Z_OK);
+  EXPECT_EQ(
+      uncompress(reinterpret_cast<Bytef*>(raw.data()), &size,
+                 reinterpret_cast<const Bytef*>(packed.data()), static_cast<uLong>(packed.size())),
+      Z_OK);
   EXPECT_EQ(size, raw.size());
   for (int y = 0; y < d.height; ++y) {
     char* row = raw.data() + y * (row_bytes + 1);
@@ -66,8 +66,8 @@ Decoded decode(const std::string& png) {
     }
     for (int i = 0; i < d.width * per_pixel; ++i) {
       const auto byte = static_cast<unsigned char>(row[1 + i * d.bit_depth / 8]);
-      d.samples.push_back(d.bit_depth == 8 ? byte
-                                           : static_cast<std::uint8_t>(i % 2 ? byte & 15 : byte >> 4));
+      d.samples.push_back(
+          d.bit_depth == 8 ? byte : static_cast<std::uint8_t>(i % 2 ? byte & 15 : byte >> 4));
     }
   }
   return d;
@@ -75,7 +75,8 @@ Decoded decode(const std::string& png) {
 
 std::vector<std::uint8_t> pattern(int width, int height, int colours) {
   std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height);
-  for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>((i * 7 + i / 5) % colours);
+  for (std::size_t i = 0; i < px.size(); ++i)
+    px[i] = static_cast<std::uint8_t>((i * 7 + i / 5) % colours);
   return px;
 }
 

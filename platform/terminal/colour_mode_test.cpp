@@ -53,7 +53,7 @@ TEST(ColourMode, AnsiNumbersFollowPcOrder) {
 
 TEST(ColourMode, Xterm256PicksNearestFixedEntries) {
   // Cube levels 0,95,135,175,215,255; grey ramp 8..238. Never the themeable 0-15.
-  const int expected[16] = {16, 19, 34, 37, 124, 127, 130, 248,
+  const int expected[16] = {16,  19, 34, 37, 124, 127, 130, 248,
                             240, 63, 83, 87, 203, 207, 227, 231};
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(xterm256_index(pc), expected[pc]) << pc;
 }

@@ -276,8 +276,7 @@ void FrameRenderer::append_text(std::string_view text, std::string& out) const {
   }
 }
 
-void FrameRenderer::render_notice(std::string_view text, int width, int height,
-                                  std::string& out) {
+void FrameRenderer::render_notice(std::string_view text, int width, int height, std::string& out) {
   invalidate();
   out += kSyncBegin;
   out += kResetAttributes;

@@ -46,8 +46,8 @@ bool seven_bit_clean(std::string_view out) {
 }
 
 // The colour a terminal cell must have for PC colour pc in the given mode.
-void expect_colour(const testing::VtColour& got, int pc, ColourMode mode, const char* what,
-                   int row, int column) {
+void expect_colour(const testing::VtColour& got, int pc, ColourMode mode, const char* what, int row,
+                   int column) {
   SCOPED_TRACE(::testing::Message() << what << " at " << row << "," << column);
   ASSERT_FALSE(got.is_default);
   switch (mode) {
@@ -111,9 +111,9 @@ Frame patterned_frame(int rows) {
   Frame f(rows, kColumns);
   for (int r = 1; r <= rows; ++r)
     for (int k = 1; k <= kColumns; ++k)
-      f.at(r, k) = FrameCell{kCp437ToUnicode[(r * 7 + k * 3) % 256],
-                             static_cast<std::uint8_t>((r + k) % 16),
-                             static_cast<std::uint8_t>((r * 3 + k / 4) % 16)};
+      f.at(r, k) =
+          FrameCell{kCp437ToUnicode[(r * 7 + k * 3) % 256], static_cast<std::uint8_t>((r + k) % 16),
+                    static_cast<std::uint8_t>((r * 3 + k / 4) % 16)};
   return f;
 }
 
@@ -321,11 +321,11 @@ TEST(FrameRenderer, NoticeIsWrappedToTheTerminal) {
   FrameRenderer renderer(ColourMode::kTrueColour);
   std::string out;
   renderer.render(patterned_frame(kTextRows), out);
-  renderer.render_notice("lumenohm needs a terminal of at least 80x25; this one is 24x6.", 24,
-                         6, out);
+  renderer.render_notice("lumenohm needs a terminal of at least 80x25; this one is 24x6.", 24, 6,
+                         out);
   vt.feed(out);
-  const char* rows[] = {"lumenohm needs a", "terminal of at least", "80x25; this one is 24x6.",
-                        "", "", ""};
+  const char* rows[] = {
+      "lumenohm needs a", "terminal of at least", "80x25; this one is 24x6.", "", "", ""};
   for (int r = 1; r <= 6; ++r) {
     std::string want = rows[r - 1];
     want.resize(24, ' ');

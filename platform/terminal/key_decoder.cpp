@@ -43,10 +43,8 @@ void KeyDecoder::feed(std::string_view bytes, std::int64_t now_ms, std::vector<K
 }
 
 void KeyDecoder::record(std::uint8_t b) {
-  if (sequence_size_ < kMaxReplyBytes)
-    sequence_[sequence_size_++] = static_cast<char>(b);
-  else
-    sequence_too_long_ = true;
+  if (sequence_size_ < kMaxReplyBytes) sequence_[sequence_size_++] = static_cast<char>(b);
+  else sequence_too_long_ = true;
 }
 
 void KeyDecoder::start_sequence() {
@@ -166,9 +164,20 @@ void KeyDecoder::escape(std::uint8_t b, std::vector<Key>& keys) {
     start_sequence();  // the string was cut short; its ESC may begin something new
   }
   switch (b) {
-    case '[': start_csi(); state_ = State::kCsi; record(b); return;
-    case 'O': start_csi(); state_ = State::kSs3; return;
-    case ']': case 'P': case '_': case '^': case 'X':
+    case '[':
+      start_csi();
+      state_ = State::kCsi;
+      record(b);
+      return;
+    case 'O':
+      start_csi();
+      state_ = State::kSs3;
+      return;
+    case ']':
+    case 'P':
+    case '_':
+    case '^':
+    case 'X':
       state_ = State::kString;  // OSC, DCS, APC, PM, SOS: terminal replies
       record(b);
       return;
@@ -239,8 +248,10 @@ void KeyDecoder::dispatch_csi(std::uint8_t final_byte, std::vector<Key>& keys) c
   switch (final_byte) {
     case '~':
       switch (p) {
-        case 1: case 7: keys.push_back(extended_key(kScanHome)); return;
-        case 4: case 8: keys.push_back(extended_key(kScanEnd)); return;
+        case 1:
+        case 7: keys.push_back(extended_key(kScanHome)); return;
+        case 4:
+        case 8: keys.push_back(extended_key(kScanEnd)); return;
         case 2: keys.push_back(extended_key(kScanIns)); return;
         case 3: keys.push_back(extended_key(kScanDel)); return;
         default: return;  // function keys, paste markers
@@ -255,10 +266,8 @@ void KeyDecoder::ss3(std::uint8_t b, std::vector<Key>& keys) {
   } else if (b >= 0x40 && b <= 0x7E) {
     state_ = State::kGround;
     if (unusable_) return;
-    if (const std::uint8_t scan = cursor_key_scan(b))
-      keys.push_back(extended_key(scan));
-    else if (b == 'M')
-      keys.push_back(char_key(13));  // keypad Enter
+    if (const std::uint8_t scan = cursor_key_scan(b)) keys.push_back(extended_key(scan));
+    else if (b == 'M') keys.push_back(char_key(13));  // keypad Enter
   } else {
     abort_sequence(b, keys);
   }

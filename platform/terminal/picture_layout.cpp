@@ -21,8 +21,7 @@ CellSpan kitty_span(TerminalSize size, CellPixels cell) {
   CellSpan span{size.columns, size.rows};
   if (w * kHeight <= h * kWidth)
     span.rows = static_cast<int>(w * kHeight / (static_cast<long long>(kWidth) * cell.height));
-  else
-    span.columns = static_cast<int>(h * kWidth / (static_cast<long long>(kHeight) * cell.width));
+  else span.columns = static_cast<int>(h * kWidth / (static_cast<long long>(kHeight) * cell.width));
   span.columns = std::clamp(span.columns, 1, size.columns);
   span.rows = std::clamp(span.rows, 1, size.rows);
   return span;

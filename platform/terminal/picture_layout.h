@@ -60,8 +60,7 @@ PixelArea sixel_area(TerminalSize size, CellPixels cell, bool scrolls = true);
 PixelArea picture_fit(PixelArea room, PixelArea limit = {});
 
 // The picture's size as a sixel image on this terminal, within the terminal's image limit.
-PixelArea sixel_picture(TerminalSize size, CellPixels cell, PixelArea limit,
-                        bool scrolls = true);
+PixelArea sixel_picture(TerminalSize size, CellPixels cell, PixelArea limit, bool scrolls = true);
 
 // A kitty image sent at the pixel size it is shown, so the terminal does not resample it.
 struct KittyLayout {

@@ -37,7 +37,7 @@ TEST(KittySpan, FillsTheTerminalKeepingFourToThree) {
 TEST(SixelArea, TheTerminalLessItsLastRow) {
   EXPECT_EQ(sixel_area({30, 80}, {10, 20}), (PixelArea{800, 580}));
   EXPECT_EQ(sixel_area({25, 80}, {8, 16}), (PixelArea{640, 384}));
-  EXPECT_EQ(sixel_area({30, 80}, {}), (PixelArea{}));   // cell size unknown
+  EXPECT_EQ(sixel_area({30, 80}, {}), (PixelArea{}));      // cell size unknown
   EXPECT_EQ(sixel_area({0, 0}, {10, 20}), (PixelArea{}));  // size unknown
   // An image that does not scroll may take the last row too.
   EXPECT_EQ(sixel_area({30, 80}, {8, 16}, false), (PixelArea{640, 480}));

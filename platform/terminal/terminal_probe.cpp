@@ -57,8 +57,8 @@ TerminalFacts terminal_facts(const std::function<const char*(const char*)>& gete
   f.term = optional_string(getenv("TERM"));
   f.inside_gnu_screen = getenv("STY") != nullptr && !f.inside_tmux;
   const std::string_view term = f.term ? std::string_view(*f.term) : std::string_view();
-  f.style_zero_is_default = f.inside_tmux || getenv("VTE_VERSION") ||
-                            getenv("KONSOLE_VERSION") || starts_with(term, "alacritty");
+  f.style_zero_is_default = f.inside_tmux || getenv("VTE_VERSION") || getenv("KONSOLE_VERSION") ||
+                            starts_with(term, "alacritty");
   return f;
 }
 

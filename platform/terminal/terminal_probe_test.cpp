@@ -103,9 +103,9 @@ TEST(ProbeQuestions, InsideTmuxOnlyDa1AndTheCursorColour) {
 // Everything asked outside tmux, DA1 last: what the start sends besides the screen modes.
 TEST(ProbeQuestions, EveryQuestionOnceAndDa1Last) {
   const std::string asked = probe_query(probe_questions({}));
-  for (std::string_view q : {kKittyQuery, kVersionQuery, kSixelGeometryQuery,
-                             kTextAreaPixelsQuery, kTrueColourQuery, kCursorStyleQuery,
-                             kCursorColourQuery, kAltScreenQuery, kSixelScrollingQuery})
+  for (std::string_view q :
+       {kKittyQuery, kVersionQuery, kSixelGeometryQuery, kTextAreaPixelsQuery, kTrueColourQuery,
+        kCursorStyleQuery, kCursorColourQuery, kAltScreenQuery, kSixelScrollingQuery})
     EXPECT_EQ(count(asked, q), 1u) << ::testing::PrintToString(std::string(q));
   EXPECT_TRUE(asked.ends_with(kDa1Query));
   EXPECT_EQ(asked.find("\x1b]112"), std::string::npos);
@@ -294,14 +294,22 @@ TEST(GraphicsFromProbe, FormCellSizeLimitAndCharacters) {
        {30, 80},
        plain,
        {G::kSixel, {}, {2048, 1536}, C::kBlocks, false, "\x1b[?80l"}},
-      {"no answers yet", none_yet, {30, 80}, plain, {G::kCells, {}, kDefault, C::kBlocks, false, ""}},
+      {"no answers yet",
+       none_yet,
+       {30, 80},
+       plain,
+       {G::kCells, {}, kDefault, C::kBlocks, false, ""}},
       {"no images", no_images, {30, 80}, plain, {G::kCells, {}, kDefault, C::kBlocks, false, ""}},
       {"inside tmux: sixel, never kitty",
        both,
        {30, 80},
        tmux,
        {G::kSixel, {10, 20}, kDefault, C::kBlocks, false, ""}},
-      {"forced sixel", both, {30, 80}, sixel_forced, {G::kSixel, {10, 20}, kDefault, C::kBlocks, false, ""}},
+      {"forced sixel",
+       both,
+       {30, 80},
+       sixel_forced,
+       {G::kSixel, {10, 20}, kDefault, C::kBlocks, false, ""}},
       {"forced sixel before the answers",
        none_yet,
        {30, 80},
@@ -317,7 +325,11 @@ TEST(GraphicsFromProbe, FormCellSizeLimitAndCharacters) {
        {30, 80},
        kitty_forced_tmux,
        {G::kKitty, {}, kDefault, C::kBlocks, false, ""}},
-      {"forced cells", both, {30, 80}, cells_forced, {G::kCells, {10, 20}, kDefault, C::kBlocks, false, ""}},
+      {"forced cells",
+       both,
+       {30, 80},
+       cells_forced,
+       {G::kCells, {10, 20}, kDefault, C::kBlocks, false, ""}},
       {"sextants from the environment",
        no_images,
        {30, 80},
@@ -328,7 +340,11 @@ TEST(GraphicsFromProbe, FormCellSizeLimitAndCharacters) {
        {30, 80},
        plain,
        {G::kSixel, {}, {2048, 1536}, C::kSextants, false, ""}},
-      {"blocks asked for", no_images, {30, 80}, vte_blocks, {G::kCells, {}, kDefault, C::kBlocks, false, ""}},
+      {"blocks asked for",
+       no_images,
+       {30, 80},
+       vte_blocks,
+       {G::kCells, {}, kDefault, C::kBlocks, false, ""}},
       {"sextants asked for",
        no_images,
        {30, 80},

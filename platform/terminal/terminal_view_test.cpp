@@ -137,7 +137,8 @@ TEST_F(TerminalViewTest, SmallTerminalGetsANoticeUntilItGrows) {
   present(s);
   vt.feed(drain());
   EXPECT_EQ(vt.row_text(1), "lumenohm needs a terminal of at least 80x25; this one is    ");
-  EXPECT_EQ(vt.row_text(2), "60x20. Please enlarge it. Ctrl+C ends the program." + std::string(10, ' '));
+  EXPECT_EQ(vt.row_text(2),
+            "60x20. Please enlarge it. Ctrl+C ends the program." + std::string(10, ' '));
 
   s.put_char(1, 2, 'B');
   present(s);
@@ -251,8 +252,8 @@ std::string image_size(const std::string& out, GraphicsForm form) {
   const std::size_t at = out.find("q\"1;1;");  // the raster attributes
   if (at == std::string::npos) return "no image";
   std::size_t end = at + 6;
-  while (end < out.size() && (std::isdigit(static_cast<unsigned char>(out[end])) ||
-                              out[end] == ';'))
+  while (end < out.size() &&
+         (std::isdigit(static_cast<unsigned char>(out[end])) || out[end] == ';'))
     ++end;
   std::string size = out.substr(at + 6, end - at - 6);
   size[size.find(';')] = 'x';
@@ -269,12 +270,24 @@ TEST_F(TerminalViewTest, ImageFitsTheTerminalAndItsLimitAndFollowsAResize) {
   };
   // 10x20 cells: 80x30 and then 120x40 or 160x60 of them.
   const Case cases[] = {
-      {"kitty, pixel for pixel on its cells", {GraphicsForm::kKitty, {10, 20}}, 40, 120,
-       "800x600 on 80x30", "1060x800 on 106x40"},
-      {"sixel, the last row left free, 1000x1000 at most", {GraphicsForm::kSixel, {10, 20}},
-       60, 160, "772x579", "1000x750"},
-      {"sixel under the terminal's own limit", {GraphicsForm::kSixel, {10, 20}, {800, 800}}, 60,
-       160, "772x579", "800x600"},
+      {"kitty, pixel for pixel on its cells",
+       {GraphicsForm::kKitty, {10, 20}},
+       40,
+       120,
+       "800x600 on 80x30",
+       "1060x800 on 106x40"},
+      {"sixel, the last row left free, 1000x1000 at most",
+       {GraphicsForm::kSixel, {10, 20}},
+       60,
+       160,
+       "772x579",
+       "1000x750"},
+      {"sixel under the terminal's own limit",
+       {GraphicsForm::kSixel, {10, 20}, {800, 800}},
+       60,
+       160,
+       "772x579",
+       "800x600"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -285,9 +298,9 @@ TEST_F(TerminalViewTest, ImageFitsTheTerminalAndItsLimitAndFollowsAResize) {
     EXPECT_EQ(image_size(drain(), c.graphics.form), c.before);
     resize(c.rows, c.columns);
     const std::string redrawn = drain();
-    EXPECT_EQ(count_of(redrawn, kImageCases[c.graphics.form == GraphicsForm::kKitty ? 0 : 1]
-                                    .image_start),
-              1u);
+    EXPECT_EQ(
+        count_of(redrawn, kImageCases[c.graphics.form == GraphicsForm::kKitty ? 0 : 1].image_start),
+        1u);
     EXPECT_EQ(image_size(redrawn, c.graphics.form), c.after);
   }
 }
@@ -435,25 +448,46 @@ TEST_F(ProbingView, AGraphicsScreenWaitsForTheAnswersAtMostTheirTimeOut) {
   };
   const Case cases[] = {
       {"answers during the wait choose the form of that very frame: no cells before it",
-       0, {{30, kKittyAnswers}}, {"30 image"}, GraphicsForm::kKitty},
-      {"the last answer ends the wait, not the time-out", 0, {{30, "\x1b[?62;22c"}},
-       {"30 frame"}, GraphicsForm::kCells},
-      {"an answer that changes the form draws at once; the rest follows", 0,
+       0,
+       {{30, kKittyAnswers}},
+       {"30 image"},
+       GraphicsForm::kKitty},
+      {"the last answer ends the wait, not the time-out",
+       0,
+       {{30, "\x1b[?62;22c"}},
+       {"30 frame"},
+       GraphicsForm::kCells},
+      {"an answer that changes the form draws at once; the rest follows",
+       0,
        {{30, "\x1b_Gi=31;OK\x1b\\"}, {60, "\x1b[4;600;800t\x1b[?62;22c"}},
-       {"30 image"}, GraphicsForm::kKitty},
-      {"answers that change nothing: the wait goes on to the last", 0,
-       {{30, "\x1b[?1049;1$y"}, {90, "\x1b[?62;22c"}}, {"90 frame"},
+       {"30 image"},
+       GraphicsForm::kKitty},
+      {"answers that change nothing: the wait goes on to the last",
+       0,
+       {{30, "\x1b[?1049;1$y"}, {90, "\x1b[?62;22c"}},
+       {"90 frame"},
        GraphicsForm::kCells},
-      {"the cursor's style told first: the frame still waits for the form", 0,
-       {{30, "\x1bP1$r2 q\x1b\\"}, {90, "\x1b[?62;22c"}}, {"90 frame"},
+      {"the cursor's style told first: the frame still waits for the form",
+       0,
+       {{30, "\x1bP1$r2 q\x1b\\"}, {90, "\x1b[?62;22c"}},
+       {"90 frame"},
        GraphicsForm::kCells},
-      {"a terminal that never answers: cells at the time-out", 0, {}, {"300 frame"},
+      {"a terminal that never answers: cells at the time-out",
+       0,
+       {},
+       {"300 frame"},
        GraphicsForm::kCells},
-      {"presented half-way: the time-out still counts from the questions", 150, {},
-       {"300 frame"}, GraphicsForm::kCells},
+      {"presented half-way: the time-out still counts from the questions",
+       150,
+       {},
+       {"300 frame"},
+       GraphicsForm::kCells},
       {"presented after the time-out: at once", 320, {}, {"320 frame"}, GraphicsForm::kCells},
-      {"answers after the wait redraw the cells as an image", 0, {{400, kKittyAnswers}},
-       {"300 frame", "400 image"}, GraphicsForm::kKitty},
+      {"answers after the wait redraw the cells as an image",
+       0,
+       {{400, kKittyAnswers}},
+       {"300 frame", "400 image"},
+       GraphicsForm::kKitty},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -537,10 +571,11 @@ TEST_F(ProbingView, TheWayOutGivesBackWhatTheTerminalSaidItHad) {
     bool colour_set;         // the cursor's colour was changed meanwhile
   };
   const Case cases[] = {
-      {"xterm", false, "\x1bP1$r2 q\x1b\\\x1b]12;rgb:0000/0000/0000\x1b\\\x1b[?1049;1$y\x1b[?64;22c",
+      {"xterm", false,
+       "\x1bP1$r2 q\x1b\\\x1b]12;rgb:0000/0000/0000\x1b\\\x1b[?1049;1$y\x1b[?64;22c",
        "\x1b[2 q\x1b]12;rgb:0000/0000/0000\x1b\\", true},
-      {"rxvt-unicode: neither style nor colour told", false, "\x1b[?1049;1$y\x1b[?1;2c",
-       "\x1b[2 q", false},
+      {"rxvt-unicode: neither style nor colour told", false, "\x1b[?1049;1$y\x1b[?1;2c", "\x1b[2 q",
+       false},
       {"an alternate screen refused", false, "\x1b[?1049;2$y\x1b[?1;2c",
        "\x1b[2 q\x1b[0m\x1b[H\x1b[2J", false},
       {"GNU screen, which does not answer", true, "\x1b[?1;2c", "\x1b[2 q\x1b[0m\x1b[H\x1b[2J",
@@ -569,7 +604,7 @@ TEST_F(ProbingView, SixelTakesTheLastRowWhereItNeedNotScroll) {
   struct Case {
     const char* what;
     const char* mode_answer;
-    const char* set;      // sent before the image
+    const char* set;        // sent before the image
     const char* give_back;  // in the exit bytes
     const char* size;
   };

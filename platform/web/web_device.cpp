@@ -63,8 +63,7 @@ void WebDevice::draw() {
   // A blink alone changes the cursor's cell: only that goes to the canvas.
   if (drawn_lit_ && box && drawn_height_ == height)
     page_draw(pixels_.data(), height, box->x, box->y, box->width, box->height, lit);
-  else
-    page_draw(pixels_.data(), height, 0, 0, kWidth, height, lit);
+  else page_draw(pixels_.data(), height, 0, 0, kWidth, height, lit);
   drawn_lit_ = lit;
   drawn_height_ = height;
 }

@@ -31,10 +31,8 @@ std::optional<SDL_Rect> desktop_bounds() {
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
     SDL_Rect r;
     if (SDL_GetDisplayBounds(i, &r) != 0 || r.w <= 0 || r.h <= 0) continue;
-    if (all)
-      SDL_UnionRect(&*all, &r, &*all);
-    else
-      all = r;
+    if (all) SDL_UnionRect(&*all, &r, &*all);
+    else all = r;
   }
   return all;
 }
@@ -78,9 +76,9 @@ WindowDevice::WindowDevice(WindowOptions options) : options_(std::move(options))
     height = kGraphicsPictureHeight * scale;
   }
   // Hidden until the first frame is drawn, so it never shows a blank window.
-  window_ = SDL_CreateWindow("lumenohm", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height,
-                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ =
+      SDL_CreateWindow("lumenohm", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) fail("cannot open a window");
   SDL_SetWindowMinimumSize(window_, kWidth, kGraphicsPictureHeight);
   // Where the window's pixels are the desktop's own (X11 always), SDL's software renderer
@@ -125,8 +123,7 @@ std::uint64_t WindowDevice::now() const {
 }
 
 bool WindowDevice::cursor_lit() const {
-  return screen_ && screen_->cursor_shown() &&
-         (now() - blink_start_ms_) / kCursorBlinkMs % 2 == 0;
+  return screen_ && screen_->cursor_shown() && (now() - blink_start_ms_) / kCursorBlinkMs % 2 == 0;
 }
 
 std::string WindowDevice::renderer_name() const {
@@ -159,10 +156,10 @@ SDL_Point WindowDevice::allowed_size() const {
   SDL_GetWindowSize(window_, &w, &h);
   SDL_GetWindowSizeInPixels(window_, &pixels_w, &pixels_h);
   // Where the desktop scales windows, a screen coordinate is more than one pixel.
-  int max_w = pixels_w > w && w > 0 ? static_cast<int>(1LL * max_side_px_ * w / pixels_w)
-                                    : max_side_px_;
-  int max_h = pixels_h > h && h > 0 ? static_cast<int>(1LL * max_side_px_ * h / pixels_h)
-                                    : max_side_px_;
+  int max_w =
+      pixels_w > w && w > 0 ? static_cast<int>(1LL * max_side_px_ * w / pixels_w) : max_side_px_;
+  int max_h =
+      pixels_h > h && h > 0 ? static_cast<int>(1LL * max_side_px_ * h / pixels_h) : max_side_px_;
   if (desktop_) {
     max_w = std::min(max_w, desktop_->w);
     max_h = std::min(max_h, desktop_->h);
@@ -278,8 +275,8 @@ std::optional<Key> WindowDevice::read_key(int timeout_ms) {
       const long long to_blink = kCursorBlinkMs - (now() - blink_start_ms_) % kCursorBlinkMs;
       wait = wait < 0 ? to_blink : std::min(wait, to_blink);
     }
-    const int got = wait < 0 ? SDL_WaitEvent(&event)
-                             : SDL_WaitEventTimeout(&event, static_cast<int>(wait));
+    const int got =
+        wait < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, static_cast<int>(wait));
     if (got) handle(event);
   }
 }

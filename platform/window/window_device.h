@@ -73,13 +73,13 @@ class WindowDevice : public Device {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  bool software_ = false;  // SDL's own renderer: the window keeps what was drawn
-  int max_side_px_ = 0;    // the largest drawable side drawn to
+  bool software_ = false;            // SDL's own renderer: the window keeps what was drawn
+  int max_side_px_ = 0;              // the largest drawable side drawn to
   std::optional<SDL_Rect> desktop_;  // all displays together, where there is a desktop
   SDL_AudioDeviceID audio_ = 0;
   bool audio_subsystem_ = false;
-  bool audio_missing_ = false;       // no audio device: the bell stays silent
-  std::uint64_t tone_done_ms_ = 0;   // when the device may close again
+  bool audio_missing_ = false;      // no audio device: the bell stays silent
+  std::uint64_t tone_done_ms_ = 0;  // when the device may close again
   std::vector<std::int16_t> tone_;
 
   const Screen* screen_ = nullptr;  // the last screen presented, for blinks and exposes

@@ -68,9 +68,9 @@ TEST_F(WindowDeviceTest, ShowsTheModelPixelForPixelAtOneAndThreeTimes) {
   for (const char* renderer : {"opengl", "software"})
 #endif
     for (int scale : {1, 3})
-      for (const auto& [name, screen] : {std::pair{"title", &shots.title},
-                                         std::pair{"form", &shots.form},
-                                         std::pair{"result", &shots.result}}) {
+      for (const auto& [name, screen] :
+           {std::pair{"title", &shots.title}, std::pair{"form", &shots.form},
+            std::pair{"result", &shots.result}}) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer);
         WindowDevice window(options(scale));
         ASSERT_EQ(window.renderer_name(), renderer);
@@ -88,10 +88,9 @@ TEST_F(WindowDeviceTest, ShowsTheModelPixelForPixelAtOneAndThreeTimes) {
 TEST_F(WindowDeviceTest, OneWindowFollowsTheScreensAsTheyChange) {
   const TypicalScreens& shots = typical_screens();
   WindowDevice window(options(3));
-  for (const auto& [name, screen] : {std::pair{"title", &shots.title},
-                                     std::pair{"form", &shots.form},
-                                     std::pair{"result", &shots.result},
-                                     std::pair{"title again", &shots.title}}) {
+  for (const auto& [name, screen] :
+       {std::pair{"title", &shots.title}, std::pair{"form", &shots.form},
+        std::pair{"result", &shots.result}, std::pair{"title again", &shots.title}}) {
     window.present(*screen);
     while (window.cursor_lit()) now_ms += kCursorBlinkMs;  // only the model's cells show
     EXPECT_EQ(window.read_key(0), std::nullopt);

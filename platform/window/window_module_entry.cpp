@@ -5,8 +5,7 @@
 
 extern "C" __attribute__((visibility("default"))) const lumenohm::WindowModule*
 lumenohm_window_module() {
-  static const lumenohm::WindowModule module{lumenohm::kWindowModuleAbi,
-                                             sizeof(lumenohm::Screen),
+  static const lumenohm::WindowModule module{lumenohm::kWindowModuleAbi, sizeof(lumenohm::Screen),
                                              &lumenohm::run_in_window};
   return &module;
 }

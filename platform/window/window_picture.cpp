@@ -12,8 +12,8 @@ void draw_picture(const Screen& screen, bool cursor_lit, std::span<std::uint32_t
 PictureFit fit_picture(int drawable_width, int drawable_height, int picture_width,
                        int picture_height) {
   PictureFit fit;
-  fit.scale = std::max(1, std::min(drawable_width / picture_width,
-                                   drawable_height / picture_height));
+  fit.scale =
+      std::max(1, std::min(drawable_width / picture_width, drawable_height / picture_height));
   fit.width = picture_width * fit.scale;
   fit.height = picture_height * fit.scale;
   // A drawable smaller than the picture crops it evenly on both sides.

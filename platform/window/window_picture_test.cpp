@@ -18,13 +18,13 @@ TEST(FitPicture, LargestIntegerFactorCentred) {
   };
   const Case cases[] = {
       {640, 480, 640, 480, {1, 0, 0, 640, 480}},
-      {640, 480, 640, 400, {1, 0, 40, 640, 400}},       // text screen between black bars
-      {1279, 959, 640, 480, {1, 319, 239, 640, 480}},   // one pixel short of 2x
+      {640, 480, 640, 400, {1, 0, 40, 640, 400}},      // text screen between black bars
+      {1279, 959, 640, 480, {1, 319, 239, 640, 480}},  // one pixel short of 2x
       {1280, 960, 640, 480, {2, 0, 0, 1280, 960}},
-      {1920, 1200, 640, 480, {2, 320, 120, 1280, 960}}, // the height decides
+      {1920, 1200, 640, 480, {2, 320, 120, 1280, 960}},  // the height decides
       {1920, 1200, 640, 400, {3, 0, 0, 1920, 1200}},
       {3840, 2160, 640, 480, {4, 640, 120, 2560, 1920}},
-      {600, 300, 640, 480, {1, -20, -90, 640, 480}},    // too small: cropped evenly
+      {600, 300, 640, 480, {1, -20, -90, 640, 480}},  // too small: cropped evenly
   };
   for (const Case& c : cases)
     EXPECT_EQ(fit_picture(c.w, c.h, c.pw, c.ph), c.want) << c.w << "x" << c.h;

@@ -9,8 +9,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/palette.h"
 #include "app/entry_form.h"
+#include "platform/palette.h"
 #include "tests/support/fakes/bytes.h"
 #include "tests/support/harness/program_driver.h"
 
@@ -20,8 +20,7 @@ namespace {
 constexpr char kLibvtermDa1[] = "\x1b[?1;2c";
 
 bool has_colour(const VtColour& c, int pc) {
-  return c.index < 0 && c.r == kPalette[pc].r && c.g == kPalette[pc].g &&
-         c.b == kPalette[pc].b;
+  return c.index < 0 && c.r == kPalette[pc].r && c.g == kPalette[pc].g && c.b == kPalette[pc].b;
 }
 
 // The cells' text from column `from`, as many cells as `text` has characters (UTF-8).
@@ -33,7 +32,6 @@ std::string cells_text(VtScreen& vt, int row, int from, std::size_t count) {
   }
   return out;
 }
-
 
 // Terminals that show images: libvterm's own DA1 reply becomes theirs, with what they say
 // first (terminals answer in the order asked). 80x30 cells of 10x20 pixels.
@@ -132,9 +130,10 @@ TEST_F(Calculation, ResultAsCellsShowsTheValuesAsYellowText) {
     const char* text;
   };
   const Text texts[] = {
-      {1, 31, "VRNK - LUMENOHM"}, {6, 4, "V"}, {6, 9, " 12 Volts"}, {7, 4, "R"},
-      {7, 9, " 560 \u03A9"},     {8, 4, "I"}, {8, 9, " 18 ma"},
-      {28, 25, " Do you wish to do another Y/N "},
+      {1, 31, "VRNK - LUMENOHM"}, {6, 4, "V"},
+      {6, 9, " 12 Volts"},        {7, 4, "R"},
+      {7, 9, " 560 \u03A9"},      {8, 4, "I"},
+      {8, 9, " 18 ma"},           {28, 25, " Do you wish to do another Y/N "},
   };
   for (const Text& t : texts) {
     const std::string want = t.text;
@@ -337,9 +336,9 @@ TEST_F(Calculation, KittyImageLeavesWithTheSuspendAndComesBack) {
 struct ImageCase {
   const char* name;
   std::string (*answers)(std::string_view);  // nullptr: libvterm's own
-  const char* env;                            // nullptr: none besides the usual
-  const char* image_start;  // how the image's bytes begin
-  const char* image_header;  // what follows at once: size and placement
+  const char* env;                           // nullptr: none besides the usual
+  const char* image_start;                   // how the image's bytes begin
+  const char* image_header;                  // what follows at once: size and placement
 };
 // Shown by gtest in place of the bytes of the object.
 void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.name; }
@@ -397,8 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 ",i=7,c=80,r=30,C=1,"},
                       ImageCase{"kitty_rgb", kitty_answers, nullptr,
                                 "\x1b_Ga=T,f=24,o=z,s=800,v=600", ",i=7,c=80,r=30,C=1,"},
-                      ImageCase{"sixel", sixel_answers, nullptr, "\x1bP0;1;0q",
-                                "\"1;1;772;579"},
+                      ImageCase{"sixel", sixel_answers, nullptr, "\x1bP0;1;0q", "\"1;1;772;579"},
                       // Forced on a terminal that says nothing of images nor of its pixels:
                       // the screen's own size.
                       ImageCase{"forced_sixel", no_answers, "LUMENOHM_GRAPHICS=sixel",

@@ -29,24 +29,27 @@ TEST(Memcheck, TypicalCalculationReadsNoUninitialisedMemory) {
   const std::filesystem::path log = dir.path() / "memcheck.log";
   SpawnOptions options;
   options.rows = kResultRows;
-  options.args = {"--tool=memcheck", "--error-exitcode=" + std::to_string(kMemcheckErrors),
-                  "--track-origins=yes", "--leak-check=full", "--log-file=" + log.string(),
+  options.args = {"--tool=memcheck",
+                  "--error-exitcode=" + std::to_string(kMemcheckErrors),
+                  "--track-origins=yes",
+                  "--leak-check=full",
+                  "--log-file=" + log.string(),
                   LUMENOHM_BINARY};
   PtyTerminal term(LUMENOHM_VALGRIND, options);
   VtScreen& vt = term.screen();
   const auto row_has = [&](int row, const char* text) {
     return vt.row_text(row).find(text) != std::string::npos;
   };
-  ASSERT_TRUE(term.wait_frame([&] { return row_has(25, "Press <ENTER> to continue."); },
-                              kSlowWaitMs))
+  ASSERT_TRUE(
+      term.wait_frame([&] { return row_has(25, "Press <ENTER> to continue."); }, kSlowWaitMs))
       << file_text(log);
   term.send("\r");
-  ASSERT_TRUE(term.wait_frame([&] { return row_has(6, " LED voltage drop(in volts)="); },
-                              kSlowWaitMs));
+  ASSERT_TRUE(
+      term.wait_frame([&] { return row_has(6, " LED voltage drop(in volts)="); }, kSlowWaitMs));
   // Empty drop, 12 V, empty current, 5 %: the result panel formats every kind of number.
   term.send("\r12\r\r5\r");
-  ASSERT_TRUE(term.wait_frame([&] { return row_has(kPromptRow, " Do you wish to do another Y/N "); },
-                              kSlowWaitMs))
+  ASSERT_TRUE(term.wait_frame(
+      [&] { return row_has(kPromptRow, " Do you wish to do another Y/N "); }, kSlowWaitMs))
       << file_text(log);
   term.send("n");
   const std::optional<int> status = term.wait_exit(kSlowWaitMs);

@@ -29,8 +29,7 @@ void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 bool shows(const VtColour& c, int pc, ColourMode mode) {
   switch (mode) {
     case ColourMode::kTrueColour:
-      return c.index < 0 && c.r == kPalette[pc].r && c.g == kPalette[pc].g &&
-             c.b == kPalette[pc].b;
+      return c.index < 0 && c.r == kPalette[pc].r && c.g == kPalette[pc].g && c.b == kPalette[pc].b;
     case ColourMode::kXterm256: return c.index == xterm256_index(pc);
     case ColourMode::kAnsi16: return c.index == ansi_index(pc);
   }
@@ -112,10 +111,11 @@ TEST_P(TitleScreen, ShowsTheFinishedScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Program, TitleScreen,
-    ::testing::Values(ModeCase{"truecolor", {"TERM=xterm-256color", "COLORTERM=truecolor"},
-                               ColourMode::kTrueColour, false},
-                      ModeCase{"xterm256", {"TERM=xterm-256color"}, ColourMode::kXterm256,
+    ::testing::Values(ModeCase{"truecolor",
+                               {"TERM=xterm-256color", "COLORTERM=truecolor"},
+                               ColourMode::kTrueColour,
                                false},
+                      ModeCase{"xterm256", {"TERM=xterm-256color"}, ColourMode::kXterm256, false},
                       ModeCase{"ansi16", {"TERM=linux"}, ColourMode::kAnsi16, false},
                       // xterm's own TERM and no COLORTERM, but the terminal keeps 24 bits.
                       ModeCase{"asked", {"TERM=xterm"}, ColourMode::kTrueColour, true}),

@@ -71,8 +71,8 @@ TEST_F(Fixture, KeysArriveDecoded) {
     const char* logged;
   };
   const Case cases[] = {
-      {"\x1b[1~", "0:71"}, {"\x1bOF", "0:79"}, {"\x1b[2~", "0:82"}, {"\x1b[3~", "0:83"},
-      {"\x1b[A", "0:72"},  {"\x1bOB", "0:80"}, {"\x1b[D", "0:75"},  {"\x1b[C", "0:77"},
+      {"\x1b[1~", "0:71"}, {"\x1bOF", "0:79"}, {"\x1b[2~", "0:82"},   {"\x1b[3~", "0:83"},
+      {"\x1b[A", "0:72"},  {"\x1bOB", "0:80"}, {"\x1b[D", "0:75"},    {"\x1b[C", "0:77"},
       {"\x7f", "8:0"},     {"\r", "13:0"},     {"\xc3\xa9", "130:0"}, {"\x1b", "27:0"},
   };
   int count = 0;
@@ -185,8 +185,7 @@ TEST_F(Fixture, ResizeShowsANoticeThenRedraws) {
   term_->resize(20, 60);
   ASSERT_TRUE(term_->wait_for_row(1, "lumenohm needs a terminal of at least 80x", kWaitMs))
       << term_->screen().row_text(1);
-  ASSERT_TRUE(term_->wait_for_row(2, "60x20. Please enlarge it. Ctrl+C ends the program.",
-                                  kWaitMs))
+  ASSERT_TRUE(term_->wait_for_row(2, "60x20. Please enlarge it. Ctrl+C ends the program.", kWaitMs))
       << term_->screen().row_text(2);
   term_->resize(30, 100);
   ASSERT_TRUE(term_->wait_for_row(1, "FIXTURE", kWaitMs));
@@ -207,8 +206,8 @@ TEST_F(Fixture, TerminalThatKeepsTrueColourGetsItWhateverTermSays) {
   SpawnOptions options;
   options.env = {"TERM=xterm"};  // libvterm answers the colour question
   start(options);
-  ASSERT_TRUE(term_->wait_for([&] { return has_colour(term_->screen().cell(1, 1).bg, 1); },
-                              kWaitMs));
+  ASSERT_TRUE(
+      term_->wait_for([&] { return has_colour(term_->screen().cell(1, 1).bg, 1); }, kWaitMs));
   EXPECT_TRUE(has_colour(term_->screen().cell(2, 2).fg, 14));
 }
 

@@ -49,8 +49,14 @@ void fixture() {
       case 'f': throw FatalError("boom");
       case 's': std::raise(SIGSEGV); break;
       case 'a': std::abort();
-      case 'i': s.set_cursor(10, 20); s.show_cursor(true, true); break;
-      case 'o': s.set_cursor(10, kColumns + 1); s.show_cursor(true, false); break;
+      case 'i':
+        s.set_cursor(10, 20);
+        s.show_cursor(true, true);
+        break;
+      case 'o':
+        s.set_cursor(10, kColumns + 1);
+        s.show_cursor(true, false);
+        break;
       case 'h': s.show_cursor(false, false); break;
       case 'b': device().bell(); break;
       case 'g':

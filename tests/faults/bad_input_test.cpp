@@ -51,8 +51,7 @@ std::string word_at(VtScreen& vt, int row, int from) {
   std::size_t start = 0;
   for (int k = 1; k < from && start < text.size(); ++k) {
     ++start;
-    while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
-      ++start;
+    while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;
   }
   const std::size_t end = text.find(' ', start);
   return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
@@ -167,7 +166,8 @@ TEST(BadInput, RandomBytesAtTheYesNoPromptChangeNothing) {
   term->send("y");
   ASSERT_TRUE(term->wait_frame(
       [&] {
-        return term->screen().row_text(form::kDropEntry.row).find(form::kDropLabel) != std::string::npos;
+        return term->screen().row_text(form::kDropEntry.row).find(form::kDropLabel) !=
+               std::string::npos;
       },
       kWaitMs));
   const std::unique_ptr<VtScreen> at_y = replay(*term, term->output().rfind("\x1b[?2026h"));
@@ -197,18 +197,18 @@ TEST(BadInput, UnknownEscapeSequencesLeaveNoTrace) {
   auto term = at_supply_field();
   ASSERT_TRUE(term);
   const char* sequences[] = {
-      "\x1b[1;5C",                        // Ctrl+Right
-      "\x1b[15~",                         // F5
-      "\x1bOP",                           // F1
-      "\x1b[?1;2c",                       // a DA1 reply
-      "\x1b]11;rgb:0000/0000/0000\x07",   // a colour reply ended by BEL
-      "\x1bP1$r0m\x1b\\",                 // a DCS reply
-      "\x1b_Gi=1;OK\x1b\\",               // an image protocol reply
-      "\x1b[<0;10;10M",                   // an SGR mouse report
-      "\x1b[I",                           // focus in
-      "\x1b[99999999999999999999A",       // a huge parameter
-      "\x1b[1;2;3;4;5;6;7;8;9H",          // too many parameters
-      "\x1bx",                            // Alt+x
+      "\x1b[1;5C",                       // Ctrl+Right
+      "\x1b[15~",                        // F5
+      "\x1bOP",                          // F1
+      "\x1b[?1;2c",                      // a DA1 reply
+      "\x1b]11;rgb:0000/0000/0000\x07",  // a colour reply ended by BEL
+      "\x1bP1$r0m\x1b\\",                // a DCS reply
+      "\x1b_Gi=1;OK\x1b\\",              // an image protocol reply
+      "\x1b[<0;10;10M",                  // an SGR mouse report
+      "\x1b[I",                          // focus in
+      "\x1b[99999999999999999999A",      // a huge parameter
+      "\x1b[1;2;3;4;5;6;7;8;9H",         // too many parameters
+      "\x1bx",                           // Alt+x
   };
   expect_supply_entry(*term, between_digits(sequences));
 }
@@ -258,7 +258,8 @@ TEST(BadInput, HugePasteRingsTheBellKeeps255AndStaysResponsive) {
   term->send("12\r");
   ASSERT_TRUE(term->wait_for(
       [&] {
-        return vt.row_text(form::kCurrentEntry.row).find(form::kCurrentLabel) != std::string::npos &&
+        return vt.row_text(form::kCurrentEntry.row).find(form::kCurrentLabel) !=
+                   std::string::npos &&
                vt.cursor_row() == form::kCurrentEntry.row &&
                vt.cursor_column() == form::kCurrentEntry.column;
       },
@@ -273,9 +274,9 @@ struct NumberCase {
   const char* name;
   const char* before;  // keys that reach the field from the first one
   const char* entry;
-  int row;             // where the outcome shows
-  std::string_view shown;  // text on that row
-  bool refused;        // with the bell and a try-again prompt
+  int row;                    // where the outcome shows
+  std::string_view shown;     // text on that row
+  bool refused;               // with the bell and a try-again prompt
   int next_row, next_column;  // where the next entry is read (accepted only)
 };
 void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
@@ -299,8 +300,7 @@ TEST_P(NumberEntry, IsTakenOrRefusedAsTheFormSays) {
   const bool shown = term->wait_for(
       [&] {
         if (vt.row_text(c.row).find(c.shown) == std::string::npos) return false;
-        if (c.refused)
-          return vt.row_text(c.row + 1).find(form::kTryAgain) != std::string::npos;
+        if (c.refused) return vt.row_text(c.row + 1).find(form::kTryAgain) != std::string::npos;
         return vt.cursor_row() == c.next_row && vt.cursor_column() == c.next_column;
       },
       kWaitMs);
@@ -312,8 +312,7 @@ TEST_P(NumberEntry, IsTakenOrRefusedAsTheFormSays) {
     // Asked again: a plain value is then taken.
     term->send("\r");
     EXPECT_TRUE(term->wait_for(
-        [&] { return vt.row_text(c.row).find(c.shown) == std::string::npos; },
-        kWaitMs));
+        [&] { return vt.row_text(c.row).find(c.shown) == std::string::npos; }, kWaitMs));
   }
   EXPECT_FALSE(term->wait_exit(0)) << "the program ended";
 }
@@ -330,13 +329,13 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"DropNan", "", "nan", 6, "=  1.8", false, 9, 48},
         NumberCase{"DropInf", "", "inf", 6, "=  1.8", false, 9, 48},
         // The default on a clean box: nothing typed shows beside it, up to the panel's edge.
-        NumberCase{"DropUnderflow", "", "1e-99999999999999999999", 6, "=  1.8        ", false,
-                   9, 48},
+        NumberCase{"DropUnderflow", "", "1e-99999999999999999999", 6, "=  1.8        ", false, 9,
+                   48},
         NumberCase{"DropHugeExponent", "", "1e999", 5, kOutOfRange, true, 0, 0},
         // The applied voltage: beyond a single is refused; no number is 0, not above 1.8.
         NumberCase{"SupplyHugeExponent", "\r", "1e999", 9, kOutOfRange, true, 0, 0},
-        NumberCase{"SupplyEndlessExponent", "\r", "1e99999999999999999999", 9, kOutOfRange,
-                   true, 0, 0},
+        NumberCase{"SupplyEndlessExponent", "\r", "1e99999999999999999999", 9, kOutOfRange, true, 0,
+                   0},
         NumberCase{"SupplyJustPastSingle", "\r", "3.5e38", 9, kOutOfRange, true, 0, 0},
         NumberCase{"SupplyNan", "\r", "nan", 9, kNotAboveDrop, true, 0, 0},
         NumberCase{"SupplyInf", "\r", "inf", 9, kNotAboveDrop, true, 0, 0},
@@ -346,8 +345,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"CurrentHugeExponent", "\r12\r", "1e999", 11, kOutOfRange, true, 0, 0},
         // No standard resistor is that large: refused, never shown as the largest one.
         NumberCase{"SupplyNoCurrentCanTake", "\r", "3.4e38", 9, kNoStandardValue, true, 0, 0},
-        NumberCase{"CurrentTooSmallForTheTables", "\r12\r", "1e-45", 11, kNoStandardValue,
-                   true, 0, 0},
+        NumberCase{"CurrentTooSmallForTheTables", "\r12\r", "1e-45", 11, kNoStandardValue, true, 0,
+                   0},
         // The tolerance takes any value a single can hold, and only those.
         NumberCase{"ToleranceHugeExponent", "\r12\r\r", "1e999", 14, kOutOfRange, true, 0, 0}),
     [](const ::testing::TestParamInfo<NumberCase>& p) { return p.param.name; });
@@ -387,12 +386,12 @@ TEST_P(ExtremeResult, ShowsTheFirstTableValue) {
   expect_ended_restored(*term, exit_code(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Program, ExtremeResult,
-    ::testing::Values(
-        ExtremeCase{"SupplyJustAboveDrop", "\r1.8000001\r\r5\r", " 1.8 Volts", " .1 \u03A9",
-                    " 18 ma"}),
-    [](const ::testing::TestParamInfo<ExtremeCase>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Program, ExtremeResult,
+                         ::testing::Values(ExtremeCase{"SupplyJustAboveDrop", "\r1.8000001\r\r5\r",
+                                                       " 1.8 Volts", " .1 \u03A9", " 18 ma"}),
+                         [](const ::testing::TestParamInfo<ExtremeCase>& p) {
+                           return p.param.name;
+                         });
 
 }  // namespace
 }  // namespace lumenohm::testing

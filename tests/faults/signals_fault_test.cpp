@@ -33,19 +33,19 @@ TEST_P(ProgramSignals, RestoreTheTerminalAndExitWith128PlusSignal) {
   expect_ended_restored(*term, exit_code(128 + sig));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Program, ProgramSignals,
-    ::testing::Combine(::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
-                       ::testing::Values(Stage::kTitle, Stage::kHalfTypedEntry, Stage::kPrompt)),
-    [](const ::testing::TestParamInfo<SignalCase>& p) {
-      std::string name = sigabbrev_np(std::get<0>(p.param));
-      switch (std::get<1>(p.param)) {
-        case Stage::kTitle: return name + "_AtTitle";
-        case Stage::kHalfTypedEntry: return name + "_InHalfTypedEntry";
-        case Stage::kPrompt: return name + "_AtPrompt";
-      }
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Program, ProgramSignals,
+                         ::testing::Combine(::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                                            ::testing::Values(Stage::kTitle, Stage::kHalfTypedEntry,
+                                                              Stage::kPrompt)),
+                         [](const ::testing::TestParamInfo<SignalCase>& p) {
+                           std::string name = sigabbrev_np(std::get<0>(p.param));
+                           switch (std::get<1>(p.param)) {
+                             case Stage::kTitle: return name + "_AtTitle";
+                             case Stage::kHalfTypedEntry: return name + "_InHalfTypedEntry";
+                             case Stage::kPrompt: return name + "_AtPrompt";
+                           }
+                           return name;
+                         });
 
 // Without a controlling terminal (setsid) no key sends a signal; Ctrl+C still ends the
 // program as SIGINT does. setsid waits for the program and ends with its status.
@@ -143,8 +143,7 @@ TEST_P(ProgramSuspend, GivesTheTerminalBackAndRedrawsTheSameScreen) {
   if (c.stage == Stage::kHalfTypedEntry) {
     term->send("3");
     ASSERT_TRUE(term->wait_for(
-        [&] { return term->screen().cell(kSupplyRow, kSupplyColumn + 2).text == "3"; },
-        kWaitMs));
+        [&] { return term->screen().cell(kSupplyRow, kSupplyColumn + 2).text == "3"; }, kWaitMs));
     term->send("\r");
     EXPECT_TRUE(term->wait_for_row(form::kCurrentEntry.row, form::kCurrentLabel, kWaitMs));
   } else {
@@ -200,19 +199,18 @@ TEST_P(ProgramResizedWhileStopped, ShowsTheNoticeForTheNewSizeOnResume) {
   term->read_written();
   term->resize(c.rows, c.columns);
   term->resume();
-  EXPECT_TRUE(term->wait_for([&] { return screen_has_words(term->screen(), c.notice); },
-                             kWaitMs))
+  EXPECT_TRUE(term->wait_for([&] { return screen_has_words(term->screen(), c.notice); }, kWaitMs))
       << screen_words(term->screen());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Program, ProgramResizedWhileStopped,
-    ::testing::Values(
-        StoppedResizeCase{"FormTo70x20", Stage::kHalfTypedEntry, 20, 70,
-                          "this one is 70x20."},
-        StoppedResizeCase{"ResultTo80x15", Stage::kPrompt, 15, 80,
-                          "this one is 80x15."}),
-    [](const ::testing::TestParamInfo<StoppedResizeCase>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Program, ProgramResizedWhileStopped,
+                         ::testing::Values(StoppedResizeCase{"FormTo70x20", Stage::kHalfTypedEntry,
+                                                             20, 70, "this one is 70x20."},
+                                           StoppedResizeCase{"ResultTo80x15", Stage::kPrompt, 15,
+                                                             80, "this one is 80x15."}),
+                         [](const ::testing::TestParamInfo<StoppedResizeCase>& p) {
+                           return p.param.name;
+                         });
 
 TEST(ProgramResize, HalfTypedEntryAndPanelSurviveTheRedraw) {
   auto term = start_program();
@@ -258,8 +256,7 @@ TEST(ProgramResize, ResultTextSurvivesGrowingShrinkingAndGrowingAgain) {
   EXPECT_TRUE(term->wait_for(result_shown, kWaitMs)) << vt.row_text(7);
   // Too small for the graphics screen: a notice, then the result again once it fits.
   term->resize(15, 80);
-  EXPECT_TRUE(term->wait_for(
-      [&] { return screen_has_words(vt, "this one is 80x15."); }, kWaitMs))
+  EXPECT_TRUE(term->wait_for([&] { return screen_has_words(vt, "this one is 80x15."); }, kWaitMs))
       << screen_words(vt);
   term->resize(30, 80);
   vt.feed("\x1b[H\x1b[2J");
@@ -286,8 +283,7 @@ TEST(ProgramResize, TooSmallAtStartShowsTheNoticeUntilEnlarged) {
   term.resize(25, 80);
   ASSERT_TRUE(term.wait_for(
       [&] {
-        return term.screen().row_text(25).find("Press <ENTER> to continue.") !=
-                   std::string::npos &&
+        return term.screen().row_text(25).find("Press <ENTER> to continue.") != std::string::npos &&
                term.screen().cursor_visible();
       },
       kWaitMs))

@@ -195,17 +195,17 @@ TEST_P(TableBrokenWhileRunning, EndsWithTheTerminalRestoredAndTheTableNamed) {
   EXPECT_NE(words.find(breakage.reason), std::string::npos) << words;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Program, TableBrokenWhileRunning,
-    ::testing::Values(LateCase{"10RESARY.DAT", "\r12\r\r\r", "Missing"},
-                      LateCase{"5RESARY.DAT", "\r12\r\r5\r", "TwelveBytes"},
-                      LateCase{"1RESARY.DAT", "\r12\r\r1\r", "NanRecord"},
-                      // 12 V needs 600 ohms; the table now ends at 27.
-                      LateCase{"10RESARY.DAT", "\r12\r\r\r", "CutShort"}),
-    [](const ::testing::TestParamInfo<LateCase>& p) {
-      const std::string table = p.param.table;
-      return std::string(p.param.breakage) + "_" + table.substr(0, table.find('.'));
-    });
+INSTANTIATE_TEST_SUITE_P(Program, TableBrokenWhileRunning,
+                         ::testing::Values(LateCase{"10RESARY.DAT", "\r12\r\r\r", "Missing"},
+                                           LateCase{"5RESARY.DAT", "\r12\r\r5\r", "TwelveBytes"},
+                                           LateCase{"1RESARY.DAT", "\r12\r\r1\r", "NanRecord"},
+                                           // 12 V needs 600 ohms; the table now ends at 27.
+                                           LateCase{"10RESARY.DAT", "\r12\r\r\r", "CutShort"}),
+                         [](const ::testing::TestParamInfo<LateCase>& p) {
+                           const std::string table = p.param.table;
+                           return std::string(p.param.breakage) + "_" +
+                                  table.substr(0, table.find('.'));
+                         });
 
 }  // namespace
 }  // namespace lumenohm::testing

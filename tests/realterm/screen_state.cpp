@@ -66,8 +66,7 @@ std::string most_common_blue(const Image& shot) {
 void write_png(const Image& image, const char* path) {
   std::vector<std::uint8_t> rgb;
   rgb.reserve(image.pixels.size() * 3);
-  for (const Colour& c : image.pixels)
-    rgb.insert(rgb.end(), {c.r, c.g, c.b});
+  for (const Colour& c : image.pixels) rgb.insert(rgb.end(), {c.r, c.g, c.b});
   write_rgb_png(image.width, image.height, rgb, path);
 }
 

@@ -2,9 +2,8 @@
 // xdotool, the window's pixels compared with the model's pictures, resizes (one far beyond
 // the desktop), the ways out, the display failing under it, and the CPU it takes while it
 // waits.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -244,7 +243,9 @@ TEST(WindowWithoutDisplay, ADisplayThatCannotBeOpenedIsNamedInOneLineAndEnds) {
   // XDG_RUNTIME_DIR unset, as it is where libwayland complains of it.
   for (const Case& c :
        {Case{"stale X display", {"--window"}, {"DISPLAY=" + x, "WAYLAND_DISPLAY="}, "DISPLAY=" + x},
-        Case{"no compositor", {"--window"}, {"DISPLAY=", "WAYLAND_DISPLAY=" + wayland},
+        Case{"no compositor",
+             {"--window"},
+             {"DISPLAY=", "WAYLAND_DISPLAY=" + wayland},
              "WAYLAND_DISPLAY=" + wayland},
         Case{"both, started without a terminal",
              {},

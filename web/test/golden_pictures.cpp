@@ -66,8 +66,7 @@ void write_picture(const Screen& s, const std::string& path) {
   if (const std::optional<CursorBox> box = cursor_box(s))
     out << "cursor " << box->x << ' ' << box->y << ' ' << box->width << ' ' << box->height << ' '
         << box->colour << '\n';
-  else
-    out << "cursor none\n";
+  else out << "cursor none\n";
   const std::vector<std::uint8_t> pixels = picture_indices(s);
   out.write(reinterpret_cast<const char*>(pixels.data()),
             static_cast<std::streamsize>(pixels.size()));

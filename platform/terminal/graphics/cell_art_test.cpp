@@ -253,12 +253,12 @@ TEST(ArtCells, MarkedCellsShowTheirSymbol) {
     for (CellGlyphs glyphs : {CellGlyphs::kBlocks, CellGlyphs::kSextants, CellGlyphs::kSevenBit}) {
       const ArtCell cell = cell_of(s, glyphs);
       SCOPED_TRACE(::testing::Message() << "symbol " << n << " set " << static_cast<int>(glyphs)
-                                      << " U+" << std::hex << static_cast<unsigned>(cell.ch));
+                                        << " U+" << std::hex << static_cast<unsigned>(cell.ch));
       EXPECT_EQ(cell.fg, kWhite);
       EXPECT_EQ(cell.bg, kBlue);
-      EXPECT_EQ(cell.ch == U' ', symbol == CellSymbol::kEmpty ||
-                                     (symbol == CellSymbol::kBarWideEnd &&
-                                      glyphs != CellGlyphs::kSevenBit));
+      EXPECT_EQ(cell.ch == U' ',
+                symbol == CellSymbol::kEmpty ||
+                    (symbol == CellSymbol::kBarWideEnd && glyphs != CellGlyphs::kSevenBit));
       EXPECT_TRUE(art_coverage(cell.ch).has_value());
       // The font's small shapes in bold, so they are no hairlines; the lines as drawn.
       EXPECT_EQ(cell.bold, symbol == CellSymbol::kRing || symbol == CellSymbol::kHeadUp ||

@@ -70,13 +70,13 @@ std::string kitty_image(RasterView image, int columns, int rows, KittyFormat for
   std::string data;
   std::string keys;
   if (format == KittyFormat::kPng) {
-    data = base64(
-        palette_png(image.width, image.height, image.pixels, kPalette, PngPacking::kFast));
+    data =
+        base64(palette_png(image.width, image.height, image.pixels, kPalette, PngPacking::kFast));
     keys = "a=T,f=100,i=" + std::to_string(kKittyImageId);
   } else {
     data = base64(deflated_rgb(image));
-    keys = "a=T,f=24,o=z,s=" + std::to_string(image.width) + ",v=" +
-           std::to_string(image.height) + ",i=" + std::to_string(kKittyImageId);
+    keys = "a=T,f=24,o=z,s=" + std::to_string(image.width) + ",v=" + std::to_string(image.height) +
+           ",i=" + std::to_string(kKittyImageId);
   }
   if (columns > 0) keys += ",c=" + std::to_string(columns);
   if (rows > 0) keys += ",r=" + std::to_string(rows);

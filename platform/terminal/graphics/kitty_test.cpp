@@ -126,7 +126,8 @@ void expect_round_trip(RasterView image, int columns, int rows,
     std::vector<std::uint8_t> indices;
     for (int y = 0; y < image.height; ++y)
       for (int x = 0; x < image.width; ++x) indices.push_back(image.at(x, y));
-    const std::string png = palette_png(image.width, image.height, indices, kPalette, PngPacking::kFast);
+    const std::string png =
+        palette_png(image.width, image.height, indices, kPalette, PngPacking::kFast);
     EXPECT_EQ(base64_decode(data), std::vector<unsigned char>(png.begin(), png.end()));
   } else {
     EXPECT_EQ(inflate_all(base64_decode(data)), rgb_of(image));

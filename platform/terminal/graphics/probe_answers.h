@@ -53,8 +53,8 @@ std::string probe_query(const ProbeQuestions& questions);
 struct ProbeResult {
   bool kitty = false;      // "ESC _ G i=31;OK ESC \"
   bool kitty_png = false;  // "ESC _ G i=32;OK ESC \"
-  bool sixel = false;  // the DA1 reply lists attribute 4
-  int width_px = 0;    // from "CSI 4 ; height ; width t"; 0 when unknown
+  bool sixel = false;      // the DA1 reply lists attribute 4
+  int width_px = 0;        // from "CSI 4 ; height ; width t"; 0 when unknown
   int height_px = 0;
   int sixel_max_width = 0;  // from "CSI ? 2 ; 0 ; width ; height S"; 0 when unknown
   int sixel_max_height = 0;

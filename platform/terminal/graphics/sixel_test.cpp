@@ -119,8 +119,7 @@ void expect_image(const Decoded& d, int w, int h, auto&& want) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       if (d.at(x, y) != want(x, y) && ++wrong <= 5)
-        ADD_FAILURE() << "pixel " << x << "," << y << " is " << d.at(x, y) << " not "
-                      << want(x, y);
+        ADD_FAILURE() << "pixel " << x << "," << y << " is " << d.at(x, y) << " not " << want(x, y);
   EXPECT_EQ(wrong, 0);
 }
 

@@ -40,7 +40,6 @@ std::vector<std::string> colour_rows(const Screen& screen) {
   return rows;
 }
 
-
 void write_png(const Screen& screen, const std::string& path) {
   write_png(kWidth, kHeight, screen.raster(), path);
 }

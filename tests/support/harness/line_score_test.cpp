@@ -60,8 +60,7 @@ TEST(LineScore, ShaftAloneIsNoArrowHead) {
   EXPECT_LT(head.recall, 0.7);
   EXPECT_EQ(head.precision, 1.0);
   // Counted over the whole area, the shaft's pixels there make up for much of the head.
-  EXPECT_GT(region(score_circuit(picture, drawn), "arrow_head").within3.recall,
-            head.recall + 0.1);
+  EXPECT_GT(region(score_circuit(picture, drawn), "arrow_head").within3.recall, head.recall + 0.1);
 }
 
 // A vertical 1-px line and the same line moved sideways: matched within d px or not at all.

@@ -153,9 +153,7 @@ std::string first_difference(const CellSnapshot& a, const CellSnapshot& b) {
   return "";
 }
 
-void wipe_alternate_screen(VtScreen& vt) {
-  vt.feed("\x1b[?1049h\x1b[0m\x1b[H\x1b[2J\x1b[?1049l");
-}
+void wipe_alternate_screen(VtScreen& vt) { vt.feed("\x1b[?1049h\x1b[0m\x1b[H\x1b[2J\x1b[?1049l"); }
 
 termios fresh_pty_termios() {
   int master = -1, slave = -1;
@@ -210,8 +208,7 @@ void expect_terminal_restored(PtyTerminal& term) {
   // terminal's own colours.
   vt.feed("\x1b[1;" + std::to_string(vt.columns()) + "HAB");
   EXPECT_EQ(vt.cell(2, 1).text, "B") << "autowrap is still off";
-  EXPECT_TRUE(vt.cell(2, 1).fg.is_default && vt.cell(2, 1).bg.is_default)
-      << "colours not reset";
+  EXPECT_TRUE(vt.cell(2, 1).fg.is_default && vt.cell(2, 1).bg.is_default) << "colours not reset";
   const std::optional<termios> now = current_pty_termios();
   ASSERT_TRUE(now) << "cannot read the terminal's modes";
   EXPECT_EQ(termios_difference(fresh_pty_termios(), *now), "");

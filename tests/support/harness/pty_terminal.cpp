@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -88,8 +88,7 @@ void no_core_dumps() {
   ::tcsetpgrp(STDIN_FILENO, program);
   ::close(go[0]);
   ::close(go[1]);
-  write_fully(report_fd, std::string_view(reinterpret_cast<const char*>(&program),
-                                          sizeof program));
+  write_fully(report_fd, std::string_view(reinterpret_cast<const char*>(&program), sizeof program));
   for (;;) {
     int status = 0;
     if (::waitpid(program, &status, WUNTRACED) < 0) {
@@ -112,8 +111,7 @@ void no_core_dumps() {
     }
     // The wait status goes to the test as it is: re-raising a crash signal here would
     // meet the test binary's own (sanitizer) handlers, inherited by this fork.
-    write_fully(report_fd, std::string_view(reinterpret_cast<const char*>(&status),
-                                            sizeof status));
+    write_fully(report_fd, std::string_view(reinterpret_cast<const char*>(&status), sizeof status));
     ::_exit(0);
   }
 }
@@ -129,9 +127,13 @@ char process_state(pid_t pid) {
 }  // namespace
 
 PtyTerminal::PtyTerminal(const std::string& path, SpawnOptions options)
-    : screen_(options.rows, options.columns), rows_(options.rows), columns_(options.columns),
-      cell_width_px_(options.cell_width_px), cell_height_px_(options.cell_height_px),
-      answer_(std::move(options.answer)), answer_delay_ms_(options.answer_delay_ms),
+    : screen_(options.rows, options.columns),
+      rows_(options.rows),
+      columns_(options.columns),
+      cell_width_px_(options.cell_width_px),
+      cell_height_px_(options.cell_height_px),
+      answer_(std::move(options.answer)),
+      answer_delay_ms_(options.answer_delay_ms),
       resizes_on_request_(options.resizes_on_request) {
   std::vector<std::string> args = {path};
   args.insert(args.end(), options.args.begin(), options.args.end());
@@ -239,8 +241,7 @@ bool PtyTerminal::pump(int timeout_ms) {
     if (answer_ && !replies.empty()) replies = answer_(replies);
     if (!replies.empty() && answer_delay_ms_ > 0)
       delayed_.emplace_back(now_ms() + answer_delay_ms_, std::move(replies));
-    else if (!replies.empty())
-      write_fully(master_, replies);
+    else if (!replies.empty()) write_fully(master_, replies);
   }
   if (got && resizes_on_request_) take_resize_requests();
   return got;
@@ -384,8 +385,7 @@ PlainRun run_without_terminal(const std::string& path, bool stdin_tty, int timeo
   int out[2], err[2];
   if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return run;
   int tty_master = -1, tty_slave = -1;
-  if (stdin_tty && ::openpty(&tty_master, &tty_slave, nullptr, nullptr, nullptr) != 0)
-    return run;
+  if (stdin_tty && ::openpty(&tty_master, &tty_slave, nullptr, nullptr, nullptr) != 0) return run;
   const pid_t pid = ::fork();
   if (pid == 0) {
     no_core_dumps();

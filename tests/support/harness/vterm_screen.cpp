@@ -57,7 +57,9 @@ void VtScreen::on_output_thunk(VtScreen* self, const char* bytes, std::size_t si
 }
 
 VtScreen::VtScreen(int rows, int columns)
-    : vt_(vterm_new(rows, columns)), screen_(vterm_obtain_screen(vt_)), rows_(rows),
+    : vt_(vterm_new(rows, columns)),
+      screen_(vterm_obtain_screen(vt_)),
+      rows_(rows),
       columns_(columns) {
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, output, this);

@@ -17,8 +17,7 @@ const TypicalScreens& typical_screens();
 
 // The model's picture (the glyphs through the test support's renderer, or the raster) at
 // `scale`, centred on black in a drawable of the given size, as 0xAARRGGBB.
-std::vector<std::uint32_t> expected_pixels(const Screen& screen, int scale, int width,
-                                           int height);
+std::vector<std::uint32_t> expected_pixels(const Screen& screen, int scale, int width, int height);
 
 // Pixels that differ; -1 when the sizes do.
 long mismatches(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b);

@@ -25,8 +25,8 @@ bool on_path(const char* tool) {
   return std::system(command.c_str()) == 0;
 }
 
-Child::Child(std::vector<std::string> args, const std::vector<std::string>& env_extra,
-             int keep_fd, const std::string& output) {
+Child::Child(std::vector<std::string> args, const std::vector<std::string>& env_extra, int keep_fd,
+             const std::string& output) {
   const auto name_of = [](const std::string& entry) {
     return entry.substr(0, entry.find('=') + 1);
   };
@@ -44,8 +44,7 @@ Child::Child(std::vector<std::string> args, const std::vector<std::string>& env_
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   if (keep_fd >= 0) posix_spawn_file_actions_adddup2(&actions, keep_fd, 3);
   if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
@@ -65,10 +64,8 @@ std::optional<int> Child::wait_exit(std::chrono::milliseconds limit) {
     int raw = 0;
     if (::waitpid(pid_, &raw, WNOHANG) == pid_)
       status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    else if (std::chrono::steady_clock::now() >= end)
-      break;
-    else
-      std::this_thread::sleep_for(5ms);
+    else if (std::chrono::steady_clock::now() >= end) break;
+    else std::this_thread::sleep_for(5ms);
   }
   return status_;
 }
@@ -150,8 +147,7 @@ std::vector<std::uint32_t> VirtualDisplay::pixels(XWindowId w, int x, int y, int
 }
 
 void VirtualDisplay::move_resize(XWindowId w, int x, int y, int width, int height) const {
-  XMoveResizeWindow(display_, w, x, y, static_cast<unsigned>(width),
-                    static_cast<unsigned>(height));
+  XMoveResizeWindow(display_, w, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XFlush(display_);
 }
 
@@ -188,10 +184,8 @@ void VirtualDisplay::destroy(XWindowId w) const {
 }
 
 void VirtualDisplay::grab_server(bool grab) const {
-  if (grab)
-    XGrabServer(display_);
-  else
-    XUngrabServer(display_);
+  if (grab) XGrabServer(display_);
+  else XUngrabServer(display_);
   XSync(display_, False);
 }
 

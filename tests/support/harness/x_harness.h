@@ -23,8 +23,8 @@ bool on_path(const char* tool);
 // fd 3. The environment is the test's with `env` set on top ("NAME=" empties one).
 class Child {
  public:
-  Child(std::vector<std::string> args, const std::vector<std::string>& env = {},
-        int keep_fd = -1, const std::string& output = "/dev/null");
+  Child(std::vector<std::string> args, const std::vector<std::string>& env = {}, int keep_fd = -1,
+        const std::string& output = "/dev/null");
   ~Child();  // kills it if it still runs
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;

@@ -50,11 +50,10 @@ inline bool add(const char* name, TestFunction test) {
 
 }  // namespace gtest_stand_in
 
-#define TEST(suite, name)                                                              \
-  void suite##_##name##_test();                                                        \
-  [[maybe_unused]] const bool suite##_##name##_added =                                 \
-      gtest_stand_in::add(#suite "." #name, suite##_##name##_test);                    \
+#define TEST(suite, name)                                           \
+  void suite##_##name##_test();                                     \
+  [[maybe_unused]] const bool suite##_##name##_added =              \
+      gtest_stand_in::add(#suite "." #name, suite##_##name##_test); \
   void suite##_##name##_test()
-#define EXPECT_EQ(a, b) \
-  gtest_stand_in::Expectation(!((a) == (b)), #a " == " #b, __FILE__, __LINE__)
+#define EXPECT_EQ(a, b) gtest_stand_in::Expectation(!((a) == (b)), #a " == " #b, __FILE__, __LINE__)
 #define EXPECT_TRUE(a) gtest_stand_in::Expectation(!(a), #a, __FILE__, __LINE__)
