@@ -4,7 +4,7 @@
 #   package  what `make deb` needs besides
 #   test     what the tests and benchmarks need besides (the package check among them)
 #   web      what `make web` needs besides (the page)
-#   fuzz     what the fuzz targets need besides
+#   fuzz     what the fuzz targets and the format check need besides
 # Root installs with apt-get, others through sudo; without either it says what to install.
 set -eu
 
@@ -26,7 +26,8 @@ group_web="emscripten nodejs"
 command -v npm >/dev/null 2>&1 || group_web="$group_web npm"
 # The page's tests drive Debian's Chromium (puppeteer-core from npm, with the lockfile).
 group_test="$group_test $group_web chromium"
-group_fuzz="clang libclang-rt-dev"
+# The fuzz targets, and the format check of CI.
+group_fuzz="clang libclang-rt-dev clang-format"
 
 packages="$group_program"
 for group in "${@:-program}"; do
