@@ -56,23 +56,22 @@ int run_in_window() {
 
 // The back ends, the first one wanted runs. A back end is a folder of its own and a row here.
 struct BackEnd {
-  const char* name;
   bool (*wanted)(bool asked_for_window);
   int (*run)();
 };
 
 constexpr BackEnd kBackEnds[] = {
-    // From a desktop menu there is no terminal to fall back on: the window it is, where
-    // there is one to load.
-    {"window",
-     [](bool asked) {
+    // The window: when asked for, and from a desktop menu, where there is no terminal to
+    // fall back on, when there is a display and a module to load.
+    {[](bool asked) {
        if (asked) return true;
        std::string error;
        return !on_terminal() && lumenohm::display_available() &&
               lumenohm::load_window_module(error);
      },
      run_in_window},
-    {"terminal", [](bool) { return true; }, run_in_terminal},
+    // The terminal: otherwise.
+    {[](bool) { return true; }, run_in_terminal},
 };
 
 int run(bool window) {
