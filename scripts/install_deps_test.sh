@@ -48,7 +48,7 @@ done
 
 run 0 "cmake g++" program fuzz
 [ "$status" -eq 0 ] || fail "root: status $status: $(cat "$stub/err")"
-grep -qxF -e "-o DPkg::Lock::Timeout=600 install -y -qq make pkg-config zlib1g-dev libsdl2-dev clang libclang-rt-dev" "$stub/apt.log" ||
+grep -qxF -e "-o DPkg::Lock::Timeout=600 install -y -qq make pkg-config zlib1g-dev libsdl2-dev clang libclang-rt-dev clang-format" "$stub/apt.log" ||
   fail "root installed: $(cat "$stub/apt.log")"
 
 run 0 "$program"
