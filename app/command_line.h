@@ -1,0 +1,67 @@
+#pragma once
+// The calculator without the screens: one calculation from options, or one per line of
+// standard input (--batch), as text, CSV or JSON. It takes the form's defaults, checks,
+// arithmetic and table lookup, so the same entries give the same resistor as the result
+// screen. Needs no terminal.
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "calc/result_figures.h"
+
+namespace lumenohm::command_line {
+
+// The usage lines, for --help and for a usage error.
+extern const char* const kUsage;
+
+// Whether the arguments (the program's name left out) ask for the command line rather
+// than the screens.
+bool wanted(std::span<const std::string_view> args);
+
+// Status 0; 1 when a value was refused (or a table is broken, or output failed); 2 for a
+// usage error, with the usage lines on `err`. `form` spells the ohm in text lines.
+int run(std::span<const std::string_view> args, std::FILE* in, std::FILE* out, std::FILE* err,
+        TextForm form);
+
+// A value as a person writes it in the form's field, its unit optional: "12", "12V",
+// "1.8 v", "20mA", "0.02A", "20m", "5%". The number is read as the form reads it. An
+// empty text is the form's empty entry, 0. Nothing for any other text.
+enum class Unit { kVolt, kAmpere, kPercent };
+std::optional<double> read_value(std::string_view text, Unit unit);
+
+// One calculation's entries as typed; an empty one is left out.
+struct Entries {
+  std::string_view supply = {}, led = {}, current = {}, tolerance = {};
+  int leds = 1;
+};
+
+// The standard-value tables, each read once.
+class Tables {
+ public:
+  Tables();  // FatalError, as at start, for a broken table
+  std::span<const double> values(int series) const;
+
+ private:
+  std::vector<int> series_;
+  std::vector<std::vector<double>> values_;
+};
+
+// The first entry refused, in the form's order: which, as typed, and why in words.
+struct Refusal {
+  std::string_view entry;  // "supply", "led", "current", "tolerance"
+  std::string_view text;
+  std::string why;
+};
+std::variant<Calculation, Refusal> calculate(const Entries& entries, const Tables& tables);
+
+// One JSON object, or one CSV row, without a line end; `line` (an input line's number) is
+// added as the first member or column where given.
+std::string json_object(const Calculation& calculation, std::optional<long> line = {});
+std::string_view csv_header();
+std::string csv_row(const Calculation& calculation, long line);
+
+}  // namespace lumenohm::command_line
