@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <unordered_map>
 
 #include "calc/entry_checks.h"
 #include "calc/resistance.h"
@@ -221,8 +223,10 @@ int split_fields(std::string_view line, std::string_view (&fields)[5]) {
 
 int run_batch(bool json, std::FILE* in, std::FILE* out, std::FILE* err) {
   const Tables tables;
+  Writer writer;
   int status = 0;
   std::string buffer;
+  buffer.reserve(kFlushBytes + 4096);
   if (!json) buffer.append(csv_header()).push_back('\n');
   char* line = nullptr;
   std::size_t capacity = 0;
@@ -251,7 +255,11 @@ int run_batch(bool json, std::FILE* in, std::FILE* out, std::FILE* err) {
       continue;
     }
     const Calculation& c = std::get<Calculation>(result);
-    buffer += json ? json_object(c, number) : csv_row(c, number);
+    if (json) {
+      writer.json(buffer, c, number);
+    } else {
+      writer.csv(buffer, c, number);
+    }
     buffer.push_back('\n');
     if (buffer.size() >= kFlushBytes && !flush(buffer, out)) break;
   }
@@ -388,43 +396,139 @@ std::variant<Calculation, Refusal> calculate(const Entries& e, const Tables& tab
   return c;
 }
 
-std::string json_object(const Calculation& c, std::optional<long> line) {
+Writer::Writer() = default;
+
+const Writer::Standard& Writer::standard(const Calculation& c) {
   const ToleranceSeries& series = series_for_tolerance(c.tolerance);
-  const ResultFigures f = result_figures(c);
-  std::string out = "{";
-  if (line) out += "\"line\":" + std::to_string(*line) + ",";
+  std::uint32_t bits = 0;
+  static_assert(sizeof bits == sizeof c.chosen_resistance);
+  std::memcpy(&bits, &c.chosen_resistance, sizeof bits);
+  const std::uint64_t key = static_cast<std::uint64_t>(series.series) << 32 | bits;
+  const auto found = standards_.find(key);
+  if (found != standards_.end()) return found->second;
+
+  Standard s;
+  s.series = &series;
+  append_number(s.ohm, c.chosen_resistance);
+  s.percent = std::to_string(series.series);
+  const std::vector<std::string_view> bands = colour_bands(c.chosen_resistance, series);
+  s.bands_json = "[";
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    if (i > 0) s.bands_csv += ' ', s.bands_json += ',';
+    s.bands_csv += bands[i];
+    s.bands_json += '"';
+    s.bands_json += bands[i];
+    s.bands_json += '"';
+  }
+  s.bands_json += ']';
+  return standards_.emplace(key, std::move(s)).first->second;
+}
+
+namespace {
+
+void append_integer(std::string& out, long value) {
+  char buffer[24];
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, r.ptr);
+}
+
+// The ratings are few: each written once.
+void append_rating(std::string& out, std::optional<double> rating, std::string_view none) {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> t;
+    for (double r : kPowerRatings) append_number(t.emplace_back(), r);
+    return t;
+  }();
+  if (!rating) {
+    out += none;
+    return;
+  }
+  for (std::size_t i = 0; i < std::size(kPowerRatings); ++i) {
+    if (kPowerRatings[i] == *rating) {
+      out += texts[i];
+      return;
+    }
+  }
+  append_number(out, *rating);
+}
+
+}  // namespace
+
+void Writer::json(std::string& out, const Calculation& c, std::optional<long> line) {
+  const Standard& s = standard(c);
+  const double current = actual_current(c);
+  const double power = power_at(current, c.chosen_resistance);
+  out += '{';
+  if (line) {
+    out += "\"line\":";
+    append_integer(out, *line);
+    out += ',';
+  }
   out += "\"supply_v\":";
   append_number(out, c.supply_voltage);
   out += ",\"led_v\":";
   append_number(out, c.led_drop);
-  out += ",\"leds\":" + std::to_string(c.leds) + ",\"current_a\":";
+  out += ",\"leds\":";
+  append_integer(out, c.leds);
+  out += ",\"current_a\":";
   append_number(out, c.led_current);
-  out += ",\"tolerance_percent\":" + std::to_string(series.series) + ",\"series\":\"";
-  out += series.e_series.name;
+  out += ",\"tolerance_percent\":";
+  out += s.percent;
+  out += ",\"series\":\"";
+  out += s.series->e_series.name;
   out += "\",\"table\":\"";
-  out += series.file_name;
+  out += s.series->file_name;
   out += "\",\"exact_ohm\":";
   append_number(out, c.exact_resistance);
   out += ",\"standard_ohm\":";
-  append_number(out, c.chosen_resistance);
+  out += s.ohm;
   out += ",\"actual_current_a\":";
-  append_number(out, f.actual_current);
+  append_number(out, current);
   out += ",\"power_w\":";
-  append_number(out, f.power);
+  append_number(out, power);
   out += ",\"power_rating_w\":";
-  if (f.rating) {
-    append_number(out, *f.rating);
-  } else {
-    out += "null";
-  }
-  out += ",\"bands\":[";
-  for (std::size_t i = 0; i < f.bands.size(); ++i) {
-    if (i > 0) out += ',';
-    out += '"';
-    out += f.bands[i];
-    out += '"';
-  }
-  out += "]}";
+  append_rating(out, power_rating(power), "null");
+  out += ",\"bands\":";
+  out += s.bands_json;
+  out += '}';
+}
+
+void Writer::csv(std::string& out, const Calculation& c, long line) {
+  const Standard& s = standard(c);
+  const double current = actual_current(c);
+  const double power = power_at(current, c.chosen_resistance);
+  append_integer(out, line);
+  out += ',';
+  append_number(out, c.supply_voltage);
+  out += ',';
+  append_number(out, c.led_drop);
+  out += ',';
+  append_integer(out, c.leds);
+  out += ',';
+  append_number(out, c.led_current);
+  out += ',';
+  out += s.percent;
+  out += ',';
+  out += s.series->e_series.name;
+  out += ',';
+  out += s.series->file_name;
+  out += ',';
+  append_number(out, c.exact_resistance);
+  out += ',';
+  out += s.ohm;
+  out += ',';
+  append_number(out, current);
+  out += ',';
+  append_number(out, power);
+  out += ',';
+  append_rating(out, power_rating(power), "");
+  out += ',';
+  out += s.bands_csv;
+}
+
+std::string json_object(const Calculation& c, std::optional<long> line) {
+  std::string out;
+  Writer().json(out, c, line);
   return out;
 }
 
@@ -434,33 +538,8 @@ std::string_view csv_header() {
 }
 
 std::string csv_row(const Calculation& c, long line) {
-  const ToleranceSeries& series = series_for_tolerance(c.tolerance);
-  const ResultFigures f = result_figures(c);
-  std::string out = std::to_string(line) + ",";
-  append_number(out, c.supply_voltage);
-  out += ',';
-  append_number(out, c.led_drop);
-  out += "," + std::to_string(c.leds) + ",";
-  append_number(out, c.led_current);
-  out += "," + std::to_string(series.series) + ",";
-  out += series.e_series.name;
-  out += ',';
-  out += series.file_name;
-  out += ',';
-  append_number(out, c.exact_resistance);
-  out += ',';
-  append_number(out, c.chosen_resistance);
-  out += ',';
-  append_number(out, f.actual_current);
-  out += ',';
-  append_number(out, f.power);
-  out += ',';
-  if (f.rating) append_number(out, *f.rating);
-  out += ',';
-  for (std::size_t i = 0; i < f.bands.size(); ++i) {
-    if (i > 0) out += ' ';
-    out += f.bands[i];
-  }
+  std::string out;
+  Writer().csv(out, c, line);
   return out;
 }
 

@@ -3,11 +3,13 @@
 // standard input (--batch), as text, CSV or JSON. It takes the form's defaults, checks,
 // arithmetic and table lookup, so the same entries give the same resistor as the result
 // screen. Needs no terminal.
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -58,8 +60,25 @@ struct Refusal {
 };
 std::variant<Calculation, Refusal> calculate(const Entries& entries, const Tables& tables);
 
-// One JSON object, or one CSV row, without a line end; `line` (an input line's number) is
-// added as the first member or column where given.
+// Writes JSON objects and CSV rows (without a line end) onto a buffer; `line`, an input
+// line's number, is the first member or column where given. What depends only on the series
+// and the standard value (its text, its bands) is worked out once per value.
+class Writer {
+ public:
+  Writer();
+  void json(std::string& out, const Calculation& calculation, std::optional<long> line = {});
+  void csv(std::string& out, const Calculation& calculation, long line);
+
+ private:
+  struct Standard {
+    const ToleranceSeries* series = nullptr;
+    std::string percent, ohm, bands_csv, bands_json;
+  };
+  const Standard& standard(const Calculation& calculation);
+  std::unordered_map<std::uint64_t, Standard> standards_;
+};
+
+// The same, one at a time.
 std::string json_object(const Calculation& calculation, std::optional<long> line = {});
 std::string_view csv_header();
 std::string csv_row(const Calculation& calculation, long line);

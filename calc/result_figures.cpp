@@ -98,12 +98,18 @@ std::vector<std::string_view> colour_bands(double ohms, const ToleranceSeries& s
   return bands;
 }
 
+double actual_current(const Calculation& c) {
+  return (static_cast<double>(c.supply_voltage) - total_drop(c.led_drop, c.leds)) /
+         c.chosen_resistance;
+}
+
+double power_at(double current, double ohms) { return current * current * ohms; }
+
 ResultFigures result_figures(const Calculation& c) {
   ResultFigures f;
   const double ohms = c.chosen_resistance;
-  f.actual_current =
-      (static_cast<double>(c.supply_voltage) - total_drop(c.led_drop, c.leds)) / ohms;
-  f.power = f.actual_current * f.actual_current * ohms;
+  f.actual_current = actual_current(c);
+  f.power = power_at(f.actual_current, ohms);
   f.rating = power_rating(f.power);
   f.bands = colour_bands(ohms, series_for_tolerance(c.tolerance));
   return f;

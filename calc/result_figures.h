@@ -43,6 +43,10 @@ std::string rating_text(double rating_watts);
 // gold 5 %, silver 10 %). Empty for a value no multiplier reaches.
 std::vector<std::string_view> colour_bands(double ohms, const ToleranceSeries& series);
 
+// The current through the standard value, in amperes, and the power it then dissipates.
+double actual_current(const Calculation& calculation);
+double power_at(double current, double ohms);
+
 struct ResultFigures {
   double actual_current = 0;     // amperes through the standard value
   double power = 0;              // watts the standard value dissipates at that current
