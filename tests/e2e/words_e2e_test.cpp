@@ -115,6 +115,18 @@ TEST(LinesAfterTheEnd, SevenBitOutsideUtf8AndNothingWithoutAResult) {
   EXPECT_EQ(left_on_screen(*term, exit_code(0)), "") << "something was printed";
 }
 
+TEST(LinesAfterTheEnd, QAtAFieldAfterAResult) {
+  auto term = started();
+  ASSERT_TRUE(term);
+  ASSERT_TRUE(calculate(*term, "\r12\r\r5\r"));
+  term->send("y");
+  ASSERT_TRUE(at_first_field(*term));
+  term->send("\r12\rquit\r");
+  const std::string words = left_on_screen(*term, exit_code(0));
+  EXPECT_NE(words.find(kTypical), std::string::npos) << words;
+  EXPECT_EQ(words.rfind("LED"), words.find("LED")) << "one line only: " << words;
+}
+
 // The command line's answer for many lines at once: one JSON object a line.
 std::vector<std::string> batch_json(const std::string& input) {
   char path[] = "/tmp/lumenohm-agreementXXXXXX";
