@@ -454,77 +454,70 @@ void append_rating(std::string& out, std::optional<double> rating, std::string_v
 
 }  // namespace
 
-void Writer::json(std::string& out, const Calculation& c, std::optional<long> line) {
+// The members of an object and the columns of a row, in this order: one list for both, and
+// for the CSV header.
+constexpr std::string_view kColumns[] = {"line",
+                                         "supply_v",
+                                         "led_v",
+                                         "leds",
+                                         "current_a",
+                                         "tolerance_percent",
+                                         "series",
+                                         "table",
+                                         "exact_ohm",
+                                         "standard_ohm",
+                                         "actual_current_a",
+                                         "power_w",
+                                         "power_rating_w",
+                                         "bands"};
+
+void Writer::write(std::string& out, const Calculation& c, std::optional<long> line, bool json) {
   const Standard& s = standard(c);
   const double current = actual_current(c);
   const double power = power_at(current, c.chosen_resistance);
-  out += '{';
-  if (line) {
-    out += "\"line\":";
-    append_integer(out, *line);
-    out += ',';
-  }
-  out += "\"supply_v\":";
-  append_number(out, c.supply_voltage);
-  out += ",\"led_v\":";
-  append_number(out, c.led_drop);
-  out += ",\"leds\":";
-  append_integer(out, c.leds);
-  out += ",\"current_a\":";
-  append_number(out, c.led_current);
-  out += ",\"tolerance_percent\":";
-  out += s.percent;
-  out += ",\"series\":\"";
-  out += s.series->e_series.name;
-  out += "\",\"table\":\"";
-  out += s.series->file_name;
-  out += "\",\"exact_ohm\":";
-  append_number(out, c.exact_resistance);
-  out += ",\"standard_ohm\":";
-  out += s.ohm;
-  out += ",\"actual_current_a\":";
-  append_number(out, current);
-  out += ",\"power_w\":";
-  append_number(out, power);
-  out += ",\"power_rating_w\":";
-  append_rating(out, power_rating(power), "null");
-  out += ",\"bands\":";
-  out += s.bands_json;
-  out += '}';
+  std::size_t column = line ? 0 : 1;  // the line's number only where given
+  bool any = false;
+  // The next column's separator and, in JSON, its name.
+  const auto next = [&]() -> std::string& {
+    if (any) out += ',';
+    any = true;
+    if (json) {
+      out += '"';
+      out += kColumns[column];
+      out += "\":";
+    }
+    ++column;
+    return out;
+  };
+  const auto text = [&](std::string_view value) {
+    next();
+    if (json) out += '"';
+    out += value;
+    if (json) out += '"';
+  };
+  if (json) out += '{';
+  if (line) append_integer(next(), *line);
+  append_number(next(), c.supply_voltage);
+  append_number(next(), c.led_drop);
+  append_integer(next(), c.leds);
+  append_number(next(), c.led_current);
+  next() += s.percent;
+  text(s.series->e_series.name);
+  text(s.series->file_name);
+  append_number(next(), c.exact_resistance);
+  next() += s.ohm;
+  append_number(next(), current);
+  append_number(next(), power);
+  append_rating(next(), power_rating(power), json ? "null" : "");
+  next() += json ? s.bands_json : s.bands_csv;
+  if (json) out += '}';
 }
 
-void Writer::csv(std::string& out, const Calculation& c, long line) {
-  const Standard& s = standard(c);
-  const double current = actual_current(c);
-  const double power = power_at(current, c.chosen_resistance);
-  append_integer(out, line);
-  out += ',';
-  append_number(out, c.supply_voltage);
-  out += ',';
-  append_number(out, c.led_drop);
-  out += ',';
-  append_integer(out, c.leds);
-  out += ',';
-  append_number(out, c.led_current);
-  out += ',';
-  out += s.percent;
-  out += ',';
-  out += s.series->e_series.name;
-  out += ',';
-  out += s.series->file_name;
-  out += ',';
-  append_number(out, c.exact_resistance);
-  out += ',';
-  out += s.ohm;
-  out += ',';
-  append_number(out, current);
-  out += ',';
-  append_number(out, power);
-  out += ',';
-  append_rating(out, power_rating(power), "");
-  out += ',';
-  out += s.bands_csv;
+void Writer::json(std::string& out, const Calculation& c, std::optional<long> line) {
+  write(out, c, line, true);
 }
+
+void Writer::csv(std::string& out, const Calculation& c, long line) { write(out, c, line, false); }
 
 std::string json_object(const Calculation& c, std::optional<long> line) {
   std::string out;
@@ -533,8 +526,12 @@ std::string json_object(const Calculation& c, std::optional<long> line) {
 }
 
 std::string_view csv_header() {
-  return "line,supply_v,led_v,leds,current_a,tolerance_percent,series,table,exact_ohm,"
-         "standard_ohm,actual_current_a,power_w,power_rating_w,bands";
+  static const std::string header = [] {
+    std::string h;
+    for (std::string_view column : kColumns) h += (h.empty() ? "" : ",") + std::string(column);
+    return h;
+  }();
+  return header;
 }
 
 std::string csv_row(const Calculation& c, long line) {

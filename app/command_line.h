@@ -75,6 +75,7 @@ class Writer {
     std::string percent, ohm, bands_csv, bands_json;
   };
   const Standard& standard(const Calculation& calculation);
+  void write(std::string& out, const Calculation& calculation, std::optional<long> line, bool json);
   std::unordered_map<std::uint64_t, Standard> standards_;
 };
 

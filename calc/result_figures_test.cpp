@@ -14,6 +14,18 @@ std::string joined(const std::vector<std::string_view>& bands) {
   return out;
 }
 
+// supply, drop, LEDs, current, tolerance, then the exact and the chosen resistance.
+Calculation calculation(float supply, float drop, int leds, float current, float tolerance,
+                        float exact, float chosen) {
+  return {.supply_voltage = supply,
+          .led_drop = drop,
+          .leds = leds,
+          .led_current = current,
+          .tolerance = tolerance,
+          .exact_resistance = exact,
+          .chosen_resistance = chosen};
+}
+
 // Values as the tables hold them (the double nearest the decimal, as a single), read off
 // IEC 60062's colour code by hand.
 TEST(ColourBands, DigitsMultiplierAndToleranceOfEachSeries) {
@@ -108,13 +120,7 @@ TEST(ThreeDigits, RoundsToThreeSignificantDigitsInPlainDecimal) {
 
 TEST(ResultFigures, CurrentPowerAndRatingOfTheStandardValue) {
   // 12 V, 1.8 V, 18 mA: 566.7 ohm wanted, 560 chosen, so a little more current flows.
-  const Calculation c{.supply_voltage = 12,
-                      .led_drop = 1.8f,
-                      .leds = 1,
-                      .led_current = 0.018f,
-                      .tolerance = 5,
-                      .exact_resistance = 566.6667f,
-                      .chosen_resistance = 560};
+  const Calculation c = calculation(12, 1.8f, 1, 0.018f, 5, 566.6667f, 560);
   const ResultFigures f = result_figures(c);
   const double volts = 12 - static_cast<double>(1.8f);
   EXPECT_DOUBLE_EQ(f.actual_current, volts / 560);
@@ -124,13 +130,7 @@ TEST(ResultFigures, CurrentPowerAndRatingOfTheStandardValue) {
 }
 
 TEST(ResultLine, SaysTheWholeCalculationInUtf8OrSevenBit) {
-  const Calculation typical{.supply_voltage = 12,
-                            .led_drop = 1.8f,
-                            .leds = 1,
-                            .led_current = 0.018f,
-                            .tolerance = 5,
-                            .exact_resistance = 566.6667f,
-                            .chosen_resistance = 560};
+  const Calculation typical = calculation(12, 1.8f, 1, 0.018f, 5, 566.6667f, 560);
   EXPECT_EQ(result_line(typical, TextForm::kUtf8),
             "12 V, LED 1.8 V, 18 mA, 5 % (E24): 560 \u03A9 (green blue brown gold), 18.2 mA, "
             "0.186 W: buy 1/2 W");
@@ -139,49 +139,25 @@ TEST(ResultLine, SaysTheWholeCalculationInUtf8OrSevenBit) {
             "0.186 W: buy 1/2 W");
 
   // Three LEDs of 2 V from 12 V at 20 mA: 300 ohm wanted, E96's 301 chosen.
-  const Calculation three{.supply_voltage = 12,
-                          .led_drop = 2,
-                          .leds = 3,
-                          .led_current = 0.02f,
-                          .tolerance = 1,
-                          .exact_resistance = 300,
-                          .chosen_resistance = 301};
+  const Calculation three = calculation(12, 2, 3, 0.02f, 1, 300, 301);
   EXPECT_EQ(result_line(three, TextForm::kSevenBit),
             "12 V, 3 LEDs of 2 V, 20 mA, 1 % (E96): 301 ohm (orange black brown black brown), "
             "19.9 mA, 0.12 W: buy 1/4 W");
 
   // An empty tolerance: the 10 % table, and its 16 mA; 200 ohm lies half-way between 180 and
   // 220, and the lookup takes the lower.
-  const Calculation empty{.supply_voltage = 5,
-                          .led_drop = 1.8f,
-                          .leds = 1,
-                          .led_current = 0.016f,
-                          .tolerance = 0,
-                          .exact_resistance = 200,
-                          .chosen_resistance = 180};
+  const Calculation empty = calculation(5, 1.8f, 1, 0.016f, 0, 200, 180);
   EXPECT_EQ(result_line(empty, TextForm::kUtf8),
             "5 V, LED 1.8 V, 16 mA, 10 % (E12): 180 \u03A9 (brown grey brown silver), 17.8 mA, "
             "0.0569 W: buy 1/8 W");
 
   // 100 V at 300 mA: 29 W in the resistor, beyond every common rating.
-  const Calculation hot{.supply_voltage = 100,
-                        .led_drop = 1.8f,
-                        .leds = 1,
-                        .led_current = 0.3f,
-                        .tolerance = 5,
-                        .exact_resistance = 327.3333f,
-                        .chosen_resistance = 330};
+  const Calculation hot = calculation(100, 1.8f, 1, 0.3f, 5, 327.3333f, 330);
   EXPECT_EQ(result_line(hot, TextForm::kSevenBit),
             "100 V, LED 1.8 V, 300 mA, 5 % (E24): 330 ohm (orange orange brown gold), 298 mA, "
             "29.2 W: no common rating serves");
 
-  const Calculation large{.supply_voltage = 28,
-                          .led_drop = 1.8f,
-                          .leds = 1,
-                          .led_current = 0.0056f,
-                          .tolerance = 10,
-                          .exact_resistance = 4678.571f,
-                          .chosen_resistance = 4700};
+  const Calculation large = calculation(28, 1.8f, 1, 0.0056f, 10, 4678.571f, 4700);
   EXPECT_NE(result_line(large, TextForm::kSevenBit).find(": 4.7 kohm (yellow violet red silver)"),
             std::string::npos);
   EXPECT_EQ(result_lines({}, TextForm::kUtf8), "");
