@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <tuple>
 
 #include "app/entry_form.h"
@@ -99,6 +101,22 @@ TEST(ProgramSignalTiming, TermWhileTheResultIsDrawnStillRestores) {
     term->signal(SIGTERM);
     expect_ended_restored(*term, exit_code(128 + SIGTERM));
     if (HasFailure()) return;
+  }
+}
+
+// Keys typed while nobody reads the terminal: the program blocks in the middle of a frame,
+// a synchronized update begun. Whichever signal ends it then, the update is ended too.
+TEST(ProgramSignalTiming, SignalWhileAFrameIsBlockedEndsItsSynchronizedUpdate) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    auto term = start_program();
+    ASSERT_TRUE(term);
+    std::string keys;
+    for (int i = 0; i < 1000; ++i) keys += "a\x7f";  // each one a frame of its own
+    term->send(keys);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // not read meanwhile
+    term->signal(sig);
+    expect_ended_restored(*term, exit_code(128 + sig));
   }
 }
 

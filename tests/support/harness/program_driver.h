@@ -74,8 +74,9 @@ std::optional<termios> current_pty_termios();
 // "" when equal, else the fields that differ.
 std::string termios_difference(const termios& want, const termios& got);
 
-// Expects the terminal handed back: primary screen, cursor visible and a block, autowrap
-// on, colours reset, and (when the pty is still there) termios as before the start.
+// Expects the terminal handed back: primary screen, no synchronized update open, cursor
+// visible and a block, autowrap on, colours reset, and (when the pty is still there) termios as
+// before the start.
 void expect_terminal_restored(PtyTerminal& term);
 
 // How the program is to end: exit(code), any failing exit, or death by a signal.
