@@ -133,10 +133,11 @@ class TerminalView {
   TerminalFacts facts_;
   ProbeResult probe_;
   std::vector<std::string> notes_;
-  // The size the terminal was asked to grow to (0: never), and the user's own to give back.
+  // The size the terminal was asked to grow to (0: never), and the user's own to give back
+  // unless the terminal has since had a size not asked for.
   TerminalSize requested_size_;
   TerminalSize original_size_;
-  bool grown_ = false;  // the terminal took the size asked for
+  bool give_size_back_ = false;
   bool published_ = false;
   std::string published_bytes_;
   CursorRestore cursor_restore_;
