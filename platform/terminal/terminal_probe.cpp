@@ -97,8 +97,8 @@ TerminalGraphics graphics_from_probe(const ProbeResult& probe, TerminalSize size
   if (facts.forced_form && !forced_form_refused(probe, facts)) g.form = *facts.forced_form;
   else if (!facts.forced_form) g.form = choose_graphics_form(probe, facts.inside_tmux);
   if (probe.width_px > 0 && probe.height_px > 0 && size.columns > 0 && size.rows > 0)
-    g.cell = {probe.width_px / size.columns, probe.height_px / size.rows};
-  else g.cell = cell_pixels(size, {});
+    g.cell = plausible_cell({probe.width_px / size.columns, probe.height_px / size.rows});
+  if (g.cell.width == 0) g.cell = cell_pixels(size, {});
   g.kitty_png = probe.kitty_png;
   // Every terminal starts with sixel scrolling on: the other state of the mode turns it off.
   if (probe.sixel_display_mode == 2) g.sixel_no_scrolling = kSixelDisplayModeSet;

@@ -237,6 +237,8 @@ TEST(GraphicsFromProbe, FormCellSizeLimitAndCharacters) {
   sdm_inverted.sixel_display_mode = 1;
   ProbeResult foot = sixel_only;
   foot.version = "foot(1.13.1)";
+  ProbeResult huge = both;  // "CSI 4 ; 32767 ; 32767 t": no font has such cells
+  huge.width_px = huge.height_px = 32767;
   ProbeResult none_yet;
   ProbeResult no_images;
   no_images.complete = true;
@@ -279,6 +281,16 @@ TEST(GraphicsFromProbe, FormCellSizeLimitAndCharacters) {
        {30, 80, 640, 480},
        plain,
        {G::kKitty, {10, 20}, kDefault, C::kBlocks, false, ""}},
+      {"a reply no font fits: the kernel's size",
+       huge,
+       {25, 80, 720, 450},
+       plain,
+       {G::kKitty, {9, 18}, kDefault, C::kBlocks, false, ""}},
+      {"a reply no font fits, nor the kernel's: unknown",
+       huge,
+       {25, 80, 65535, 65535},
+       plain,
+       {G::kKitty, {}, kDefault, C::kBlocks, false, ""}},
       {"sixel and its limit, cell from the kernel",
        sixel_only,
        {30, 80, 720, 540},

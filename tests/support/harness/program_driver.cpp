@@ -51,7 +51,11 @@ std::unique_ptr<PtyTerminal> start_program(int rows, int columns, const std::str
   SpawnOptions options;
   options.rows = rows;
   options.columns = columns;
-  auto term = std::make_unique<PtyTerminal>(path, options);
+  return start_program(std::move(options), path);
+}
+
+std::unique_ptr<PtyTerminal> start_program(SpawnOptions options, const std::string& path) {
+  auto term = std::make_unique<PtyTerminal>(path, std::move(options));
   VtScreen& vt = term->screen();
   const bool up = term->wait_frame(
       [&] {

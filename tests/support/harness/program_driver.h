@@ -29,6 +29,8 @@ const char* stage_name(Stage stage);
 // terminal, showing the title screen with the cursor up; nullptr when it never got there.
 std::unique_ptr<PtyTerminal> start_program(int rows = kResultRows, int columns = 80,
                                            const std::string& path = program_binary());
+std::unique_ptr<PtyTerminal> start_program(SpawnOptions options,
+                                           const std::string& path = program_binary());
 // From the title: the form with "12" typed in the applied-voltage field (no Enter).
 bool go_to_half_typed_entry(PtyTerminal& term);
 // From the title: 12 V, the other fields empty or 5 %, up to the Y/N prompt.
