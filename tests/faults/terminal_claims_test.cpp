@@ -8,8 +8,10 @@
 #include <chrono>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "app/entry_form.h"
+#include "tests/support/fakes/bytes.h"
 #include "tests/support/harness/program_driver.h"
 
 namespace lumenohm::testing {
@@ -36,6 +38,27 @@ bool kitty_image_complete(const std::string& out, std::size_t from) {
   if (end == std::string::npos) return false;
   const std::string control = out.substr(last + 3, out.find(';', last) - last - 3);
   return !control.starts_with("m=1") && control.find(",m=1") == std::string::npos;
+}
+
+// How many kitty images from `from` on arrived whole: each chunk that says more follow
+// (m=1) followed at once by the next, up to one that does not.
+int whole_kitty_images(const std::string& out, std::size_t from) {
+  int whole = 0;
+  for (std::size_t at = out.find(kKittyStart, from); at != std::string::npos;
+       at = out.find(kKittyStart, at + 1)) {
+    for (std::size_t chunk = at;;) {
+      const std::size_t end = out.find("\x1b\\", chunk);
+      if (end == std::string::npos) break;
+      const std::string control = out.substr(chunk + 3, out.find(';', chunk) - chunk - 3);
+      if (!control.starts_with("m=1") && control.find(",m=1") == std::string::npos) {
+        ++whole;
+        break;
+      }
+      chunk = end + 2;
+      if (out.compare(chunk, 3, "\x1b_G") != 0) break;  // the rest of the image is missing
+    }
+  }
+  return whole;
 }
 
 // The image's pixel size, from "s=W,v=H" (RGB) in its first chunk; 0x0 when not said.
@@ -115,6 +138,42 @@ INSTANTIATE_TEST_SUITE_P(
                       ClaimCase{"Reply32767Pixels", 0, 0, "\x1b[4;32767;32767t", 2560 * 1920},
                       ClaimCase{"Real8K", 96, 172, "", (2560 + 96) * (1920 + 172)}),
     [](const ::testing::TestParamInfo<ClaimCase>& p) { return p.param.name; });
+
+// Output inherited non-blocking, the largest image a real terminal (16K) asks for, twice,
+// and a reader that stops for longer than any time-out meanwhile: every byte still
+// arrives, and the keyboard still answers.
+TEST(SlowReader, NonBlockingOutputWaitsAndLosesNothing) {
+  SpawnOptions options;
+  options.env = {"TERM=xterm-kitty", "COLORTERM=truecolor", "LUMENOHM_GRAPHICS=kitty"};
+  options.cell_width_px = 192;  // 15360x8625 on 80x25
+  options.cell_height_px = 345;
+  options.answer = [](std::string_view replies) { return kitty_answer(replies, ""); };
+  options.nonblocking = true;
+  auto term = start_program(std::move(options));
+  ASSERT_TRUE(term);
+  ASSERT_TRUE(to_last_field(*term));
+  const std::size_t before = term->output().size();
+  // The result, another calculation and its result: more than the terminal buffers.
+  term->send("\ry\r12\r\r5\r");
+  const auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(6));  // nothing read meanwhile
+  const bool both = term->wait_for(
+      [&] {
+        return count_of(term->output().substr(before), kKittyStart) == 2 &&
+               kitty_image_complete(term->output(), term->output().rfind(kKittyStart));
+      },
+      kWaitMs);
+  EXPECT_EQ(whole_kitty_images(term->output(), before), 2);
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const std::size_t bytes = term->output().size() - before;
+  std::cout << bytes << " bytes in " << ms << " ms after a 6 s stall, peak "
+            << term->peak_memory_kb() << " kB\n";
+  ASSERT_TRUE(both) << "cut short after " << bytes << " bytes";
+  EXPECT_GT(bytes, 96u * 1024) << "too little to fill the terminal's 64 KB buffer";
+  term->send("n");
+  expect_ended_restored(*term, exit_code(0));
+}
 
 }  // namespace
 }  // namespace lumenohm::testing
