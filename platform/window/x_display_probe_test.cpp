@@ -83,7 +83,7 @@ TEST(ProbeXSocket, SilenceIsToldFromAnAnswerAndFromNothing) {
       char setup[12];
       EXPECT_EQ(read(c, setup, sizeof setup), 12);
       EXPECT_EQ(setup[0], 'l');
-      EXPECT_EQ(setup[2], 11);                        // protocol 11
+      EXPECT_EQ(setup[2], 11);  // protocol 11
       if (!hang_up) {
         EXPECT_EQ(write(c, "\0", 1), 1);  // "Failed", which is an answer
       }

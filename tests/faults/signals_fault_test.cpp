@@ -325,6 +325,18 @@ TEST(ProgramResize, CtrlCTypedAtTheNoticeEndsTheProgram) {
   expect_ended_restored(term, exit_code(128 + SIGINT));
 }
 
+// An editor's shell buffer or a log: one line saying what would work, and nothing of the
+// terminal's modes or screen touched.
+TEST(ProgramStart, RefusesADumbTerminalInOneLine) {
+  SpawnOptions options;
+  options.env = {"TERM=dumb"};
+  PtyTerminal term(LUMENOHM_BINARY, options);
+  expect_ended_restored(term, exit_code(2));
+  EXPECT_EQ(term.output(),
+            "lumenohm: a dumb terminal (TERM=dumb) cannot show the program's screens; run it in a "
+            "terminal emulator such as xterm, or with --window\r\n");
+}
+
 TEST(ProgramStart, RefusesWhenStandardInputIsNoTerminal) {
   for (bool stdin_tty : {false, true}) {
     SCOPED_TRACE(stdin_tty ? "stdout is a pipe" : "stdin is /dev/null");
