@@ -53,8 +53,8 @@ class TerminalDevice : public Device, private TerminalOutput {
   // Waits on the terminal and the wake pipe; a resize or resume redraws at once. Throws
   // FatalError when the terminal has gone away.
   std::optional<Key> read_key(int timeout_ms) override;
-  // Rung with the next write.
-  void bell() override { view_.bell(); }
+  // Rung with the next write, at most four times a second (TerminalView::bell).
+  void bell() override { view_.bell(clock_()); }
 
   // Before the terminal is given back: answers still owed (the program ended within
   // kProbeTimeoutMs of asking) are waited for and read here, not left to the shell.

@@ -155,6 +155,12 @@ void TerminalView::draw() {
   write_out(out);
 }
 
+void TerminalView::bell(std::int64_t now_ms) {
+  if (last_bell_ms_ && now_ms - *last_bell_ms_ < kBellIntervalMs) return;
+  last_bell_ms_ = now_ms;
+  pending_ += '\a';
+}
+
 void TerminalView::flush() {
   std::string out = std::move(pending_);
   pending_.clear();

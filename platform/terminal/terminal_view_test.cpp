@@ -101,12 +101,25 @@ TEST_F(TerminalViewTest, BellGoesOutWithTheNextWrite) {
   Screen s;
   present(s);
   drain();
-  view_->bell();
+  view_->bell(now_);
   EXPECT_EQ(drain(), "");
   present(s);
   EXPECT_EQ(drain(), "\a");
-  view_->bell();
+  view_->bell(now_ + kBellIntervalMs);
   view_->flush();  // before a wait for a key
+  EXPECT_EQ(drain(), "\a");
+}
+
+// A paste of a thousand refused characters in one second rings a few times, not a thousand.
+TEST_F(TerminalViewTest, TheBellRingsAtMostFourTimesASecond) {
+  for (int i = 0; i < 1000; ++i) {
+    view_->bell(now_ + i);
+    view_->flush();
+  }
+  EXPECT_EQ(drain(), "\a\a\a\a");  // at 0, 250, 500 and 750 ms
+  view_->bell(now_ + 1000);
+  view_->bell(now_ + 1001);
+  view_->flush();
   EXPECT_EQ(drain(), "\a");
 }
 
