@@ -159,15 +159,21 @@ int run_in_window(int (*run_with)(Device&)) {
       std::fprintf(stderr, "lumenohm: cannot open a window: %s\n", SDL_GetError());
       return 2;
     }
-  } else {
+  }
+  const std::string tried = named_displays(x_silent);
+  if (!driver_asked) {
+    const std::vector<std::string> drivers = named_drivers();
+    // Nothing may reach for the silent display any more: SDL's D-Bus launcher would, on the
+    // way to another window system.
+    if (x_silent) ::unsetenv("DISPLAY");
     HeldStderr held;
-    for (const std::string& driver : named_drivers())
+    for (const std::string& driver : drivers)
       if (!(driver == "x11" && x_silent) && video.open(driver)) break;
     if (video.ok()) held.pass_on();
   }
   if (!video.ok()) {
     std::fprintf(stderr, "lumenohm: cannot open a window: no display could be opened (%s)\n",
-                 named_displays(x_silent).c_str());
+                 tried.c_str());
     return 2;
   }
   int status = 0;

@@ -302,29 +302,44 @@ TEST(WindowWithoutDisplay, ADisplayThatNeverAnswersIsNamedInOneLineAfterAFewSeco
   const std::string x = unused_display();
   const SilentXServer server(x);
   ASSERT_TRUE(server.listening());
+  const std::string wayland = "lumenohm-test-no-compositor";
   struct Case {
     const char* name;
     std::vector<std::string> args;
     const char* bus;  // the D-Bus session; without one SDL's launcher connects to X first
+    std::string wayland_display;
+    std::string named;
   };
+  const std::string silent = "DISPLAY=" + x + " did not answer within 3 seconds";
   for (const Case& c :
-       {Case{"--window", {"--window"}, "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"},
-        Case{"--window, no D-Bus session", {"--window"}, "DBUS_SESSION_BUS_ADDRESS"},
-        Case{"started without a terminal", {}, "DBUS_SESSION_BUS_ADDRESS"}}) {
+       {Case{"--window",
+             {"--window"},
+             "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent",
+             "",
+             silent},
+        Case{"--window, no D-Bus session", {"--window"}, "DBUS_SESSION_BUS_ADDRESS", "", silent},
+        Case{"started without a terminal", {}, "DBUS_SESSION_BUS_ADDRESS", "", silent},
+        // Wayland tried after the silent X, where the D-Bus launcher must not reach for X.
+        Case{"no D-Bus session, and Wayland named too",
+             {"--window"},
+             "DBUS_SESSION_BUS_ADDRESS",
+             wayland,
+             silent + ", WAYLAND_DISPLAY=" + wayland}}) {
     const testing::ScratchDir temp("window-silent-display");
     const std::string output = (temp.path() / "output.txt").string();
     std::vector<std::string> argv{LUMENOHM_BINARY};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     const auto start = std::chrono::steady_clock::now();
-    Child program(argv, {"DISPLAY=" + x, "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", c.bus}, -1,
-                  output);
+    Child program(argv,
+                  {"DISPLAY=" + x, "WAYLAND_DISPLAY=" + c.wayland_display,
+                   "SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR=", c.bus},
+                  -1, output);
     EXPECT_EQ(program.wait_exit(15s), 2) << c.name;
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, 2500ms) << c.name;
     EXPECT_LT(took, 8s) << c.name;
     EXPECT_EQ(read_all(output),
-              "lumenohm: cannot open a window: no display could be opened (DISPLAY=" + x +
-                  " did not answer within 3 seconds)\n")
+              "lumenohm: cannot open a window: no display could be opened (" + c.named + ")\n")
         << c.name;
   }
 }
