@@ -83,6 +83,12 @@ double StandardValueTable::checked(long n, const unsigned char* bytes) {
     fail("holds a value that is not a finite single-precision number in record " +
          std::to_string(n));
   }
+  // No resistor is 0, negative or too small for a normal single: the nearest value to a
+  // tiny resistance would be shown as 0 ohms. The order cannot catch it in record 1.
+  if (!(value >= std::numeric_limits<float>::min())) {
+    fail("holds a value that is not a positive, normal single-precision number in record " +
+         std::to_string(n) + " (" + number(value) + ")");
+  }
   if (n == previous_ + 1 && previous_ > 0 && !(value > previous_value_)) {
     fail("is not in ascending order at record " + std::to_string(n) + " (" + number(value) +
          " after " + number(previous_value_) + ")");

@@ -20,8 +20,9 @@ class StandardValueTable {
   // too large or not a whole number of records.
   explicit StandardValueTable(std::string_view dos_name);
 
-  // Record n (from 1), or nothing past the end. FatalError for a value no single can hold
-  // and for a record that does not ascend from the one read just before it.
+  // Record n (from 1), or nothing past the end. FatalError for a value no single can hold,
+  // one that is not positive and normal as a single, and for a record that does not ascend
+  // from the one read just before it.
   std::optional<double> read(long n);
   // Every record, in one read.
   std::vector<double> read_all();

@@ -5,8 +5,8 @@
 
 namespace lumenohm {
 
-// Loops over partial writes and EINTR (and waits a bounded time when the descriptor would
-// block). False when the descriptor fails or stays blocked.
+// Loops over partial writes and EINTR, and waits for a descriptor that would block until it
+// takes more. False when the descriptor fails (EIO, EPIPE: the terminal is gone).
 bool write_all(int fd, const char* data, std::size_t size) noexcept;
 
 }  // namespace lumenohm

@@ -6,10 +6,20 @@
 
 namespace lumenohm {
 
+CellPixels plausible_cell(CellPixels cell) {
+  const bool plausible = cell.width >= kMinCellPixels.width && cell.width <= kMaxCellPixels.width &&
+                         cell.height >= kMinCellPixels.height &&
+                         cell.height <= kMaxCellPixels.height;
+  return plausible ? cell : CellPixels{};
+}
+
 CellPixels cell_pixels(TerminalSize size, CellPixels measured) {
-  if (size.width_px > 0 && size.height_px > 0 && size.columns > 0 && size.rows > 0)
-    return {size.width_px / size.columns, size.height_px / size.rows};
-  return measured;
+  if (size.width_px > 0 && size.height_px > 0 && size.columns > 0 && size.rows > 0) {
+    const CellPixels kernel =
+        plausible_cell({size.width_px / size.columns, size.height_px / size.rows});
+    if (kernel.width > 0) return kernel;
+  }
+  return plausible_cell(measured);
 }
 
 CellSpan kitty_span(TerminalSize size, CellPixels cell) {
@@ -61,8 +71,14 @@ KittyLayout kitty_layout(TerminalSize size, CellPixels cell) {
     layout.image = layout.picture = {kWidth, kHeight};
     return layout;
   }
+  layout.picture = picture_fit({layout.span.columns * cell.width, layout.span.rows * cell.height});
+  // The span ends with the picture's last cells: beyond them the image would be black pixels
+  // sent for nothing, gigabytes of them on a terminal that claims a huge text area.
+  layout.span.columns =
+      std::min(layout.span.columns, (layout.picture.width + cell.width - 1) / cell.width);
+  layout.span.rows =
+      std::min(layout.span.rows, (layout.picture.height + cell.height - 1) / cell.height);
   layout.image = {layout.span.columns * cell.width, layout.span.rows * cell.height};
-  layout.picture = picture_fit(layout.image);
   return layout;
 }
 

@@ -34,8 +34,15 @@ struct TerminalGraphics {
   bool operator==(const TerminalGraphics&) const = default;
 };
 
+// The cell sizes a real font may have, 16K displays included. A terminal that claims another
+// (65535 pixels on 80 columns, say) says nothing true of its cells.
+inline constexpr CellPixels kMinCellPixels{2, 4};
+inline constexpr CellPixels kMaxCellPixels{256, 512};
+// `cell`, or unknown when no real font has it.
+CellPixels plausible_cell(CellPixels cell);
+
 // One cell's pixels: from the kernel's pixel size of the text area when it has one (it
-// follows font changes), else `measured`.
+// follows font changes), else `measured`; unknown where neither is plausible.
 CellPixels cell_pixels(TerminalSize size, CellPixels measured);
 
 struct CellSpan {
@@ -64,7 +71,7 @@ PixelArea sixel_picture(TerminalSize size, CellPixels cell, PixelArea limit, boo
 
 // A kitty image sent at the pixel size it is shown, so the terminal does not resample it.
 struct KittyLayout {
-  CellSpan span;      // the cells it is placed on
+  CellSpan span;      // the cells it is placed on: kitty_span, but no more than the picture needs
   PixelArea image;    // the pixels sent: the span's, or the picture's when the cell is unknown
   PixelArea picture;  // the picture within it, at the top left; the rest is black
   bool operator==(const KittyLayout&) const = default;

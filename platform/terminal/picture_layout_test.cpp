@@ -10,6 +10,13 @@ TEST(CellPixels, KernelSizeFirstThenTheMeasuredOne) {
   EXPECT_EQ(cell_pixels({30, 80, 0, 0}, {9, 18}), (CellPixels{9, 18}));
   EXPECT_EQ(cell_pixels({0, 0, 800, 600}, {9, 18}), (CellPixels{9, 18}));
   EXPECT_EQ(cell_pixels({30, 80, 0, 0}, {}), (CellPixels{}));
+  // A size no font has is no size: 65535 pixels each way on 80x25, or a cell of one pixel.
+  EXPECT_EQ(cell_pixels({25, 80, 65535, 65535}, {9, 18}), (CellPixels{9, 18}));
+  EXPECT_EQ(cell_pixels({25, 80, 65535, 65535}, {}), (CellPixels{}));
+  EXPECT_EQ(cell_pixels({25, 80, 80, 25}, {}), (CellPixels{}));
+  EXPECT_EQ(cell_pixels({30, 80, 0, 0}, {409, 1310}), (CellPixels{}));
+  // 16K at 80x25 is a real one.
+  EXPECT_EQ(cell_pixels({25, 80, 15360, 8640}, {}), (CellPixels{192, 345}));
 }
 
 TEST(KittySpan, FillsTheTerminalKeepingFourToThree) {
@@ -88,6 +95,10 @@ TEST(KittyLayout, SentAtTheSizeOfTheCellsItCovers) {
       {"160x60 of 8x16: 2x", {60, 160}, {8, 16}, {{160, 60}, {1280, 960}, {1280, 960}}},
       {"100x35 of 9x18", {35, 100}, {9, 18}, {{93, 35}, {837, 630}, {836, 627}}},
       {"cell size unknown: the terminal scales", {25, 80}, {}, {{66, 25}, {640, 480}, {640, 480}}},
+      // At most 4x: the span ends with the picture, so no black beyond it is sent.
+      {"400x120 of 10x20: 4x", {120, 400}, {10, 20}, {{256, 96}, {2560, 1920}, {2560, 1920}}},
+      {"8K, 80x25 of 96x172", {25, 80}, {96, 172}, {{27, 12}, {2592, 2064}, {2560, 1920}}},
+      {"65535x65535 cells", {65535, 65535}, {8, 16}, {{320, 120}, {2560, 1920}, {2560, 1920}}},
   };
   for (const Case& c : cases) {
     const KittyLayout got = kitty_layout(c.size, c.cell);

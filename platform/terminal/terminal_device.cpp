@@ -50,8 +50,10 @@ void TerminalDevice::write(std::string& out) {
   if (out.empty()) return;
   const bool string = hooks_.string_open && has_string_sequence(out);
   if (string) hooks_.string_open(true);
-  // A failed write means the terminal is gone; reading keys will find that out and say so.
+  // A failed write means the terminal is gone: the next wait says so, and nothing more is
+  // taken for shown.
   if (write_all(out_fd_, out.data(), out.size())) bytes_written_ += out.size();
+  else gone_ = true;
   if (string) hooks_.string_open(false);
   out.clear();
 }
@@ -62,6 +64,7 @@ void TerminalDevice::present(const Screen& screen) {
     wait_for_answers(true);
     view_.draw_held();
   }
+  if (gone_) throw FatalError("the terminal has gone away");
 }
 
 void TerminalDevice::handle_wake() {
@@ -114,6 +117,7 @@ void TerminalDevice::take_last_answers() {
 
 std::optional<Key> TerminalDevice::read_key(int timeout_ms) {
   view_.flush();
+  if (gone_) throw FatalError("the terminal has gone away");
   const std::int64_t start = clock_();
   for (;;) {
     if (std::optional<Key> key = view_.next_key()) return key;

@@ -47,13 +47,14 @@ class TerminalDevice : public Device, private TerminalOutput {
   void set_interrupt_hook(std::function<void()> hook) { interrupt_ = std::move(hook); }
 
   // Shows the screen as TerminalView::present says, waiting on the terminal for the
-  // answers while the view holds the frame for them.
+  // answers while the view holds the frame for them. Throws FatalError when a write found
+  // the terminal gone.
   void present(const Screen& screen) override;
   // Waits on the terminal and the wake pipe; a resize or resume redraws at once. Throws
   // FatalError when the terminal has gone away.
   std::optional<Key> read_key(int timeout_ms) override;
-  // Rung with the next write.
-  void bell() override { view_.bell(); }
+  // Rung with the next write, at most four times a second (TerminalView::bell).
+  void bell() override { view_.bell(clock_()); }
 
   // Before the terminal is given back: answers still owed (the program ended within
   // kProbeTimeoutMs of asking) are waited for and read here, not left to the shell.
@@ -82,6 +83,7 @@ class TerminalDevice : public Device, private TerminalOutput {
   ExitHooks hooks_;
   std::function<void()> interrupt_;
   std::uint64_t bytes_written_ = 0;
+  bool gone_ = false;  // a write failed: the terminal is gone
   TerminalView view_;
 };
 

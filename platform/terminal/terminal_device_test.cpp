@@ -231,6 +231,18 @@ TEST_F(TerminalDeviceTest, ACtrlCByteCallsTheInterruptHook) {
   EXPECT_EQ(interrupts, 1);
 }
 
+// The window closed: the frame cannot be written, and the program must not go on as if it
+// had been shown.
+TEST_F(TerminalDeviceTest, ATerminalThatIsGoneIsAFatalErrorAtTheFrame) {
+  ASSERT_EQ(write(stop_write_, "x", 1), 1);
+  reader_.join();
+  close(master_);
+  master_ = -1;
+  Screen s;
+  s.put_char(1, 1, 'A');
+  EXPECT_THROW(device_->present(s), FatalError);
+}
+
 TEST_F(TerminalDeviceTest, AKeyboardThatIsGoneIsAFatalErrorNotASpin) {
   close(keys_write_);
   keys_write_ = -1;

@@ -44,19 +44,64 @@ bool forced_form_refused(const ProbeResult& probe, const TerminalFacts& facts) {
   return false;
 }
 
+// "/tmp/tmux-0/default,1234,0": tmux's server is process 1234. -1 when it does not say.
+long tmux_server(std::string_view tmux) {
+  const std::size_t comma = tmux.find(',');
+  if (comma == std::string_view::npos) return -1;
+  return leading_number(std::string(tmux.substr(comma + 1)).c_str());
+}
+
+// Whether GNU screen runs inside tmux, both being named: see terminal_facts.
+bool screen_inside_tmux(const char* tmux, const char* sty, std::string_view term,
+                        const Ancestors& ancestors) {
+  const long tmux_pid = tmux_server(tmux);
+  const long screen_pid = leading_number(sty);  // "1234.pts-0.host"
+  if (ancestors) {
+    for (long pid : ancestors()) {
+      if (pid == screen_pid) return true;
+      if (pid == tmux_pid) return false;
+    }
+  }
+  return starts_with(term, "screen.");
+}
+
+// One line about a setting whose value is not one of `known`; the value shown printable.
+std::string unknown_setting_note(const char* name, std::string_view value, const char* known,
+                                 const char* instead) {
+  std::string shown;
+  for (char c : value.substr(0, 40))
+    shown +=
+        static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f ? c : '?';
+  if (value.size() > 40) shown += "...";
+  return std::string(name) + "=" + shown + ": not one of " + known + ", so " + instead;
+}
+
 }  // namespace
 
-TerminalFacts terminal_facts(const std::function<const char*(const char*)>& getenv, bool utf8) {
+TerminalFacts terminal_facts(const std::function<const char*(const char*)>& getenv, bool utf8,
+                             const Ancestors& ancestors) {
   TerminalFacts f;
-  f.inside_tmux = getenv("TMUX") != nullptr;
-  f.forced_form = forced_graphics_form(getenv("LUMENOHM_GRAPHICS"));
-  f.forced_glyphs = forced_cell_glyphs(getenv("LUMENOHM_CELLS"));
+  f.term = optional_string(getenv("TERM"));
+  const std::string_view term = f.term ? std::string_view(*f.term) : std::string_view();
+  const char* tmux = getenv("TMUX");
+  const char* sty = getenv("STY");
+  const bool screen_innermost = sty && (!tmux || screen_inside_tmux(tmux, sty, term, ancestors));
+  f.inside_tmux = tmux && !screen_innermost;
+  f.inside_gnu_screen = screen_innermost;
+  const char* graphics = getenv("LUMENOHM_GRAPHICS");
+  f.forced_form = forced_graphics_form(graphics);
+  if (graphics && *graphics && !f.forced_form)
+    f.setting_notes.push_back(unknown_setting_note("LUMENOHM_GRAPHICS", graphics,
+                                                   "cells, sixel or kitty",
+                                                   "the terminal's answers chose the picture"));
+  const char* cells = getenv("LUMENOHM_CELLS");
+  f.forced_glyphs = forced_cell_glyphs(cells);
+  if (cells && *cells && !f.forced_glyphs)
+    f.setting_notes.push_back(unknown_setting_note("LUMENOHM_CELLS", cells, "blocks or sextants",
+                                                   "the terminal chose the cell characters"));
   f.utf8 = utf8;
   f.draws_sextants = environment_draws_sextants(getenv);
   f.colorterm = optional_string(getenv("COLORTERM"));
-  f.term = optional_string(getenv("TERM"));
-  f.inside_gnu_screen = getenv("STY") != nullptr && !f.inside_tmux;
-  const std::string_view term = f.term ? std::string_view(*f.term) : std::string_view();
   f.style_zero_is_default = f.inside_tmux || getenv("VTE_VERSION") || getenv("KONSOLE_VERSION") ||
                             starts_with(term, "alacritty");
   return f;
@@ -97,8 +142,8 @@ TerminalGraphics graphics_from_probe(const ProbeResult& probe, TerminalSize size
   if (facts.forced_form && !forced_form_refused(probe, facts)) g.form = *facts.forced_form;
   else if (!facts.forced_form) g.form = choose_graphics_form(probe, facts.inside_tmux);
   if (probe.width_px > 0 && probe.height_px > 0 && size.columns > 0 && size.rows > 0)
-    g.cell = {probe.width_px / size.columns, probe.height_px / size.rows};
-  else g.cell = cell_pixels(size, {});
+    g.cell = plausible_cell({probe.width_px / size.columns, probe.height_px / size.rows});
+  if (g.cell.width == 0) g.cell = cell_pixels(size, {});
   g.kitty_png = probe.kitty_png;
   // Every terminal starts with sixel scrolling on: the other state of the mode turns it off.
   if (probe.sixel_display_mode == 2) g.sixel_no_scrolling = kSixelDisplayModeSet;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/frame_renderer.h"
@@ -33,10 +34,19 @@ struct TerminalFacts {
   // What "CSI 0 SP q" gives the cursor: the user's own style (VTE, Alacritty, Konsole, tmux)
   // or, as in xterm, rxvt-unicode and QTerminal, a blinking block.
   bool style_zero_is_default = false;
+  // A setting whose value is not one of its own: a line each, for after the end.
+  std::vector<std::string> setting_notes;
 };
 
-// Reads the facts through getenv (a stand-in in tests).
-TerminalFacts terminal_facts(const std::function<const char*(const char*)>& getenv, bool utf8);
+// The process ids above this one, the parent first (a stand-in in tests).
+using Ancestors = std::function<std::vector<long>()>;
+
+// Reads the facts through getenv (a stand-in in tests). Where both tmux and GNU screen are
+// named (each passes the other's variable on to what runs inside it), the innermost is the
+// nearer of their processes among the ancestors; failing that TERM tells ("tmux*" is tmux's,
+// "screen.*" screen's); failing that it is taken for tmux.
+TerminalFacts terminal_facts(const std::function<const char*(const char*)>& getenv, bool utf8,
+                             const Ancestors& ancestors = {});
 
 // LUMENOHM_GRAPHICS: "cells", "sixel" or "kitty" forces that form; anything else (unset
 // included) leaves the choice to the answers.

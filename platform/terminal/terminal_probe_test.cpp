@@ -212,6 +212,67 @@ TEST(TerminalFacts, TerminalsThatDrawSextantsThemselves) {
   EXPECT_EQ(f.term, "foot");
 }
 
+// Each of tmux and GNU screen passes the other's variable on to what runs inside it.
+TEST(TerminalFacts, TheInnermostMultiplexerOfTmuxAndScreen) {
+  const std::map<std::string, std::string> tmux = {{"TMUX", "/tmp/tmux-0/default,100,0"}};
+  const std::map<std::string, std::string> screen = {{"STY", "200.pts-1.host"}};
+  std::map<std::string, std::string> both = tmux;
+  both.insert(screen.begin(), screen.end());
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> env;
+    std::string term;
+    std::vector<long> ancestors;  // the parent first
+    bool tmux, screen;
+  };
+  const Case cases[] = {
+      {"tmux alone", tmux, "tmux-256color", {300, 100}, true, false},
+      {"screen alone", screen, "screen", {300, 200}, false, true},
+      {"screen inside tmux", both, "screen", {300, 200, 150, 100}, false, true},
+      {"tmux inside screen", both, "screen", {300, 100, 150, 200}, true, false},
+      {"neither among the ancestors: screen's own TERM",
+       both,
+       "screen.xterm-256color",
+       {},
+       false,
+       true},
+      {"neither among the ancestors: tmux's own TERM", both, "tmux-256color", {}, true, false},
+      {"nothing tells: tmux, as before", both, "screen", {1234}, true, false},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> env = c.env;
+    env["TERM"] = c.term;
+    const TerminalFacts f = terminal_facts(
+        [&](const char* name) -> const char* {
+          const auto it = env.find(name);
+          return it == env.end() ? nullptr : it->second.c_str();
+        },
+        true, [&] { return c.ancestors; });
+    EXPECT_EQ(f.inside_tmux, c.tmux) << c.what;
+    EXPECT_EQ(f.inside_gnu_screen, c.screen) << c.what;
+  }
+}
+
+// A setting that is set to what it does not know is said after the end; unset or empty, it
+// is nothing to say.
+TEST(TerminalFacts, AnUnknownSettingValueIsNamed) {
+  EXPECT_EQ(facts_from({{"LUMENOHM_GRAPHICS", "SIXEL"}}).setting_notes,
+            std::vector<std::string>{"LUMENOHM_GRAPHICS=SIXEL: not one of cells, sixel or kitty, "
+                                     "so the terminal's answers chose the picture"});
+  EXPECT_EQ(facts_from({{"LUMENOHM_CELLS", "sextant"}}).setting_notes,
+            std::vector<std::string>{"LUMENOHM_CELLS=sextant: not one of blocks or sextants, so "
+                                     "the terminal chose the cell characters"});
+  const std::vector<std::string> shown =
+      facts_from({{"LUMENOHM_GRAPHICS", "\x1b[31mred\n"}}).setting_notes;
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].starts_with("LUMENOHM_GRAPHICS=?[31mred?: ")) << shown[0];
+  for (const auto& env : std::vector<std::map<std::string, std::string>>{
+           {},
+           {{"LUMENOHM_GRAPHICS", ""}, {"LUMENOHM_CELLS", ""}},
+           {{"LUMENOHM_GRAPHICS", "kitty"}, {"LUMENOHM_CELLS", "blocks"}}})
+    EXPECT_TRUE(facts_from(env).setting_notes.empty());
+}
+
 TEST(VersionDrawsSextants, FootAndKittyOnly) {
   for (const char* yes : {"foot(1.13.1)", "kitty(0.26.5)"})
     EXPECT_TRUE(version_draws_sextants(yes));
@@ -237,6 +298,8 @@ TEST(GraphicsFromProbe, FormCellSizeLimitAndCharacters) {
   sdm_inverted.sixel_display_mode = 1;
   ProbeResult foot = sixel_only;
   foot.version = "foot(1.13.1)";
+  ProbeResult huge = both;  // "CSI 4 ; 32767 ; 32767 t": no font has such cells
+  huge.width_px = huge.height_px = 32767;
   ProbeResult none_yet;
   ProbeResult no_images;
   no_images.complete = true;
@@ -279,6 +342,16 @@ TEST(GraphicsFromProbe, FormCellSizeLimitAndCharacters) {
        {30, 80, 640, 480},
        plain,
        {G::kKitty, {10, 20}, kDefault, C::kBlocks, false, ""}},
+      {"a reply no font fits: the kernel's size",
+       huge,
+       {25, 80, 720, 450},
+       plain,
+       {G::kKitty, {9, 18}, kDefault, C::kBlocks, false, ""}},
+      {"a reply no font fits, nor the kernel's: unknown",
+       huge,
+       {25, 80, 65535, 65535},
+       plain,
+       {G::kKitty, {}, kDefault, C::kBlocks, false, ""}},
       {"sixel and its limit, cell from the kernel",
        sixel_only,
        {30, 80, 720, 540},

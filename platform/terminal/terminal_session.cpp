@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,6 +45,32 @@ termios raw_mode(termios t, bool keys_signal) {
   t.c_cc[VMIN] = 0;  // reads return what is there; poll does the waiting
   t.c_cc[VTIME] = 0;
   return t;
+}
+
+// The processes above this one, the parent first, as /proc tells them; empty elsewhere.
+std::vector<long> ancestor_pids() {
+  std::vector<long> pids;
+  long pid = ::getppid();
+  // A loop in what /proc says, however unlikely, must not run for ever.
+  for (int depth = 0; pid > 1 && depth < 64; ++depth) {
+    pids.push_back(pid);
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) break;
+    // "pid (name) state ppid ...": the name may hold anything, the last ')' ends it.
+    const std::size_t paren = line.rfind(')');
+    if (paren == std::string::npos) break;
+    std::istringstream rest(line.substr(paren + 1));
+    char state = 0;
+    if (!(rest >> state >> pid)) break;
+  }
+  return pids;
+}
+
+// TERM=dumb: an editor's shell buffer or a log, which can move no cursor.
+bool dumb_terminal() {
+  const char* term = std::getenv("TERM");
+  return term && std::string_view(term) == "dumb";
 }
 
 void print_error(const std::string& what) {
@@ -102,10 +131,17 @@ int run_on_terminal(void (*program)()) {
     print_error("standard input and output must be a terminal");
     return 2;
   }
+  // Refused before the terminal is touched: there is nothing to give back.
+  if (dumb_terminal()) {
+    print_error(
+        "a dumb terminal (TERM=dumb) cannot show the program's screens; run it in a terminal "
+        "emulator such as xterm, or with --window");
+    return 2;
+  }
   const bool signals = keys_signal(kIn);
   Session session(saved, signals);
   const Charset charset = locale_charset();
-  const TerminalFacts facts = terminal_facts(std::getenv, charset == Charset::kUtf8);
+  const TerminalFacts facts = terminal_facts(std::getenv, charset == Charset::kUtf8, ancestor_pids);
   // Asked once the terminal is raw (replies must not echo) and before the first frame,
   // which clears whatever a terminal that does not understand a question showed of it.
   TerminalDevice device(kIn, kOut, session.wake_fd(), colour_mode_from_probe({}, facts), {},
@@ -126,6 +162,7 @@ int run_on_terminal(void (*program)()) {
   std::vector<std::string> notes;
   if (!error.empty()) notes.push_back(error);
   notes.insert(notes.end(), device.notes().begin(), device.notes().end());
+  notes.insert(notes.end(), facts.setting_notes.begin(), facts.setting_notes.end());
   session.leave(notes);
   return status;
 }

@@ -92,6 +92,9 @@ void write_sequence(const Joined& bytes) noexcept { write_all(kOut, bytes.data, 
 void restore_terminal() noexcept {
   // Ends a string sequence (an image) that a signal cut short.
   if (g_state.string_open.load()) write_sequence(kSt);
+  // A frame cut short leaves its synchronized update open, and the terminal would hold its
+  // display until its own time-out: ended first, so what follows shows at once.
+  write_sequence(kSyncEnd);
   const int current = g_state.exit_bytes.current.load();
   if (current >= 0)
     write_all(kOut, g_state.exit_bytes.data[current], g_state.exit_bytes.size[current]);

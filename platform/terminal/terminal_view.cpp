@@ -52,7 +52,7 @@ void TerminalView::republish_exit_bytes() { publish_exit_bytes(true); }
 void TerminalView::publish_exit_bytes(bool always) {
   std::string bytes;
   if (graphics_.form == GraphicsForm::kKitty) bytes += kitty_erase();
-  if (requested_size_.rows > 0)
+  if (requested_size_.rows > 0 && give_size_back_)
     append_resize_request(bytes, original_size_.rows, original_size_.columns);
   bytes += renderer_.cursor_restore_bytes();
   bytes += sixel_mode_restore_;
@@ -155,6 +155,12 @@ void TerminalView::draw() {
   write_out(out);
 }
 
+void TerminalView::bell(std::int64_t now_ms) {
+  if (last_bell_ms_ && now_ms - *last_bell_ms_ < kBellIntervalMs) return;
+  last_bell_ms_ = now_ms;
+  pending_ += '\a';
+}
+
 void TerminalView::flush() {
   std::string out = std::move(pending_);
   pending_.clear();
@@ -168,7 +174,7 @@ void TerminalView::request_size(int need_rows, std::string& out) {
   const int rows = std::max(size_.rows, need_rows);
   const int columns = std::max(size_.columns, kColumns);
   if (rows <= requested_size_.rows && columns <= requested_size_.columns) return;
-  if (requested_size_.rows == 0) original_size_ = size_;
+  if (requested_size_.rows == 0) original_size_ = size_, give_size_back_ = true;
   requested_size_ = {rows, columns};
   append_resize_request(out, rows, columns);
   publish_exit_bytes();
@@ -222,16 +228,14 @@ void TerminalView::remove_image(std::string& out) {
 void TerminalView::terminal_changed(TerminalSize size, bool resumed) {
   size_ = size;
   if (resumed) {
-    requested_size_ = {}, grown_ = false;
+    requested_size_ = {}, give_size_back_ = false;
     sixel_mode_restore_.clear();
   }
-  if (requested_size_.rows > 0) {
-    const bool as_asked =
-        size_.rows == requested_size_.rows && size_.columns == requested_size_.columns;
-    // Once grown as asked, a size of the user's own choosing stays theirs at the end.
-    if (grown_ && !as_asked) requested_size_ = {}, grown_ = false;
-    else if (as_asked) grown_ = true;
-  }
+  // A size other than the one asked for is the user's or the window manager's choice: it
+  // stays theirs at the end, whatever comes after.
+  if (requested_size_.rows > 0 &&
+      (size_.rows != requested_size_.rows || size_.columns != requested_size_.columns))
+    give_size_back_ = false;
   publish_exit_bytes();
   // After a resize or a resume the terminal may show anything: draw it all again, an image
   // included (at its new size).

@@ -34,6 +34,9 @@ class TerminalOutput {
   virtual void write(std::string& bytes) = 0;
 };
 
+// The bell rings at most this often: four times a second.
+inline constexpr int kBellIntervalMs = 250;
+
 class TerminalView {
  public:
   TerminalView(TerminalOutput& output, ColourMode mode, TerminalGraphics graphics, Charset charset,
@@ -81,8 +84,9 @@ class TerminalView {
   std::optional<Key> next_key();
   bool has_key() const { return !keys_.empty(); }
 
-  // Rung with the next write.
-  void bell() { pending_ += '\a'; }
+  // Rung at now_ms, with the next write; a bell within kBellIntervalMs of the last one rung
+  // is not, so a paste of refused characters does not ring once for each.
+  void bell(std::int64_t now_ms);
   // Writes what is owed without a frame (the bell).
   void flush();
   // Nothing more is drawn: the terminal is about to be given back.
@@ -114,6 +118,7 @@ class TerminalView {
   std::deque<Key> keys_;
   std::vector<std::string> replies_;  // cut out of the input, not yet taken
   std::string pending_;               // bytes owed to the terminal (the bell)
+  std::optional<std::int64_t> last_bell_ms_;
   TerminalSize size_;
   TerminalSize notice_size_;  // the size and the rows needed the notice on show was written for
   int notice_rows_ = 0;
@@ -133,10 +138,11 @@ class TerminalView {
   TerminalFacts facts_;
   ProbeResult probe_;
   std::vector<std::string> notes_;
-  // The size the terminal was asked to grow to (0: never), and the user's own to give back.
+  // The size the terminal was asked to grow to (0: never), and the user's own to give back
+  // unless the terminal has since had a size not asked for.
   TerminalSize requested_size_;
   TerminalSize original_size_;
-  bool grown_ = false;  // the terminal took the size asked for
+  bool give_size_back_ = false;
   bool published_ = false;
   std::string published_bytes_;
   CursorRestore cursor_restore_;

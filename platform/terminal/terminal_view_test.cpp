@@ -101,12 +101,25 @@ TEST_F(TerminalViewTest, BellGoesOutWithTheNextWrite) {
   Screen s;
   present(s);
   drain();
-  view_->bell();
+  view_->bell(now_);
   EXPECT_EQ(drain(), "");
   present(s);
   EXPECT_EQ(drain(), "\a");
-  view_->bell();
+  view_->bell(now_ + kBellIntervalMs);
   view_->flush();  // before a wait for a key
+  EXPECT_EQ(drain(), "\a");
+}
+
+// A paste of a thousand refused characters in one second rings a few times, not a thousand.
+TEST_F(TerminalViewTest, TheBellRingsAtMostFourTimesASecond) {
+  for (int i = 0; i < 1000; ++i) {
+    view_->bell(now_ + i);
+    view_->flush();
+  }
+  EXPECT_EQ(drain(), "\a\a\a\a");  // at 0, 250, 500 and 750 ms
+  view_->bell(now_ + 1000);
+  view_->bell(now_ + 1001);
+  view_->flush();
   EXPECT_EQ(drain(), "\a");
 }
 
@@ -716,14 +729,32 @@ TEST_F(TerminalViewTest, AsksTheWindowToGrowOnlyWhenSmallerAndGivesItBack) {
   }
 }
 
-TEST_F(TerminalViewTest, ASizeTheUserChoosesAfterTheGrowthStaysTheirs) {
-  restart({}, 24, 80);
-  const Screen s = full_screen();
-  present(s);
-  resize(30, 80);  // as asked
-  EXPECT_EQ(out_.exit, "\x1b[8;24;80t");
-  resize(40, 120);  // the user's own
-  EXPECT_EQ(out_.exit, "");
+// Started in 80x10, the program asks for 80x30. Any size it then gets that it did not ask
+// for is the user's or the window manager's, and stays at the end.
+TEST_F(TerminalViewTest, ASizeNotAskedForStaysTheUsers) {
+  struct Case {
+    const char* what;
+    std::vector<TerminalSize> sizes;  // one after the other
+    const char* exit;                 // the size request among the exit bytes, or ""
+  };
+  const Case cases[] = {
+      {"as asked", {{30, 80}}, "\x1b[8;10;80t"},
+      {"as asked, then the user's", {{30, 80}, {50, 200}}, ""},
+      {"the user's at once", {{50, 200}}, ""},
+      {"what the window manager grants", {{28, 100}}, ""},
+      {"the window manager's, then as asked after all", {{28, 100}, {30, 80}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart({}, 10, 80);
+    const Screen s = full_screen();
+    present(s);
+    ASSERT_NE(drain().find("\x1b[8;30;80t"), std::string::npos);
+    for (const TerminalSize& size : c.sizes) resize(size.rows, size.columns);
+    const std::size_t at = out_.exit.find("\x1b[8;");
+    EXPECT_EQ(at == std::string::npos ? "" : out_.exit.substr(at, out_.exit.find('t', at) + 1 - at),
+              c.exit);
+  }
 }
 
 TEST_F(TerminalViewTest, KeysTypedAtTheNoticeAreDroppedButCtrlCEnds) {

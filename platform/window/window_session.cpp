@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/program_exit.h"
 #include "platform/window/window_device.h"
 #include "platform/window/x11_errors.h"
+#include "platform/window/x_display_probe.h"
 
 namespace lumenohm {
 
@@ -108,11 +111,26 @@ std::vector<std::string> named_drivers() {
   return drivers;
 }
 
+// How long an X display may take to answer before it counts as one that cannot be opened: a
+// few round trips over a slow ssh link, far less than a user waits for a window.
+constexpr int kXAnswerMs = 3000;
+constexpr const char* kXSilence = " did not answer within 3 seconds";
+
+// Whether the X display named answers; one that took the connection and stays silent would
+// hang SDL's start (its D-Bus launcher first, then Xlib) for ever.
+bool x_display_silent() {
+  const std::optional<XDisplayAddress> address = x_display_address(value_of("DISPLAY"));
+  return address && probe_x_display(*address, kXAnswerMs) == XProbe::kNoAnswer;
+}
+
 // "DISPLAY=:1, WAYLAND_DISPLAY=wayland-0": the displays that were tried.
-std::string named_displays() {
+std::string named_displays(bool x_silent) {
   std::string out;
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-    if (set(name)) out += std::string(out.empty() ? "" : ", ") + name + "=" + value_of(name);
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (!set(name)) continue;
+    out += std::string(out.empty() ? "" : ", ") + name + "=" + value_of(name);
+    if (x_silent && std::string_view(name) == "DISPLAY") out += kXSilence;
+  }
   return out;
 }
 
@@ -126,21 +144,36 @@ int run_in_window(int (*run_with)(Device&)) {
     return 2;
   }
   report_x11_failures();
+  const std::string asked = value_of("SDL_VIDEODRIVER");
+  const bool x_silent = set("DISPLAY") &&
+                        (!driver_asked || asked.find("x11") != std::string::npos) &&
+                        x_display_silent();
   SdlVideo video;
   if (driver_asked) {
+    if (x_silent) {
+      std::fprintf(stderr, "lumenohm: cannot open a window: DISPLAY=%s%s\n", value_of("DISPLAY"),
+                   kXSilence);
+      return 2;
+    }
     if (!video.open("")) {
       std::fprintf(stderr, "lumenohm: cannot open a window: %s\n", SDL_GetError());
       return 2;
     }
-  } else {
+  }
+  const std::string tried = named_displays(x_silent);
+  if (!driver_asked) {
+    const std::vector<std::string> drivers = named_drivers();
+    // Nothing may reach for the silent display any more: SDL's D-Bus launcher would, on the
+    // way to another window system.
+    if (x_silent) ::unsetenv("DISPLAY");
     HeldStderr held;
-    for (const std::string& driver : named_drivers())
-      if (video.open(driver)) break;
+    for (const std::string& driver : drivers)
+      if (!(driver == "x11" && x_silent) && video.open(driver)) break;
     if (video.ok()) held.pass_on();
   }
   if (!video.ok()) {
     std::fprintf(stderr, "lumenohm: cannot open a window: no display could be opened (%s)\n",
-                 named_displays().c_str());
+                 tried.c_str());
     return 2;
   }
   int status = 0;

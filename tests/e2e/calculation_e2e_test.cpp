@@ -435,6 +435,20 @@ TEST_F(Calculation, ForcedSixelRefusedShowsCellsAndSaysWhyAtTheEnd) {
   EXPECT_TRUE(said);
 }
 
+// A setting's value that is none of its own (the wrong case, say) is said after the end too.
+TEST_F(Calculation, UnknownSettingValueIsNamedAtTheEnd) {
+  SpawnOptions options;
+  options.env.push_back("LUMENOHM_GRAPHICS=SIXEL");
+  start(options);
+  term_->send("q\r");
+  ASSERT_TRUE(term_->wait_exit(kWaitMs));
+  EXPECT_TRUE(
+      screen_has_words(term_->screen(),
+                       "lumenohm: LUMENOHM_GRAPHICS=SIXEL: not one of cells, sixel or kitty, "
+                       "so the terminal's answers chose the picture"))
+      << screen_words(term_->screen());
+}
+
 TEST_F(Calculation, KittyImageErasedWhenTheProgramEnds) {
   SpawnOptions options;
   options.answer = kitty_answers;

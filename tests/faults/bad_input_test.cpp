@@ -225,12 +225,13 @@ TEST(BadInput, ControlCharactersAreNeverEchoed) {
   expect_supply_entry(*term, between_digits(controls));
 }
 
-TEST(BadInput, HugePasteRingsTheBellKeeps255AndStaysResponsive) {
+TEST(BadInput, HugePasteRingsTheBellAFewTimesKeeps255AndStaysResponsive) {
   auto term = at_supply_field();
   ASSERT_TRUE(term);
   VtScreen& vt = term->screen();
-  constexpr int kPasted = 5000;
+  constexpr int kPasted = 20000;
   constexpr int kKept = 255;
+  const double start_ms = term->elapsed_ms();
   send_in_pieces(*term, std::string(kPasted, '7'));
   auto sevens = [&] {
     int n = 0;
@@ -238,19 +239,19 @@ TEST(BadInput, HugePasteRingsTheBellKeeps255AndStaysResponsive) {
       for (int k = 1; k <= vt.columns(); ++k) n += vt.cell(r, k).text == "7";
     return n;
   };
-  // The bell is rung for characters past the limit: wait until the last has been handled.
-  term->wait_for([&] { return vt.bells() >= kPasted - kKept; }, kWaitMs);
   // A Backspace's frame comes after all the paste caused: the screen just before it holds
   // the paste's outcome.
   term->send("\x7f");
   ASSERT_TRUE(term->wait_frame([&] { return sevens() == kKept - 1; }, kWaitMs)) << sevens();
+  const double took_ms = term->elapsed_ms() - start_ms;
   const std::unique_ptr<VtScreen> pasted = replay(*term, term->output().rfind("\x1b[?2026h"));
   int pasted_sevens = 0;
   for (int r = 1; r <= pasted->rows(); ++r)
     for (int k = 1; k <= pasted->columns(); ++k) pasted_sevens += pasted->cell(r, k).text == "7";
-  EXPECT_EQ(pasted_sevens, kKept);
+  EXPECT_EQ(pasted_sevens, kKept) << "the characters past the limit are still refused";
+  // Rung for the refused characters, but at most four times a second of the paste.
   EXPECT_GT(pasted->bells(), 0);
-  EXPECT_LE(pasted->bells(), kPasted - kKept);
+  EXPECT_LE(pasted->bells(), 1 + static_cast<int>(took_ms / 250)) << took_ms << " ms";
   EXPECT_EQ(vt.bells(), pasted->bells()) << "Backspace rang the bell";
   // Esc, a sane value and Enter still work right after.
   term->send("\x1b");

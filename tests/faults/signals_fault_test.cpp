@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <tuple>
 
 #include "app/entry_form.h"
@@ -99,6 +101,22 @@ TEST(ProgramSignalTiming, TermWhileTheResultIsDrawnStillRestores) {
     term->signal(SIGTERM);
     expect_ended_restored(*term, exit_code(128 + SIGTERM));
     if (HasFailure()) return;
+  }
+}
+
+// Keys typed while nobody reads the terminal: the program blocks in the middle of a frame,
+// a synchronized update begun. Whichever signal ends it then, the update is ended too.
+TEST(ProgramSignalTiming, SignalWhileAFrameIsBlockedEndsItsSynchronizedUpdate) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    auto term = start_program();
+    ASSERT_TRUE(term);
+    std::string keys;
+    for (int i = 0; i < 1000; ++i) keys += "a\x7f";  // each one a frame of its own
+    term->send(keys);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // not read meanwhile
+    term->signal(sig);
+    expect_ended_restored(*term, exit_code(128 + sig));
   }
 }
 
@@ -305,6 +323,18 @@ TEST(ProgramResize, CtrlCTypedAtTheNoticeEndsTheProgram) {
       << screen_words(term.screen());
   term.send("\x03");
   expect_ended_restored(term, exit_code(128 + SIGINT));
+}
+
+// An editor's shell buffer or a log: one line saying what would work, and nothing of the
+// terminal's modes or screen touched.
+TEST(ProgramStart, RefusesADumbTerminalInOneLine) {
+  SpawnOptions options;
+  options.env = {"TERM=dumb"};
+  PtyTerminal term(LUMENOHM_BINARY, options);
+  expect_ended_restored(term, exit_code(2));
+  EXPECT_EQ(term.output(),
+            "lumenohm: a dumb terminal (TERM=dumb) cannot show the program's screens; run it in a "
+            "terminal emulator such as xterm, or with --window\r\n");
 }
 
 TEST(ProgramStart, RefusesWhenStandardInputIsNoTerminal) {

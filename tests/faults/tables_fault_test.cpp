@@ -54,6 +54,12 @@ void put_record(std::string& bytes, int n, double value) {
     bytes[static_cast<std::size_t>((n - 1) * 8 + i)] = static_cast<char>(bits >> (8 * i) & 0xFF);
 }
 
+void first_record(const fs::path& table, double value) {
+  std::string bytes = read_bytes(table);
+  put_record(bytes, 1, value);
+  write_bytes(table, bytes);
+}
+
 // A scratch install: <dir>/lumenohm and <dir>/share/lumenohm/LUMOHM/ with good tables.
 class ScratchInstall {
  public:
@@ -97,6 +103,15 @@ const Breakage kBreakages[] = {
        write_bytes(t, bytes);
      },
      "record 4"},
+    // Values no resistor has, at the start where the order cannot tell: the nearest value
+    // to a tiny resistance would be shown as "R 0".
+    {"ZeroFirst", [](const fs::path& t) { first_record(t, 0.0); }, "in record 1 (0)"},
+    {"MinusZeroFirst", [](const fs::path& t) { first_record(t, -0.0); }, "in record 1 (-0)"},
+    {"DenormalFirst",
+     [](const fs::path& t) { first_record(t, std::numeric_limits<double>::denorm_min()); },
+     "in record 1"},
+    {"SingleDenormalFirst", [](const fs::path& t) { first_record(t, 1e-40); }, "in record 1"},
+    {"NegativeFirst", [](const fs::path& t) { first_record(t, -10.0); }, "in record 1 (-10)"},
     {"Directory",
      [](const fs::path& t) {
        fs::remove(t);

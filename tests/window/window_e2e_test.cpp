@@ -3,11 +3,14 @@
 // the desktop), the ways out, the display failing under it, and the CPU it takes while it
 // waits.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -262,6 +265,82 @@ TEST(WindowWithoutDisplay, ADisplayThatCannotBeOpenedIsNamedInOneLineAndEnds) {
     env.insert(env.end(), {"SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR="});
     Child program(argv, env, -1, output);
     EXPECT_EQ(program.wait_exit(10s), 2) << c.name;
+    EXPECT_EQ(read_all(output),
+              "lumenohm: cannot open a window: no display could be opened (" + c.named + ")\n")
+        << c.name;
+  }
+}
+
+// An X server that takes connections and never answers (frozen, or a stalled ssh
+// forwarding): a socket that listens and is never read, and a lock file that keeps the
+// display number from others meanwhile.
+class SilentXServer {
+ public:
+  explicit SilentXServer(const std::string& display)
+      : socket_("/tmp/.X11-unix/X" + display.substr(1)),
+        lock_("/tmp/.X" + display.substr(1) + "-lock") {
+    std::filesystem::create_directories("/tmp/.X11-unix");
+    std::ofstream(lock_) << std::to_string(::getpid()) << "\n";
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strncpy(a.sun_path, socket_.c_str(), sizeof a.sun_path - 1);
+    listening_ =
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 16) == 0;
+  }
+  ~SilentXServer() {
+    ::close(fd_);
+    std::filesystem::remove(socket_);
+    std::filesystem::remove(lock_);
+  }
+  bool listening() const { return listening_; }
+
+ private:
+  std::string socket_, lock_;
+  int fd_ = -1;
+  bool listening_ = false;
+};
+
+TEST(WindowWithoutDisplay, ADisplayThatNeverAnswersIsNamedInOneLineAfterAFewSeconds) {
+  const std::string x = unused_display();
+  const SilentXServer server(x);
+  ASSERT_TRUE(server.listening());
+  const std::string wayland = "lumenohm-test-no-compositor";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* bus;  // the D-Bus session; without one SDL's launcher connects to X first
+    std::string wayland_display;
+    std::string named;
+  };
+  const std::string silent = "DISPLAY=" + x + " did not answer within 3 seconds";
+  for (const Case& c :
+       {Case{"--window",
+             {"--window"},
+             "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent",
+             "",
+             silent},
+        Case{"--window, no D-Bus session", {"--window"}, "DBUS_SESSION_BUS_ADDRESS", "", silent},
+        Case{"started without a terminal", {}, "DBUS_SESSION_BUS_ADDRESS", "", silent},
+        // Wayland tried after the silent X, where the D-Bus launcher must not reach for X.
+        Case{"no D-Bus session, and Wayland named too",
+             {"--window"},
+             "DBUS_SESSION_BUS_ADDRESS",
+             wayland,
+             silent + ", WAYLAND_DISPLAY=" + wayland}}) {
+    const testing::ScratchDir temp("window-silent-display");
+    const std::string output = (temp.path() / "output.txt").string();
+    std::vector<std::string> argv{LUMENOHM_BINARY};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const auto start = std::chrono::steady_clock::now();
+    Child program(argv,
+                  {"DISPLAY=" + x, "WAYLAND_DISPLAY=" + c.wayland_display,
+                   "SDL_VIDEODRIVER=", "XDG_RUNTIME_DIR=", c.bus},
+                  -1, output);
+    EXPECT_EQ(program.wait_exit(15s), 2) << c.name;
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, 2500ms) << c.name;
+    EXPECT_LT(took, 8s) << c.name;
     EXPECT_EQ(read_all(output),
               "lumenohm: cannot open a window: no display could be opened (" + c.named + ")\n")
         << c.name;

@@ -51,7 +51,11 @@ std::unique_ptr<PtyTerminal> start_program(int rows, int columns, const std::str
   SpawnOptions options;
   options.rows = rows;
   options.columns = columns;
-  auto term = std::make_unique<PtyTerminal>(path, options);
+  return start_program(std::move(options), path);
+}
+
+std::unique_ptr<PtyTerminal> start_program(SpawnOptions options, const std::string& path) {
+  auto term = std::make_unique<PtyTerminal>(path, std::move(options));
   VtScreen& vt = term->screen();
   const bool up = term->wait_frame(
       [&] {
@@ -204,6 +208,12 @@ void expect_terminal_restored(PtyTerminal& term) {
   EXPECT_FALSE(vt.alt_screen());
   EXPECT_TRUE(vt.cursor_visible());
   EXPECT_EQ(vt.cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+  // A synchronized update left open freezes the display of a terminal that has the mode.
+  const std::string_view out = term.output();
+  const std::size_t sync = out.rfind("\x1b[?2026");
+  EXPECT_TRUE(sync == std::string::npos || out.substr(sync).starts_with("\x1b[?2026l"))
+      << "a synchronized update is still open: "
+      << ::testing::PrintToString(std::string(out.substr(sync, 40)));
   // Whatever writes to the terminal next: it must wrap at the margin and use the
   // terminal's own colours.
   vt.feed("\x1b[1;" + std::to_string(vt.columns()) + "HAB");

@@ -29,6 +29,8 @@ const char* stage_name(Stage stage);
 // terminal, showing the title screen with the cursor up; nullptr when it never got there.
 std::unique_ptr<PtyTerminal> start_program(int rows = kResultRows, int columns = 80,
                                            const std::string& path = program_binary());
+std::unique_ptr<PtyTerminal> start_program(SpawnOptions options,
+                                           const std::string& path = program_binary());
 // From the title: the form with "12" typed in the applied-voltage field (no Enter).
 bool go_to_half_typed_entry(PtyTerminal& term);
 // From the title: 12 V, the other fields empty or 5 %, up to the Y/N prompt.
@@ -74,8 +76,9 @@ std::optional<termios> current_pty_termios();
 // "" when equal, else the fields that differ.
 std::string termios_difference(const termios& want, const termios& got);
 
-// Expects the terminal handed back: primary screen, cursor visible and a block, autowrap
-// on, colours reset, and (when the pty is still there) termios as before the start.
+// Expects the terminal handed back: primary screen, no synchronized update open, cursor
+// visible and a block, autowrap on, colours reset, and (when the pty is still there) termios as
+// before the start.
 void expect_terminal_restored(PtyTerminal& term);
 
 // How the program is to end: exit(code), any failing exit, or death by a signal.

@@ -65,7 +65,7 @@ void no_core_dumps() {
 // Ctrl+Z stops it as it would under a real shell), takes the terminal back while it is
 // stopped, continues it when told, and reports how the program ended.
 [[noreturn]] void run_shell(const char* path, char** argv, char** envp, int report_fd,
-                            int control_fd) {
+                            int control_fd, const SpawnOptions& options) {
   for (int s : {SIGTTOU, SIGTTIN, SIGTSTP, SIGINT, SIGQUIT}) ::signal(s, SIG_IGN);
   int go[2];
   if (::pipe(go) != 0) ::_exit(126);
@@ -81,6 +81,13 @@ void no_core_dumps() {
     ::close(go[0]);
     // Only the terminal, as under a real shell: nothing of the test runner's descriptors.
     ::close_range(3, ~0U, 0);
+    if (options.nonblocking)
+      ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
+    if (options.memory_limit > 0) {
+      const auto limit = static_cast<rlim_t>(options.memory_limit);
+      const rlimit as{limit, limit};
+      ::setrlimit(RLIMIT_AS, &as);
+    }
     ::execve(path, argv, envp);
     ::_exit(127);
   }
@@ -155,7 +162,8 @@ PtyTerminal::PtyTerminal(const std::string& path, SpawnOptions options)
     no_core_dumps();
     ::close(report[0]);
     ::close(control[1]);
-    run_shell(path.c_str(), argv.pointers.data(), envp.pointers.data(), report[1], control[0]);
+    run_shell(path.c_str(), argv.pointers.data(), envp.pointers.data(), report[1], control[0],
+              options);
   }
   ::close(report[1]);
   ::close(control[0]);
@@ -187,6 +195,13 @@ PtyTerminal::~PtyTerminal() {
 }
 
 double PtyTerminal::elapsed_ms() const { return now_ms() - start_ms_; }
+
+long PtyTerminal::peak_memory_kb() const {
+  std::ifstream status("/proc/" + std::to_string(program_) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  return -1;
+}
 
 void PtyTerminal::send_due_answers() {
   const double now = now_ms();

@@ -34,6 +34,10 @@ struct SpawnOptions {
   // The window grows (or shrinks) when the program asks with XTWINOPS "CSI 8 ; rows ; cols
   // t", as xterm's does.
   bool resizes_on_request = false;
+  // The terminal's descriptor is inherited non-blocking (O_NONBLOCK), as under Node.js.
+  bool nonblocking = false;
+  // The most memory the program may map (RLIMIT_AS), in bytes; 0: no limit.
+  long long memory_limit = 0;
 };
 
 // libvterm keeps a 24-bit colour and says so when asked (DECRQSS); most terminals of 16 or
@@ -88,6 +92,8 @@ class PtyTerminal {
   // Milliseconds from spawning to the arrival of the latest output; 0 before any.
   double last_output_ms() const { return last_output_ms_; }
   pid_t pid() const { return program_; }
+  // The most memory the program has held so far (VmHWM), in kB; -1 once it is gone.
+  long peak_memory_kb() const;
 
  private:
   bool pump(int timeout_ms);  // true when something was read

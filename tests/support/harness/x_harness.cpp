@@ -30,10 +30,13 @@ Child::Child(std::vector<std::string> args, const std::vector<std::string>& env_
   const auto name_of = [](const std::string& entry) {
     return entry.substr(0, entry.find('=') + 1);
   };
-  std::vector<std::string> env(env_extra);
+  std::vector<std::string> env;
+  for (const std::string& extra : env_extra)
+    if (extra.find('=') != std::string::npos) env.push_back(extra);
   for (char** e = environ; *e; ++e) {
     bool overridden = false;
-    for (const std::string& extra : env_extra) overridden |= name_of(*e) == name_of(extra);
+    for (const std::string& extra : env_extra)
+      overridden |= name_of(*e) == name_of(extra) || name_of(*e) == extra + "=";
     if (!overridden) env.emplace_back(*e);
   }
   std::vector<char*> argv, envp;

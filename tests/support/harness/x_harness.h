@@ -20,7 +20,8 @@ using XWindowId = unsigned long;
 bool on_path(const char* tool);
 
 // A child process; stdin /dev/null, stdout and stderr into `output`; `keep_fd` becomes its
-// fd 3. The environment is the test's with `env` set on top ("NAME=" empties one).
+// fd 3. The environment is the test's with `env` set on top ("NAME=" empties one, "NAME"
+// alone takes it out).
 class Child {
  public:
   Child(std::vector<std::string> args, const std::vector<std::string>& env = {}, int keep_fd = -1,
