@@ -17,6 +17,7 @@
   const events = [];
   let wake = null;
   let audio = null;
+  let toneEnd = 0;  // when the last tone started ends, on the audio clock
   let pictureHeight = canvas.height;
 
   // Read by the tests and the benchmark.
@@ -26,22 +27,57 @@
   status.settled = () => status.waiting && events.length === 0;
   window.lumenohm = status;
 
-  function layout() {
+  // Where the picture goes, in device pixels: at the largest whole factor where that fills
+  // at least this share of the page's width or height (whichever binds), else at the fitted
+  // size, which the program draws itself with every line kept and of one width.
+  const kWholeFill = 0.85;
+  function placement(height) {
     const ratio = window.devicePixelRatio || 1;
     const deviceWidth = Math.round(window.innerWidth * ratio);
     const deviceHeight = Math.round(window.innerHeight * ratio);
-    const scale = Math.max(1, Math.floor(Math.min(deviceWidth / kWidth,
-                                                  deviceHeight / pictureHeight)));
-    const left = Math.floor((deviceWidth - kWidth * scale) / 2);
-    const top = Math.floor((deviceHeight - pictureHeight * scale) / 2);
-    // 640·k/ratio CSS pixels wide, placed on whole device pixels. A transform, not a CSS
-    // width and left: layout rounds those to 1/64 of a CSS pixel, which at ratios such as
-    // 1.5 leaves the edges between device pixels, blended with the black around them.
-    canvas.style.width = kWidth + 'px';
-    canvas.style.height = pictureHeight + 'px';
+    const fit = Math.min(deviceWidth / kWidth, deviceHeight / height);
+    const factor = Math.floor(fit);
+    let width, drawnHeight, fitted = false;
+    if (factor >= 1 && factor >= kWholeFill * fit) {
+      width = kWidth * factor;
+      drawnHeight = height * factor;
+    } else {
+      // The shape kept: 16:10 or 4:3, in whole pixels.
+      width = Math.max(1, Math.min(deviceWidth, Math.floor(kWidth * fit)));
+      drawnHeight = Math.round(width * height / kWidth);
+      if (drawnHeight > deviceHeight) {
+        drawnHeight = Math.max(1, deviceHeight);
+        width = Math.min(width, Math.floor(drawnHeight * kWidth / height));
+      }
+      fitted = true;
+    }
+    return { ratio, fitted, factor, width, height: drawnHeight,
+             left: Math.floor((deviceWidth - width) / 2),
+             top: Math.floor((deviceHeight - drawnHeight) / 2) };
+  }
+
+  // The canvas placed as `at` says, for what it holds now. A transform, not a CSS width and
+  // left: layout rounds those to 1/64 of a CSS pixel, which at ratios such as 1.5 leaves the
+  // edges between device pixels, blended with the black around them.
+  function place(at) {
+    const scale = at.fitted ? 1 : at.factor;
+    canvas.style.width = canvas.width + 'px';
+    canvas.style.height = canvas.height + 'px';
     canvas.style.transform =
-        `translate(${left / ratio}px, ${top / ratio}px) scale(${scale / ratio})`;
-    status.scale = scale;
+        `translate(${at.left / at.ratio}px, ${at.top / at.ratio}px) scale(${scale / at.ratio})`;
+    status.scale = at.fitted ? at.width / kWidth : at.factor;
+    status.fitted = at.fitted;
+    status.placed = { left: at.left, top: at.top, width: at.width, height: at.height };
+  }
+
+  // The canvas holds the picture at its own size (640 wide) or at the fitted size: a change of
+  // page size that needs another fitted size asks the program to draw again.
+  function layout() {
+    const at = placement(pictureHeight);
+    const holds = at.fitted ? canvas.width === at.width && canvas.height === at.height
+                            : canvas.width === kWidth && canvas.height === pictureHeight;
+    if (holds) place(at);
+    else if (wake) wake();
   }
 
   function push(event) {
@@ -139,14 +175,19 @@
   layout();
 
   const page = {
-    draw(heap, pointer, height, x, y, width, rows, cursorLit) {
-      if (height !== pictureHeight) {
-        pictureHeight = height;
+    fittedSize(height) {
+      pictureHeight = height;
+      const at = placement(height);
+      return at.fitted ? (at.width << 16) | at.height : 0;
+    },
+    draw(heap, pointer, pictureWidth, height, x, y, width, rows, cursorLit) {
+      if (pictureWidth !== canvas.width || height !== canvas.height) {
+        canvas.width = pictureWidth;
         canvas.height = height;
-        layout();
       }
-      const pixels = new Uint8ClampedArray(heap.buffer, pointer, kWidth * height * 4);
-      context.putImageData(new ImageData(pixels, kWidth, height), 0, 0, x, y, width, rows);
+      place(placement(pictureHeight));
+      const pixels = new Uint8ClampedArray(heap.buffer, pointer, pictureWidth * height * 4);
+      context.putImageData(new ImageData(pixels, pictureWidth, height), 0, 0, x, y, width, rows);
       status.frames += 1;
       status.cursorLit = cursorLit;
       if (status.firstFrameMs === null) status.firstFrameMs = performance.now();
@@ -155,6 +196,11 @@
     bell() {
       status.bells += 1;
       if (!audio || audio.state === 'closed') return;
+      // One tone playing and one waiting at most, as the window does: a burst of bells (a
+      // long paste, a held key) must not stack up tones or ring on long after it.
+      const now = audio.currentTime;
+      const start = Math.max(now, toneEnd);
+      if (start - now >= kBeepSeconds) return;
       try {
         const tone = audio.createOscillator();
         const volume = audio.createGain();
@@ -162,8 +208,9 @@
         tone.frequency.value = kBeepHz;
         volume.gain.value = 0.1;
         tone.connect(volume).connect(audio.destination);
-        tone.start();
-        tone.stop(audio.currentTime + kBeepSeconds);
+        tone.start(start);
+        tone.stop(start + kBeepSeconds);
+        toneEnd = start + kBeepSeconds;
       } catch (error) {
         // No sound after all: silent, as without a sound card.
       }

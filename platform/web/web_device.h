@@ -1,7 +1,9 @@
 #pragma once
 // The Device of a web page: the emulated screen drawn on the page's canvas through the
-// shared display picture, the PC cursor's blink, keys from the page's key events by the PC
-// key names, and the bell as a Web Audio tone. The page's side is web/lumenohm-page.js.
+// shared display picture, at the picture's own size (the page enlarges it by a whole factor)
+// or at the fitted size the page asks for, the PC cursor's blink, keys from the page's key
+// events by the PC key names, and the bell as a Web Audio tone. The page's side is
+// web/lumenohm-page.js.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/display_picture.h"
 
 namespace lumenohm {
 
@@ -29,8 +32,22 @@ class WebDevice : public Device {
   void show_failure(const char* message);
 
  private:
+  struct Size {
+    int width = 0, height = 0;
+    bool operator==(const Size&) const = default;
+  };
+  // The picture scaled to a fitted size, lit and dark, and the box where the two differ.
+  struct Fitted {
+    std::uint64_t revision = 0;
+    Size size;
+    std::optional<std::vector<std::uint32_t>> pixels[2];
+    std::optional<CursorBox> changed;  // between the two, once both are made
+  };
+
   bool cursor_lit() const;
   void draw();
+  void draw_fitted(Size size, int height, bool lit);
+  const std::vector<std::uint32_t>& fitted_pixels(Size size, int height, bool lit);
   // Takes what the page queued: named keys through the PC key names, text through CP437.
   void take_page_events();
 
@@ -38,6 +55,8 @@ class WebDevice : public Device {
   std::uint64_t revision_ = 0;
   std::optional<bool> drawn_lit_;  // the cursor as the canvas shows it; empty: nothing drawn
   int drawn_height_ = 0;
+  Size drawn_size_;  // empty: the picture's own size
+  Fitted fitted_;
   double blink_start_ms_ = 0;
   bool cursor_was_shown_ = false;
   std::vector<std::uint32_t> pixels_;

@@ -1,14 +1,17 @@
 // The page in headless Chromium: every key case equals the native build's picture pixel for
 // pixel, the keys that must not reach the browser do not, a refused entry sounds the bell,
 // N ends and Enter starts again, nothing but the blink runs at an entry, screenshots are
-// exact at several device pixel ratios, and a phone types through its on-screen keyboard.
-//   page_test.cjs WEB_DIR GOLDEN_DIR KEY_CASES (LUMENOHM_NODE_MODULES: puppeteer-core)
+// exact at several device pixel ratios and page sizes (whole factors, and fitted sizes with
+// every line kept), and a phone types through its on-screen keyboard.
+//   page_test.cjs WEB_DIR GOLDEN_DIR KEY_CASES SCALED_PICTURE
+//   (LUMENOHM_NODE_MODULES: puppeteer-core)
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const { execFileSync } = require('child_process');
 const web = require('./browser.cjs');
 
-const [webDir, goldenDir, casesFile] = process.argv.slice(2);
+const [webDir, goldenDir, casesFile, scaledTool] = process.argv.slice(2);
 const cases = fs.readFileSync(casesFile, 'utf8').split('\n')
   .filter((line) => line && !line.startsWith('#'))
   .map((line) => { const [name, keys = ''] = line.split('\t'); return { name, keys }; });
@@ -38,6 +41,15 @@ function instrument() {
 }
 
 let browser, server, base;
+
+// Waits until the canvas is drawn for the page's size as it is now.
+async function drawnFor(page, viewport, name) {
+  await web.settle(page);
+  const want = placement(viewport.width, viewport.height, viewport.deviceScaleFactor,
+                         golden(name).height);
+  await page.waitForFunction((w, h) => window.lumenohm.placed && window.lumenohm.placed.width === w &&
+                                      window.lumenohm.placed.height === h, { timeout: 5000 }, want.w, want.h);
+}
 const failures = [];
 
 async function open(viewport = { width: 1000, height: 700, deviceScaleFactor: 1 }) {
@@ -56,22 +68,48 @@ function assert(condition, message) {
   if (!condition) throw new Error(message);
 }
 
-// The canvas equals the golden picture, with the cursor as the canvas says it is lit.
+// The golden picture as RGBA at its own size, or at a fitted size as the native build scales
+// it.
+function wantedRgba(name, lit, width, height) {
+  const picture = golden(name);
+  if (width === picture.width && height === picture.height) return web.expectedRgba(picture, lit);
+  const indices = execFileSync(scaledTool, [path.join(goldenDir, `${name}.picture`),
+                                            String(width), String(height), lit ? '1' : '0'],
+                               { maxBuffer: 64 << 20 });
+  assert(indices.length === width * height, `${name}: no ${width}x${height} picture`);
+  return web.expectedRgba({ ...picture, width, height, indices, cursor: null }, false);
+}
+
+// The canvas equals the golden picture, with the cursor as the canvas says it is lit: at its
+// own size, or at the fitted size the canvas has.
 async function expectCanvas(page, name) {
   const picture = golden(name);
   const got = await web.readCanvas(page);
-  assert(got.width === picture.width && got.height === picture.height,
-         `${name}: canvas ${got.width}x${got.height}, picture ${picture.width}x${picture.height}`);
-  const diff = web.compare(got.rgba, web.expectedRgba(picture, got.lit), picture.width);
+  if (got.width === picture.width)
+    assert(got.height === picture.height,
+           `${name}: canvas ${got.width}x${got.height}, picture ${picture.width}x${picture.height}`);
+  else assert(got.height === Math.round(got.width * picture.height / picture.width),
+              `${name}: a fitted canvas of ${got.width}x${got.height} lost the picture's shape`);
+  const diff = web.compare(got.rgba, wantedRgba(name, got.lit, got.width, got.height), got.width);
   assert(diff.count === 0, `${name}: ${diff.count} pixels differ, first at ${JSON.stringify(diff.first)}`);
   return got.lit;
 }
 
-// Where the page must put the picture in device pixels, worked out here on its own.
+// Where the page must put the picture in device pixels, worked out here on its own: the
+// largest whole factor where it fills 85 % of the binding side, else the fitted size.
 function placement(width, height, ratio, pictureHeight) {
   const dw = Math.round(width * ratio), dh = Math.round(height * ratio);
-  const k = Math.max(1, Math.floor(Math.min(dw / 640, dh / pictureHeight)));
-  return { dw, dh, k, left: Math.floor((dw - 640 * k) / 2), top: Math.floor((dh - pictureHeight * k) / 2) };
+  const fit = Math.min(dw / 640, dh / pictureHeight);
+  const k = Math.floor(fit);
+  let w = 640 * k, h = pictureHeight * k;
+  const fitted = !(k >= 1 && k >= 0.85 * fit);
+  if (fitted) {
+    w = Math.floor(640 * fit);
+    h = Math.round(w * pictureHeight / 640);
+    if (h > dh) { h = dh; w = Math.floor(h * 640 / pictureHeight); }
+  }
+  return { dw, dh, k: fitted ? null : k, w, h, left: Math.floor((dw - w) / 2),
+           top: Math.floor((dh - h) / 2) };
 }
 
 // A screenshot in device pixels: black around the picture at its whole factor, exact. A
@@ -84,22 +122,86 @@ async function expectScreenshot(page, name, viewport) {
          `${name} at ${viewport.deviceScaleFactor}: screenshot ${shot.width}x${shot.height}, want ${at.dw}x${at.dh}`);
   let best = null;
   for (const lit of [false, true]) {
-    const rgba = web.expectedRgba(picture, lit);
+    const rgba = at.k ? web.expectedRgba(picture, lit) : wantedRgba(name, lit, at.w, at.h);
     const want = Buffer.alloc(at.dw * at.dh * 4);
     for (let i = 3; i < want.length; i += 4) want[i] = 255;
-    for (let y = 0; y < picture.height * at.k; ++y)
-      for (let x = 0; x < 640 * at.k; ++x) {
+    for (let y = 0; y < at.h; ++y)
+      for (let x = 0; x < at.w; ++x) {
         const dx = at.left + x, dy = at.top + y;
         if (dx < 0 || dy < 0 || dx >= at.dw || dy >= at.dh) continue;
-        const from = 4 * (Math.floor(y / at.k) * 640 + Math.floor(x / at.k));
+        const from = at.k ? 4 * (Math.floor(y / at.k) * 640 + Math.floor(x / at.k)) : 4 * (y * at.w + x);
         rgba.copy(want, 4 * (dy * at.dw + dx), from, from + 4);
       }
     const diff = web.compare(shot.rgba, want, at.dw);
     if (!best || diff.count < best.count) best = diff;
   }
   assert(best.count === 0, `${name} at ${viewport.deviceScaleFactor}: ${best.count} device pixels ` +
-         `differ, first at ${JSON.stringify(best.first)} (factor ${at.k})`);
-  return at;
+         `differ, first at ${JSON.stringify(best.first)} (factor ${at.k || 'fitted'})`);
+  return { ...at, shot };
+}
+
+// Every one-pixel line of the picture (a run of at least 12 pixels of one colour, other
+// colours on both sides along all of it, and not the commonest colour of its 8x16 cells: a
+// stroke, not the ground between two) is in the screenshot where it belongs, and all of
+// them are drawn in one width: measured across each line at a few points along it.
+function expectOneWidthLines(name, at) {
+  const picture = golden(name);
+  const { width, height, indices, palette } = picture;
+  const p = (x, y) => indices[y * width + x];
+  const ground = [];
+  for (let cy = 0; cy < height; cy += 16)
+    for (let cx = 0; cx < width; cx += 8) {
+      const count = new Array(16).fill(0);
+      for (let y = cy; y < cy + 16; ++y) for (let x = cx; x < cx + 8; ++x) ++count[p(x, y)];
+      ground.push(count.indexOf(Math.max(...count)));
+    }
+  const groundAt = (x, y) => ground[Math.floor(y / 16) * (width / 8) + Math.floor(x / 8)];
+  const lines = [];
+  for (const horizontal of [true, false]) {
+    const [along, across] = horizontal ? [width, height] : [height, width];
+    const get = horizontal ? (a, b) => p(a, b) : (a, b) => p(b, a);
+    const groundOf = horizontal ? (a, b) => groundAt(a, b) : (a, b) => groundAt(b, a);
+    for (let b = 1; b < across - 1; ++b) {
+      let start = 0;
+      for (let a = 0; a <= along; ++a) {
+        const stroke = (x) => get(x, b) !== get(x, b - 1) && get(x, b) !== get(x, b + 1) &&
+                              get(x, b) !== groundOf(x, b);
+        const thin = a < along && stroke(a) && a > start && get(a, b) === get(start, b);
+        if (a < along && (a === start || thin)) continue;
+        if (a - start >= 12) lines.push({ horizontal, b, from: start, to: a, colour: get(start, b) });
+        start = a;
+        if (a < along && !stroke(a)) start = a + 1;
+      }
+    }
+  }
+  assert(lines.length > 10, `${name}: only ${lines.length} one-pixel lines found`);
+  const sx = at.w / width, sy = at.h / height;
+  const widths = new Map();
+  const shot = at.shot;
+  const is = (x, y, c) => {
+    const i = 4 * (y * at.dw + x);
+    return shot.rgba[i] === palette[3 * c] && shot.rgba[i + 1] === palette[3 * c + 1] &&
+           shot.rgba[i + 2] === palette[3 * c + 2];
+  };
+  for (const line of lines) {
+    const [scaleAlong, scaleAcross] = line.horizontal ? [sx, sy] : [sy, sx];
+    for (const f of [0.25, 0.4, 0.5, 0.6, 0.75]) {
+      const a = Math.floor((line.from + f * (line.to - line.from)) * scaleAlong);
+      const first = Math.floor(line.b * scaleAcross), last = Math.ceil((line.b + 1) * scaleAcross);
+      const at2 = (t) => line.horizontal ? [at.left + a, at.top + t] : [at.left + t, at.top + a];
+      let t = first;
+      while (t < last && !is(...at2(t), line.colour)) ++t;
+      assert(t < last, `${name}: the ${line.horizontal ? 'row' : 'column'} ${line.b} line from ` +
+             `${line.from} to ${line.to} is lost at a fitted scale`);
+      let end = t;
+      while (is(...at2(end), line.colour)) ++end;
+      const w = end - t;
+      if (!widths.has(w)) widths.set(w, []);
+      widths.get(w).push(`${line.horizontal ? 'row' : 'column'} ${line.b} (${line.from}-${line.to})`);
+    }
+  }
+  assert(widths.size === 1, `${name} at ${at.w}x${at.h}: one-pixel lines drawn in widths ` +
+         [...widths].map(([w, where]) => `${w} (${where.length}: ${where.slice(0, 3).join(', ')})`).join(', '));
 }
 
 const tests = [
@@ -230,13 +332,37 @@ const tests = [
     }
     await expectCanvas(page, 'result');
     const at = await expectScreenshot(page, 'result', viewport);
-    assert(at.k === 2, `factor ${at.k} in landscape`);
+    assert(at.h >= 0.9 * at.dh, `${at.h} of ${at.dh} device pixels high in landscape`);
+    expectOneWidthLines('result', at);
     const portrait = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
     await page.emulate({ viewport: portrait, userAgent: await browser.userAgent() });
-    await web.settle(page);
+    await drawnFor(page, portrait, 'result');
     const p = await expectScreenshot(page, 'result', portrait);
-    assert(p.k === 1, `factor ${p.k} in portrait`);
+    assert(p.w >= 0.9 * p.dw, `${p.w} of ${p.dw} device pixels wide in portrait`);
+    expectOneWidthLines('result', p);
     await page.close();
+  }],
+  ['every page size shows the whole screen, exact, lines kept where fitted', async () => {
+    for (const viewport of [{ width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+                            { width: 320, height: 568, deviceScaleFactor: 1 },
+                            { width: 360, height: 640, deviceScaleFactor: 1 },
+                            { width: 400, height: 300, deviceScaleFactor: 1 },
+                            { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true }]) {
+      const page = await open(viewport);
+      for (const name of ['title', 'result']) {
+        if (name === 'result') await web.typeKeys(page, keysOf('result'));
+        await drawnFor(page, viewport, name);
+        const at = await expectScreenshot(page, name, viewport);
+        const inside = await page.evaluate(() => {
+          const r = document.getElementById('screen').getBoundingClientRect();
+          return r.left >= 0 && r.top >= 0 && r.right <= innerWidth + 1e-3 && r.bottom <= innerHeight + 1e-3;
+        });
+        assert(inside && at.left >= 0 && at.top >= 0 && at.left + at.w <= at.dw && at.top + at.h <= at.dh,
+               `${name} at ${JSON.stringify(viewport)}: the screen is not all inside the page`);
+        if (!at.k && at.w >= 640) expectOneWidthLines(name, at);
+      }
+      await page.close();
+    }
   }],
 ];
 
