@@ -11,6 +11,11 @@
   const context = canvas.getContext('2d', { alpha: false });
   const input = document.getElementById('keys');
   const message = document.getElementById('message');
+  const screenText = document.getElementById('screen-text');
+  const typed = document.getElementById('typed');
+  const said = document.getElementById('said');
+  const hint = document.getElementById('hint');
+  const kScreenName = "The program's screen";
 
   // What the program has not taken yet: "k" and a key's standard name, or "t" and text.
   // The program maps the names to PC keys itself.
@@ -31,10 +36,20 @@
   // at least this share of the page's width or height (whichever binds), else at the fitted
   // size, which the program draws itself with every line kept and of one width.
   const kWholeFill = 0.85;
+  // The page's visible part: without the on-screen keyboard where it covers the page, but the
+  // whole page while the user has zoomed in.
+  function visible() {
+    const view = window.visualViewport;
+    if (view && Math.abs(view.scale - 1) < 0.01)
+      return { width: view.width, height: view.height, top: view.offsetTop };
+    return { width: window.innerWidth, height: window.innerHeight, top: 0 };
+  }
+
   function placement(height) {
     const ratio = window.devicePixelRatio || 1;
-    const deviceWidth = Math.round(window.innerWidth * ratio);
-    const deviceHeight = Math.round(window.innerHeight * ratio);
+    const area = visible();
+    const deviceWidth = Math.round(area.width * ratio);
+    const deviceHeight = Math.round(area.height * ratio);
     const fit = Math.min(deviceWidth / kWidth, deviceHeight / height);
     const factor = Math.floor(fit);
     let width, drawnHeight, fitted = false;
@@ -53,7 +68,7 @@
     }
     return { ratio, fitted, factor, width, height: drawnHeight,
              left: Math.floor((deviceWidth - width) / 2),
-             top: Math.floor((deviceHeight - drawnHeight) / 2) };
+             top: Math.round(area.top * ratio) + Math.floor((deviceHeight - drawnHeight) / 2) };
   }
 
   // The canvas placed as `at` says, for what it holds now. A transform, not a CSS width and
@@ -81,6 +96,7 @@
   }
 
   function push(event) {
+    hint.hidden = true;  // typing has started
     events.push(event);
     if (wake) wake();
   }
@@ -162,7 +178,19 @@
     startAudio();
     input.focus({ preventScroll: true });
   }
+  // A tap: one finger, put down and lifted near where it went down. A pinch or a pan is the
+  // browser's zoom, not a tap.
+  let touch = null;
+  document.addEventListener('touchstart', (event) => {
+    const t = event.touches[0];
+    touch = event.touches.length === 1 ? { x: t.clientX, y: t.clientY } : { x: NaN, y: NaN };
+  }, { passive: true });
   document.addEventListener('touchend', (event) => {
+    const t = event.changedTouches[0];
+    const tap = touch && event.touches.length === 0 && t &&
+                Math.hypot(t.clientX - touch.x, t.clientY - touch.y) < 10;
+    if (event.touches.length === 0) touch = null;
+    if (!tap) return;
     event.preventDefault();  // no mouse events after it, whose press would take the focus
     focusInput();
   }, { passive: false });
@@ -172,7 +200,35 @@
   });
 
   window.addEventListener('resize', layout);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
   layout();
+  if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0)
+    hint.hidden = false;
+
+  // The screen as text, kept in step with it: its rows, the entry's prompt as the field's name
+  // and what it holds, and what is new said aloud (politely) when an entry begins or the
+  // screen waits for a key: a new field, a refusal, the result. Typing is not said again.
+  let spokenRows = [];
+  let spokenEntry = -1;
+  function showText(text) {
+    const rows = text.rows.filter((row) => row !== '');
+    screenText.replaceChildren(...rows.map((row) => {
+      const line = document.createElement('p');
+      line.textContent = row;
+      return line;
+    }));
+    input.setAttribute('aria-label', text.entry ? text.prompt : rows[rows.length - 1] || 'keyboard');
+    typed.textContent = text.entry ? text.typed : '';
+    canvas.setAttribute('aria-label', text.picture || kScreenName);
+    status.text = text;
+    if (text.entry !== 0 && text.entry === spokenEntry) return;
+    const news = text.rows.filter((row, i) => row !== '' && row !== spokenRows[i]);
+    if (text.picture && !spokenRows.picture) news.unshift(text.picture);
+    if (news.length) said.textContent = news.join('\n');
+    spokenRows = text.rows;
+    spokenRows.picture = text.picture;
+    spokenEntry = text.entry;
+  }
 
   const page = {
     fittedSize(height) {
@@ -215,11 +271,20 @@
         // No sound after all: silent, as without a sound card.
       }
     },
+    text: showText,
     ended(ended) {
       status.ended = ended;
       canvas.hidden = ended;
       message.hidden = !ended;
       message.textContent = 'lumenohm has ended. Press Enter, or reload the page, to start again.';
+      if (ended) {
+        screenText.replaceChildren();
+        typed.textContent = '';
+        input.setAttribute('aria-label', message.textContent);
+        said.textContent = message.textContent;
+        spokenRows = [];
+        spokenEntry = -1;
+      }
     },
     failure(text) {
       canvas.hidden = true;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/pc_keys.h"
+#include "platform/web/page_text.h"
 #include "platform/terminal/graphics/picture_scale.h"
 
 // The page's side (web/lumenohm-page.js), reached through the module's `page` object.
@@ -22,6 +23,12 @@ EM_JS(int, page_fitted_size, (int picture_height), {
   return Module.page.fittedSize(picture_height);
 });
 EM_JS(void, page_bell, (), { Module.page.bell(); });
+// The screen as text (platform/web/page_text.h): its rows joined by line ends.
+EM_JS(void, page_show_text, (double entry, const char* prompt, const char* typed,
+                             const char* picture, const char* rows), {
+  Module.page.text({ entry, prompt: UTF8ToString(prompt), typed: UTF8ToString(typed),
+                     picture: UTF8ToString(picture), rows: UTF8ToString(rows).split('\n') });
+});
 EM_JS(void, page_ended, (int ended), { Module.page.ended(ended !== 0); });
 EM_JS(void, page_failure, (const char* message), { Module.page.failure(UTF8ToString(message)); });
 // 1 when the page has key events queued; sleeps until one comes or timeout_ms passes
@@ -54,9 +61,21 @@ void WebDevice::present(const Screen& screen) {
   if (screen.cursor_shown() && !cursor_was_shown_) blink_start_ms_ = emscripten_get_now();
   cursor_was_shown_ = screen.cursor_shown();
   if (screen_ != &screen || screen.revision() != revision_) drawn_lit_.reset();
+  const bool changed = screen_ != &screen || screen.revision() != revision_;
   screen_ = &screen;
   revision_ = screen.revision();
   draw();
+  if (changed) show_text();
+}
+
+void WebDevice::show_text() {
+  PageText text = page_text(*screen_);
+  if (text == shown_text_) return;
+  std::string rows;
+  for (std::size_t i = 0; i < text.rows.size(); ++i) rows += (i ? "\n" : "") + text.rows[i];
+  page_show_text(static_cast<double>(text.entry), text.prompt.c_str(), text.typed.c_str(),
+                 text.picture.c_str(), rows.c_str());
+  shown_text_ = std::move(text);
 }
 
 void WebDevice::draw() {
@@ -176,6 +195,7 @@ void WebDevice::wait_for_restart() {
   }
   page_ended(0);
   screen_ = nullptr;
+  shown_text_ = PageText{};
   drawn_lit_.reset();
   cursor_was_shown_ = false;
 }

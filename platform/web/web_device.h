@@ -12,6 +12,7 @@
 
 #include "platform/device.h"
 #include "platform/display_picture.h"
+#include "platform/web/page_text.h"
 
 namespace lumenohm {
 
@@ -47,6 +48,8 @@ class WebDevice : public Device {
   bool cursor_lit() const;
   void draw();
   void draw_fitted(Size size, int height, bool lit);
+  // Hands the page the screen as text when that changed.
+  void show_text();
   const std::vector<std::uint32_t>& fitted_pixels(Size size, int height, bool lit);
   // Takes what the page queued: named keys through the PC key names, text through CP437.
   void take_page_events();
@@ -57,6 +60,7 @@ class WebDevice : public Device {
   int drawn_height_ = 0;
   Size drawn_size_;  // empty: the picture's own size
   Fitted fitted_;
+  PageText shown_text_;
   double blink_start_ms_ = 0;
   bool cursor_was_shown_ = false;
   std::vector<std::uint32_t> pixels_;

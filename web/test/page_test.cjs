@@ -32,6 +32,16 @@ function instrument() {
   };
   const interval = window.setInterval;
   window.setInterval = function (...args) { probe.intervals += 1; return interval.apply(window, args); };
+  // Oscillators alive: made and not yet ended, the most at any one time.
+  probe.alive = 0;
+  probe.mostAlive = 0;
+  const create = BaseAudioContext.prototype.createOscillator;
+  BaseAudioContext.prototype.createOscillator = function (...args) {
+    const tone = create.apply(this, args);
+    probe.mostAlive = Math.max(probe.mostAlive, ++probe.alive);
+    tone.addEventListener('ended', () => { probe.alive -= 1; });
+    return tone;
+  };
   const start = OscillatorNode.prototype.start;
   OscillatorNode.prototype.start = function (...args) {
     probe.oscillators += 1;
@@ -246,6 +256,20 @@ const tests = [
     const probe = await page.evaluate(() => [window.__probe.oscillators, window.lumenohm.bells]);
     assert(probe[1] === 1, `${probe[1]} bells`);
     assert(probe[0] === 1, `${probe[0]} oscillators started`);
+    await page.close();
+  }],
+  ['a paste of 5,000 characters rings one tone and keeps one waiting, no more', async () => {
+    const page = await open();
+    await web.typeKeys(page, '{Enter}');  // a key: the page may sound now
+    await page.evaluate(() => document.getElementById('keys').focus());
+    await page.keyboard.sendCharacter('1'.repeat(5000));
+    await web.settle(page);
+    await sleep(700);  // the two tones played out
+    const probe = await page.evaluate(() => ({ ...window.__probe, bells: window.lumenohm.bells }));
+    assert(probe.bells === 5000 - 255, `${probe.bells} bells for the characters past 255`);
+    assert(probe.oscillators >= 1, 'no tone at all');
+    assert(probe.mostAlive <= 2, `${probe.mostAlive} oscillators alive at once`);
+    assert(probe.alive === 0, `${probe.alive} oscillators still alive`);
     await page.close();
   }],
   ['N or Q ends on a plain screen, and Enter starts again', async () => {
