@@ -84,7 +84,8 @@ TEST_F(PageTextTest, TheResultItsValuesTheCircuitAndTheQuestion) {
   EXPECT_EQ(result.rows[27], "Do you wish to do another Y/N");
   EXPECT_EQ(result.entry, 0u);
   EXPECT_EQ(result.prompt, "");
-  for (const char* part : {"a terminal", "a resistor", "an LED giving light", "ground", "the current"})
+  for (const char* part :
+       {"a terminal", "a resistor", "an LED giving light", "ground", "the current"})
     EXPECT_NE(result.picture.find(part), std::string::npos) << part << " in " << result.picture;
 }
 

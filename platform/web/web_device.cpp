@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "platform/pc_keys.h"
-#include "platform/web/page_text.h"
 #include "platform/terminal/graphics/picture_scale.h"
+#include "platform/web/page_text.h"
 
 // The page's side (web/lumenohm-page.js), reached through the module's `page` object.
 // clang-format off
