@@ -316,5 +316,17 @@
     },
   };
 
-  createLumenohm({ page }).catch((error) => page.failure(String(error)));
+  // The program's wasm, by the name this build gave it.
+  const wasm = document.querySelector('meta[name="lumenohm-wasm"]');
+  const locateFile = (name) => (wasm && name.endsWith('.wasm') ? wasm.content : name);
+  createLumenohm({ page, locateFile }).catch((error) => page.failure(String(error)));
+
+  // Kept for starting without the network, once the page is up; served pages only.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('service-worker.js').catch(() => {
+        // Not kept (a private window, say): the page still runs while it is open.
+      });
+    });
+  }
 })();

@@ -15,7 +15,7 @@ const puppeteer = require(path.join(modules, 'puppeteer-core'));
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm',
+  '.wasm': 'application/wasm', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
 // A static server of one folder on 127.0.0.1, on a port the system picks.

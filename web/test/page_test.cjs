@@ -8,6 +8,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
+const os = require('os');
 const { execFileSync } = require('child_process');
 const web = require('./browser.cjs');
 
@@ -51,6 +52,49 @@ function instrument() {
 }
 
 let browser, server, base;
+
+// axe-core's report on the page as it is now: the violations, by rule and element.
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof window.axe !== 'undefined')))
+    await page.addScriptTag({ path: path.join(process.env.LUMENOHM_NODE_MODULES, 'axe-core', 'axe.min.js') });
+  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
+    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+  return violations;
+}
+
+// Every name and value in the accessibility tree, as one text.
+async function accessibleText(page) {
+  const texts = [];
+  const walk = (node) => {
+    for (const key of ['name', 'value', 'description']) if (node[key]) texts.push(String(node[key]));
+    for (const child of node.children || []) walk(child);
+  };
+  walk(await page.accessibility.snapshot());
+  return texts.join('\n');
+}
+
+// The page put together in `out` from these sources, as `make web` does.
+function assemble(sources, out) {
+  execFileSync(process.env.LUMENOHM_CMAKE, [`-DSOURCE_DIR=${sources}`,
+    `-DWASM_DIR=${process.env.LUMENOHM_WEB_WASM}`, `-DICON_DIR=${process.env.LUMENOHM_WEB_ICONS}`,
+    `-DOUT_DIR=${out}`, '-P', process.env.LUMENOHM_WEB_ASSEMBLE]);
+}
+
+// A server of its own, for a test that stops it: the origin is new, so is what it keeps.
+async function ownServer(dir) {
+  const own = await web.serve(dir);
+  return { url: `http://127.0.0.1:${own.address().port}/`,
+           stop: () => { own.closeAllConnections(); own.close(); } };
+}
+
+// Waits until the service worker has kept this build's files and controls the page.
+async function kept(page) {
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+  });
+}
 
 // Waits until the canvas is drawn for the page's size as it is now.
 async function drawnFor(page, viewport, name) {
@@ -127,6 +171,8 @@ function placement(width, height, ratio, pictureHeight) {
 async function expectScreenshot(page, name, viewport) {
   const picture = golden(name);
   const at = placement(viewport.width, viewport.height, viewport.deviceScaleFactor, picture.height);
+  // The picture alone: the touch screen's hint to tap is not part of it.
+  await page.evaluate(() => { document.getElementById('hint').hidden = true; });
   const shot = web.decodePng(Buffer.from(await page.screenshot({ type: 'png' })));
   assert(shot.width === at.dw && shot.height === at.dh,
          `${name} at ${viewport.deviceScaleFactor}: screenshot ${shot.width}x${shot.height}, want ${at.dw}x${at.dh}`);
@@ -270,6 +316,156 @@ const tests = [
     assert(probe.oscillators >= 1, 'no tone at all');
     assert(probe.mostAlive <= 2, `${probe.mostAlive} oscillators alive at once`);
     assert(probe.alive === 0, `${probe.alive} oscillators still alive`);
+    await page.close();
+  }],
+  ['the screens as text: title, field, refusal and result, said politely; axe finds nothing', async () => {
+    const page = await open();
+    const live = () => page.evaluate(() => [...document.querySelectorAll('[aria-live="polite"]')]
+      .map((e) => e.textContent).join('\n'));
+    const field = () => page.evaluate(() => { const f = document.getElementById('keys');
+      return { label: f.getAttribute('aria-label'), typed: document.getElementById(f.getAttribute('aria-describedby')).textContent }; });
+    let text = await accessibleText(page);
+    for (const line of ['VARNOK', 'LUMENOHM', 'This program computes the resistor', 'Press <ENTER> to continue.'])
+      assert(text.includes(line), `the title's "${line}" is not in the accessibility tree`);
+    let violations = await axeViolations(page);
+    assert(violations.length === 0, `axe on the title: ${violations.join('; ')}`);
+
+    await web.typeKeys(page, '{Enter}');
+    assert((await live()).includes('LED voltage drop(in volts)='), `the first field was not said: ${await live()}`);
+    await web.typeKeys(page, '3');
+    await web.typeKeys(page, '0');
+    let f = await field();
+    assert(f.label === 'LED voltage drop(in volts)= <ENTER> and computer defaults to 1.8',
+           `the field is named "${f.label}"`);
+    assert(f.typed === '30', `the field holds "${f.typed}"`);
+    violations = await axeViolations(page);
+    assert(violations.length === 0, `axe on the form: ${violations.join('; ')}`);
+
+    await web.typeKeys(page, '{Enter}');
+    const said = await live();
+    assert(said.includes('To high for an LED.') && said.includes('Press <ENTER> to try agian.'),
+           `the refusal is not in the live region: ${said}`);
+    f = await field();
+    assert(f.label.startsWith('Press <ENTER> to try agian.'), `the prompt is named "${f.label}"`);
+
+    await web.typeKeys(page, '{Enter}' + keysOf('result').slice('{Enter}'.length));
+    text = await accessibleText(page);
+    for (const value of ['560', '18', '12 Volts', 'Do you wish to do another Y/N', 'a resistor', 'an LED'])
+      assert(text.includes(value), `"${value}" is not in the accessibility tree after the calculation`);
+    assert((await live()).includes('R 560'), `the result was not said: ${await live()}`);
+    violations = await axeViolations(page);
+    assert(violations.length === 0, `axe on the result: ${violations.join('; ')}`);
+    await page.close();
+  }],
+  ['installable: a manifest with its fields, icons of 192 and 512, a favicon, zoom allowed', async () => {
+    const page = await open();
+    const got = await page.evaluate(async () => {
+      const link = (rel) => document.querySelector(`link[rel="${rel}"]`);
+      const manifestUrl = new URL(link('manifest').href);
+      const manifest = await (await fetch(manifestUrl)).json();
+      const size = async (url) => {
+        const image = new Image();
+        image.src = url;
+        await image.decode();
+        return [image.naturalWidth, image.naturalHeight];
+      };
+      const icons = [];
+      for (const icon of manifest.icons || [])
+        icons.push({ ...icon, got: await size(new URL(icon.src, manifestUrl)) });
+      return { manifest, icons, favicon: await size(link('icon').href),
+               viewport: document.querySelector('meta[name="viewport"]').content };
+    });
+    const m = got.manifest;
+    assert(m.name === 'lumenohm' && m.start_url && ['standalone', 'fullscreen'].includes(m.display) &&
+           /^#[0-9a-f]{6}$/i.test(m.background_color) && /^#[0-9a-f]{6}$/i.test(m.theme_color),
+           `manifest: ${JSON.stringify(m)}`);
+    for (const n of [192, 512])
+      assert(got.icons.some((i) => i.sizes === `${n}x${n}` && i.got[0] === n && i.got[1] === n),
+             `no ${n}px icon: ${JSON.stringify(got.icons)}`);
+    assert(got.favicon[0] > 0 && got.favicon[0] === got.favicon[1], `favicon ${got.favicon}`);
+    assert(!/user-scalable\s*=\s*no|maximum-scale/.test(got.viewport), `zoom stopped: ${got.viewport}`);
+    await page.close();
+  }],
+  ['after one visit it starts in a new tab with no network and calculates', async () => {
+    const own = await ownServer(path.resolve(webDir));
+    const first = await browser.newPage();
+    await first.goto(own.url);
+    await web.settle(first);
+    await kept(first);
+    await first.close();
+    own.stop();
+    const page = await browser.newPage();
+    page.on('pageerror', (error) => failures.push(`page error: ${error.message}`));
+    await page.setOfflineMode(true);
+    await page.setViewport({ width: 1300, height: 1000, deviceScaleFactor: 1 });
+    await page.goto(own.url);
+    await web.settle(page);
+    await expectCanvas(page, 'title');
+    await web.typeKeys(page, keysOf('result'));
+    await expectCanvas(page, 'result');
+    await page.close();
+  }],
+  ['a new build is served whole after one reload', async () => {
+    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenohm-update-'));
+    try {
+      const served = path.join(scratch, 'page');
+      const sources = process.env.LUMENOHM_WEB_SOURCES;
+      assemble(sources, served);
+      const own = await ownServer(served);
+      const page = await browser.newPage();
+      page.on('pageerror', (error) => failures.push(`page error: ${error.message}`));
+      await page.goto(own.url);
+      await web.settle(page);
+      await kept(page);
+      const loaded = () => page.evaluate(() => ({ build: window.lumenohmBuild || 1,
+        files: [...performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.slice(1)),
+                ...[...document.querySelectorAll('script[src], link[href]')].map((e) => e.getAttribute('src') || e.getAttribute('href'))] }));
+      assert((await loaded()).build === 1, 'the first build is not the one shown');
+      // The second build: the page's script changed.
+      const changed = path.join(scratch, 'sources');
+      fs.mkdirSync(changed);
+      for (const name of fs.readdirSync(sources).filter((n) => fs.statSync(path.join(sources, n)).isFile()))
+        fs.copyFileSync(path.join(sources, name), path.join(changed, name));
+      fs.appendFileSync(path.join(changed, 'lumenohm-page.js'), '\nwindow.lumenohmBuild = 2;\n');
+      assemble(changed, served);
+      const second = fs.readdirSync(served);
+      await page.reload();
+      await web.settle(page);
+      const now = await loaded();
+      assert(now.build === 2, 'the second build was not served after one reload');
+      const strays = now.files.filter((f) => f && !second.includes(f) && f !== '');
+      assert(strays.length === 0, `files of the first build in the second: ${strays.join(', ')}`);
+      await expectCanvas(page, 'title');
+      await page.close();
+      own.stop();
+    } finally {
+      fs.rmSync(scratch, { recursive: true, force: true });
+    }
+  }],
+  ['a touch screen: "Tap to type" until typing starts; the on-screen keyboard hides no field', async () => {
+    const desk = await open();
+    assert(await desk.evaluate(() => document.getElementById('hint').hidden), 'a hint to tap on a desktop');
+    await desk.close();
+    const viewport = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    const page = await open(viewport);
+    const hint = () => page.evaluate(() => { const h = document.getElementById('hint');
+      return h.hidden ? null : h.textContent; });
+    assert((await hint()) === 'Tap to type', `the hint: ${await hint()}`);
+    await page.touchscreen.tap(200, 400);
+    await page.keyboard.sendCharacter('x');
+    await web.settle(page);
+    assert((await hint()) === null, 'the hint stays after typing');
+    // The keyboard takes the lower 60 % of the page: the picture moves into what is left.
+    await page.evaluate(() => {
+      const view = window.visualViewport;
+      Object.defineProperty(view, 'height', { get: () => window.innerHeight * 0.4, configurable: true });
+      view.dispatchEvent(new Event('resize'));
+    });
+    await page.waitForFunction(() => { const p = window.lumenohm.placed;
+      return p.top + p.height <= Math.round(innerHeight * 0.4 * devicePixelRatio); }, { timeout: 5000 });
+    const box = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().toJSON());
+    assert(box.top >= 0 && box.bottom <= 844 * 0.4 + 0.01 && box.width > 0,
+           `the picture under the keyboard: ${JSON.stringify(box)}`);
     await page.close();
   }],
   ['N or Q ends on a plain screen, and Enter starts again', async () => {
