@@ -89,11 +89,15 @@ async function ownServer(dir) {
 
 // Waits until the service worker has kept this build's files and controls the page.
 async function kept(page) {
-  await page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    if (!navigator.serviceWorker.controller)
-      await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
-  });
+  const done = await page.evaluate(() => Promise.race([
+    new Promise((resolve) => setTimeout(() => resolve(false), 10000)),
+    (async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller)
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+      return true;
+    })()]));
+  assert(done, 'no service worker took the page within 10 s');
 }
 
 // Waits until the canvas is drawn for the page's size as it is now.
