@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/resistance.h"
-#include "calc/standard_value.h"
-#include "calc/tolerance_series.h"
+#include "calc/entry_checks.h"
 #include "cycle/cycle_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -24,8 +22,6 @@ namespace {
 using namespace form;
 
 const std::string kBlankLine = blanks(kPanelWidth);
-// The largest LED current the form takes.
-constexpr float kMaxCurrent = 0.31f;
 
 struct Line {
   int row;
@@ -45,8 +41,7 @@ struct Field {
   float CycleState::*value;
   Check check;
   std::string negative;  // refusal of a value below 0
-  std::string beyond;    // refusal of a value past the field's limit
-  float maximum;         // that limit, where it is fixed
+  std::string beyond;    // refusal of a value past the field's limit (or not above the drop)
   // Shown in the box, in place of what was typed, for an entry of 0 (empty included): the
   // default the computation will put in its place. Empty: nothing shown.
   std::string empty_default;
@@ -56,37 +51,28 @@ struct Field {
   std::string no_standard_value;  // the resistance would be beyond every table
 };
 
-// The drop the computation will use.
-float drop_in_effect() {
-  const CycleState& s = cycle_state();
-  return s.led_drop == 0 ? kDefaultLedDrop : s.led_drop;
-}
-
-Refusal below_zero_or_above_maximum(const Field& field, float v) {
-  if (v < 0) return field.negative;
-  if (v > field.maximum) return field.beyond;
+// A refusal in the field's own texts.
+Refusal shown(const Field& field, std::optional<EntryRefusal> refusal) {
+  if (!refusal) return std::nullopt;
+  switch (*refusal) {
+    case EntryRefusal::kNotPositive: return field.negative;
+    case EntryRefusal::kTooHigh:
+    case EntryRefusal::kNotAboveDrop: return field.beyond;
+    case EntryRefusal::kNoStandardValue: return field.no_standard_value;
+  }
   return std::nullopt;
 }
 
-// The supply must exceed the LED drop, or its default while the drop is empty, and some
-// current the form takes must give a resistance the tables hold.
-Refusal below_zero_or_not_above_drop(const Field& field, float v) {
-  if (v < 0) return field.negative;
-  if (v <= drop_in_effect()) return field.beyond;
-  if (!within_standard_values(exact_resistance_of(v, drop_in_effect(), kMaxCurrent)))
-    return field.no_standard_value;
-  return std::nullopt;
+float drop_now() { return drop_in_effect(cycle_state().led_drop); }
+
+Refusal drop_check(const Field& field, float v) { return shown(field, check_led_drop(v)); }
+
+Refusal supply_check(const Field& field, float v) {
+  return shown(field, check_supply(v, drop_now()));
 }
 
-// An empty current gets a default the tolerance, still to come, decides: the smallest
-// default gives the largest resistance, so that one must fit.
 Refusal current_check(const Field& field, float v) {
-  if (Refusal r = below_zero_or_above_maximum(field, v)) return r;
-  const float current = v == 0 ? smallest_default_current() : v;
-  if (!within_standard_values(
-          exact_resistance_of(cycle_state().supply_voltage, drop_in_effect(), current)))
-    return field.no_standard_value;
-  return std::nullopt;
+  return shown(field, check_current(v, cycle_state().supply_voltage, drop_now()));
 }
 
 Refusal anything_goes(const Field&, float) { return std::nullopt; }
@@ -99,10 +85,9 @@ const Field kFields[] = {
      .box_row = kDropEntry.row,
      .box_column = kDropEntry.column - 1,
      .value = &CycleState::led_drop,
-     .check = below_zero_or_above_maximum,
+     .check = drop_check,
      .negative = padded(kVoltageNotPositive, 37),
      .beyond = padded(kTooHigh, 37),
-     .maximum = 28.0f,
      .empty_default = std::string(kDropDefault),
      .message_row = 5,
      .prompt_row = 6,
@@ -113,10 +98,9 @@ const Field kFields[] = {
      .box_row = kSupplyEntry.row,
      .box_column = kSupplyEntry.column - 1,
      .value = &CycleState::supply_voltage,
-     .check = below_zero_or_not_above_drop,
+     .check = supply_check,
      .negative = padded(kVoltageNotPositive, 37),
      .beyond = padded(kNotAboveDrop, 41),
-     .maximum = 0,
      .empty_default = "",
      .message_row = 9,
      .prompt_row = 10,
@@ -130,7 +114,6 @@ const Field kFields[] = {
      .check = current_check,
      .negative = padded(kCurrentNotPositive, 40),
      .beyond = padded(kTooHigh, 40),
-     .maximum = kMaxCurrent,
      .empty_default = std::string(kCurrentDefault),
      .message_row = 11,
      .prompt_row = 12,
@@ -146,7 +129,6 @@ const Field kFields[] = {
      .check = anything_goes,
      .negative = "",
      .beyond = "",
-     .maximum = 0,
      .empty_default = "",
      .message_row = 14,
      .prompt_row = 15,

@@ -2,41 +2,89 @@
 // a desktop window.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/program.h"
+#include "calc/result_figures.h"
 #include "calc/standard_value.h"
 #include "calc/tolerance_series.h"
 #include "platform/program_exit.h"
 #include "platform/run_attached.h"
+#include "platform/terminal/charset.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/window_module.h"
 
 namespace {
 
-constexpr const char* kUsage = "Usage: lumenohm [--window | --help | --version]\n";
-
 void print_help() {
   std::printf(
-      "%s"
+      "%s\n"
       "Computes the series resistor for a light-emitting diode: enter the LED's\n"
       "forward voltage, the supply voltage, the LED current and a tolerance series\n"
       "(%s %%); the program picks the nearest standard resistor value and\n"
       "draws the circuit. Runs full-screen in the terminal (80x24 will do: blank rows\n"
       "are left out), or in a desktop window that shows the PC screen pixel for\n"
       "pixel (F11 or Alt+Enter: full screen). Started without a terminal but with a\n"
-      "display, it opens the window.\n\n"
-      "  --window   show the program in a desktop window\n"
-      "  --help     show this help and exit\n"
-      "  --version  show the version and exit\n",
-      kUsage, lumenohm::tolerance_list().c_str());
+      "display, it opens the window. When it ends, it prints one line for each\n"
+      "calculation of the run, with the resistor's colour bands, the current\n"
+      "through it, its power and the rating to buy.\n\n"
+      "  --window       show the program in a desktop window\n"
+      "  --help         show this help and exit\n"
+      "  --version      show the version and exit\n\n"
+      "Without the screens (no terminal needed), the values as typed in the form,\n"
+      "units optional (12, 12V, 1.8 v, 20mA, 0.02A, 20m, 5%%):\n"
+      "  --supply V     the applied voltage\n"
+      "  --led V        the LED's voltage drop (left out: 1.8 V)\n"
+      "  --current A    the LED current (left out: 16 to 19 mA by tolerance, as the\n"
+      "                 form's empty entry)\n"
+      "  --tolerance P  1, 5 or 10 %%; left out, or any other value, takes the 10 %%\n"
+      "                 table and 16 mA, as the form's empty entry does\n"
+      "  --leds N       N LEDs in series: the drop counts N times\n"
+      "  --json         one JSON object instead of a line of text\n"
+      "  --batch        one calculation per line of standard input,\n"
+      "                 supply,led,current,tolerance (any may be empty, # a comment),\n"
+      "                 as CSV with a header row, or JSON Lines with --json\n\n"
+      "Examples:\n"
+      "  lumenohm --supply 12 --current 18mA --tolerance 5\n"
+      "    12 V, LED 1.8 V, 18 mA, 5 %% (E24): 560 ohm (green blue brown gold), ...\n"
+      "  lumenohm --supply 12V --led 2 --leds 3 --current 20mA --tolerance 1 --json\n"
+      "  printf '12,,18m,5\\n5,2.1,,\\n' | lumenohm --batch\n\n"
+      "Exit status: 0 done; 1 a value refused (one line on stderr says which and\n"
+      "why) or a table broken; 2 a usage error; 130 Ctrl+C.\n",
+      lumenohm::command_line::kUsage, lumenohm::tolerance_list().c_str());
+}
+
+// What was printed must have arrived: a full disk or a closed descriptor is a failure.
+int written(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "lumenohm: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return status;
+}
+
+// The lines after the end spell the ohm as the terminal can show it.
+lumenohm::TextForm text_form() {
+  return lumenohm::locale_charset() == lumenohm::Charset::kUtf8 ? lumenohm::TextForm::kUtf8
+                                                                : lumenohm::TextForm::kSevenBit;
+}
+
+std::string finished_lines() {
+  return lumenohm::result_lines(lumenohm::finished_calculations(), text_form());
 }
 
 bool on_terminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
 
+// The terminal keeps the lines for its way out, signals included: they are printed once it
+// is restored, on the normal screen.
 int run_in_terminal() {
+  lumenohm::on_calculation_finished([] { lumenohm::set_end_text(finished_lines()); });
   return lumenohm::run_on_terminal([] { lumenohm::run_program(); });
 }
 
@@ -49,9 +97,12 @@ int run_in_window() {
     std::fprintf(stderr, "lumenohm: this build has no window (%s)\n", error.c_str());
     return 2;
   }
-  return module->run_in_window([](lumenohm::Device& device) {
+  const int status = module->run_in_window([](lumenohm::Device& device) {
     return lumenohm::run_attached(device, lumenohm::run_program);
   });
+  const std::string lines = finished_lines();
+  std::fwrite(lines.data(), 1, lines.size(), stdout);
+  return status;
 }
 
 // The back ends, the first one wanted runs. A back end is a folder of its own and a row here.
@@ -83,19 +134,26 @@ int run(bool window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    print_help();
-    return 0;
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (lumenohm::command_line::wanted(args)) {
+    return lumenohm::command_line::run(args, stdin, stdout, stderr, text_form());
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("lumenohm %s\n", LUMENOHM_VERSION);
-    return 0;
-  }
-  const bool window = argc >= 2 && std::strcmp(argv[1], "--window") == 0;
-  const int first_unknown = window ? 2 : 1;
-  if (argc > first_unknown) {
-    std::fprintf(stderr, "lumenohm: unrecognized argument '%s'\n%s", argv[first_unknown], kUsage);
+  // One of these alone; anything after it is the wrong argument.
+  const std::string_view first = args.empty() ? "" : args[0];
+  const bool alone = first == "--help" || first == "--version" || first == "--window";
+  if (!args.empty() && (!alone || args.size() > 1)) {
+    const std::string_view wrong = alone ? args[1] : args[0];
+    std::fprintf(stderr, "lumenohm: unrecognized argument '%.*s'\n%s",
+                 static_cast<int>(wrong.size()), wrong.data(), lumenohm::command_line::kUsage);
     return 2;
+  }
+  if (first == "--help") {
+    print_help();
+    return written(0);
+  }
+  if (first == "--version") {
+    std::printf("lumenohm %s\n", LUMENOHM_VERSION);
+    return written(0);
   }
   // A broken installation is reported before the user types anything.
   try {
@@ -104,5 +162,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lumenohm: %s\n", e.what());
     return 1;
   }
-  return run(window);
+  return run(first == "--window");
 }

@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <utility>
+
 #include "app/entry_form.h"
 #include "calc/resistance.h"
 #include "cycle/cycle_state.h"
@@ -12,6 +14,9 @@
 namespace lumenohm {
 
 namespace {
+
+std::vector<Calculation> g_finished;
+std::function<void()> g_on_finished;
 
 // A double-line frame from (top, 20) to (bottom, 62), drawn in this order: top run, top
 // corners, sides, bottom run and corners (bottom_run_last: the corners first).
@@ -68,11 +73,20 @@ void run_cycle() {
   cycle_state() = CycleState{};
   enter_parameters();
   compute_resistance();
+  if (!cycle_state().start_over) {
+    g_finished.push_back(calculation_of(cycle_state()));
+    if (g_on_finished) g_on_finished();
+  }
   draw_circuit_diagram();
   show_results();
 }
 
+const std::vector<Calculation>& finished_calculations() { return g_finished; }
+
+void on_calculation_finished(std::function<void()> hook) { g_on_finished = std::move(hook); }
+
 void run_program() {
+  g_finished.clear();
   show_title_screen();
   for (;;) run_cycle();
 }

@@ -106,6 +106,34 @@ TEST_F(ProgramTest, TypicalCalculationFromEntryToResult) {
   EXPECT_EQ(result[27].substr(24, 31), " Do you wish to do another Y/N ");
 }
 
+TEST_F(ProgramTest, KeepsEachFinishedCalculationOfTheRunInOrder) {
+  set_data_directory(LUMENOHM_BUILD_DATA_DIR);
+  int calls = 0;
+  on_calculation_finished([&] { ++calls; });
+  // A start-over, then 12 V at 5 %, then 5 V with every other field empty, then N.
+  keys.enter().enter("2").enter("s");
+  keys.enter().enter("12").enter().enter("5").type("y");
+  keys.enter().enter("5").enter().enter().type("n");
+  EXPECT_THROW(run_program(), ProgramExit);
+  on_calculation_finished(nullptr);
+  const std::vector<Calculation>& done = finished_calculations();
+  ASSERT_EQ(done.size(), 2u);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(done[0].supply_voltage, 12);
+  EXPECT_EQ(done[0].led_current, 0.018f);
+  EXPECT_EQ(done[0].chosen_resistance, 560);
+  EXPECT_EQ(done[1].supply_voltage, 5);
+  EXPECT_EQ(done[1].led_drop, 1.8f);
+  EXPECT_EQ(done[1].tolerance, 0);
+  EXPECT_EQ(done[1].led_current, 0.016f);
+  EXPECT_EQ(done[1].chosen_resistance, 180);  // 200 lies half-way: the lower value
+
+  // A new run starts with none: quit in the first field.
+  keys.enter().enter("q");
+  EXPECT_THROW(run_program(), ProgramExit);
+  EXPECT_TRUE(finished_calculations().empty());
+}
+
 TEST_F(ProgramTest, YesStartsAFreshForm) {
   set_data_directory(LUMENOHM_BUILD_DATA_DIR);
   keys.enter().enter("2").enter("5").enter("0.02").enter("1").type("y");

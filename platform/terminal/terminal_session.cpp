@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/run_attached.h"
@@ -79,6 +80,8 @@ class Session {
       terminal_signals::remove();
     }
     terminal_signals::close_wake_pipe();
+    terminal_signals::write_end_text();
+    terminal_signals::publish_end_text("");
     for (const std::string& line : failures_) print_error(line);
     for (const std::string& line : notes) print_error(line);
   }
@@ -90,6 +93,8 @@ class Session {
 };
 
 }  // namespace
+
+void set_end_text(std::string text) { terminal_signals::publish_end_text(std::move(text)); }
 
 int run_on_terminal(void (*program)()) {
   termios saved{};

@@ -5,6 +5,8 @@
 // size, 24-bit colour, its name) and draws at once; the answers change the graphics screen
 // and the colours as they come. LUMENOHM_GRAPHICS=cells, sixel or kitty and
 // LUMENOHM_CELLS=blocks or sextants override them.
+#include <string>
+
 namespace lumenohm {
 
 // Returns the exit status: 2 without touching anything when standard input or output is
@@ -14,5 +16,11 @@ namespace lumenohm {
 // terminal restored; resuming or resizing redraws. What went wrong in setting the terminal
 // up, and a forced form the terminal refused, are said on stderr once it is restored.
 int run_on_terminal(void (*program)());
+
+// Text to write on standard output once the terminal is given back, on every way out that
+// gives it back (the normal end, an error, and the four signals above), before any message:
+// it lands on the normal screen and stays in the scrollback. Replaces what was set before;
+// a session's end clears it.
+void set_end_text(std::string text);
 
 }  // namespace lumenohm

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <string>
 
 #include "platform/terminal/control_sequences.h"
 #include "platform/terminal/fd_io.h"
@@ -75,6 +76,7 @@ struct State {
   volatile sig_atomic_t released = 0;
   ExitBytes exit_bytes;
   std::atomic<bool> string_open{false};
+  std::string end_text;  // replaced only while the handlers are blocked
   SavedAction old_actions[kHandledCount] = {};
   int saved_count = 0;
   struct sigaction stop_action = {};
@@ -128,7 +130,11 @@ bool in_foreground() noexcept {
 bool terminal_in_our_modes() noexcept { return g_state.active && !g_state.released; }
 
 extern "C" void on_exit_signal(int sig) {
-  if (terminal_in_our_modes()) restore_terminal();
+  if (terminal_in_our_modes()) {
+    restore_terminal();
+    // After the restore, on the normal screen, where the lines stay.
+    write_end_text();
+  }
   ::_exit(128 + sig);
 }
 
@@ -315,5 +321,12 @@ void publish_exit_bytes(std::string_view bytes) noexcept {
 }
 
 void set_string_open(bool open) noexcept { g_state.string_open.store(open); }
+
+void publish_end_text(std::string text) {
+  const Blocked blocked;
+  g_state.end_text.swap(text);
+}
+
+void write_end_text() noexcept { write_sequence(g_state.end_text); }
 
 }  // namespace lumenohm::terminal_signals

@@ -9,6 +9,7 @@
 // - SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT: restore, then the earlier action runs.
 // - SIGTSTP: restore and stop; SIGCONT: take the terminal again (raw mode, our screen) and
 //   write kWakeResumed into the wake pipe; SIGWINCH: write kWakeResized into it.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT then write the published end text, when they restored.
 // "Restore" writes, in order: an ST when a string sequence may have been cut short, the
 // exit bytes the device published (image erase, the window's size given back, the cursor's
 // style and colour, the screen cleared), the restore sequence and the renderer's reset, and
@@ -65,5 +66,10 @@ void set_active(bool active) noexcept;
 void publish_exit_bytes(std::string_view bytes) noexcept;
 // A string sequence (an image) is being written: a restore now must end it first.
 void set_string_open(bool open) noexcept;
+
+// Text for standard output once the terminal is given back (the program's lines after the
+// end); replaces what was published before. write_end_text writes it, as the handlers do.
+void publish_end_text(std::string text);
+void write_end_text() noexcept;
 
 }  // namespace lumenohm::terminal_signals

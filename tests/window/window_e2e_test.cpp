@@ -194,7 +194,10 @@ TEST_F(WindowE2eTest, AnErrorAboutTheWindowWhileItClosesLeavesTheExitStatusAlone
   display_->destroy(w);
   display_->grab_server(false);
   EXPECT_EQ(program->wait_exit(5s), 0) << printed();
-  EXPECT_EQ(read_all(output_), "");
+  // Nothing but the calculation's line, printed once the window has gone.
+  const std::string printed_out = read_all(output_);
+  EXPECT_EQ(printed_out.rfind("12 V, LED 1.8 V, 18 mA, 5 % (E24): 560 ", 0), 0u) << printed_out;
+  EXPECT_EQ(printed_out.find('\n'), printed_out.size() - 1) << printed_out;
 }
 
 TEST_F(WindowE2eTest, DestroyedFromOutsideItSaysSoInOneLineAndEnds) {
