@@ -15,6 +15,8 @@
   const typed = document.getElementById('typed');
   const said = document.getElementById('said');
   const hint = document.getElementById('hint');
+  const results = document.getElementById('results');
+  const resultLines = document.getElementById('result-lines');
   const kScreenName = "The program's screen";
 
   // What the program has not taken yet: "k" and a key's standard name, or "t" and text.
@@ -272,6 +274,13 @@
       }
     },
     text: showText,
+    resultLine(line) {
+      const item = document.createElement('li');
+      item.textContent = line;
+      resultLines.append(item);
+      results.hidden = false;
+      status.resultLines = resultLines.children.length;
+    },
     ended(ended) {
       status.ended = ended;
       canvas.hidden = ended;

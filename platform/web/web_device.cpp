@@ -23,6 +23,8 @@ EM_JS(int, page_fitted_size, (int picture_height), {
   return Module.page.fittedSize(picture_height);
 });
 EM_JS(void, page_bell, (), { Module.page.bell(); });
+// One finished calculation's line, added under the screen.
+EM_JS(void, page_result_line, (const char* line), { Module.page.resultLine(UTF8ToString(line)); });
 // The screen as text (platform/web/page_text.h): its rows joined by line ends.
 EM_JS(void, page_show_text, (double entry, const char* prompt, const char* typed,
                              const char* picture, const char* rows), {
@@ -201,5 +203,7 @@ void WebDevice::wait_for_restart() {
 }
 
 void WebDevice::show_failure(const char* message) { page_failure(message); }
+
+void WebDevice::show_result_line(const std::string& line) { page_result_line(line.c_str()); }
 
 }  // namespace lumenohm

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,8 @@ class WebDevice : public Device {
   void wait_for_restart();
   // Shows a message instead of the picture, for a program that cannot go on.
   void show_failure(const char* message);
+  // Adds a finished calculation's line to those under the screen, as text to copy.
+  void show_result_line(const std::string& line);
 
  private:
   struct Size {

@@ -361,6 +361,31 @@ const tests = [
     assert(violations.length === 0, `axe on the result: ${violations.join('; ')}`);
     await page.close();
   }],
+  ['each finished calculation as a line to copy under the screen, as the program prints it', async () => {
+    const page = await open();
+    await web.typeKeys(page, keysOf('result') + 'y{Enter}9{Enter}{Enter}{Enter}');
+    const native = (...args) => execFileSync(process.env.LUMENOHM_PROGRAM, args).toString().trim();
+    const want = [native('--supply', '12', '--tolerance', '5'), native('--supply', '9')];
+    const got = await page.evaluate(() => {
+      const list = document.getElementById('result-lines');
+      const range = document.createRange();
+      range.selectNodeContents(list);
+      const selection = getSelection();
+      selection.removeAllRanges();
+      selection.addRange(range);
+      return { lines: [...list.children].map((item) => item.textContent),
+               selected: selection.toString(), shown: !document.getElementById('results').hidden,
+               select: getComputedStyle(list).userSelect };
+    });
+    assert(got.shown, 'the calculations are hidden');
+    assert(JSON.stringify(got.lines) === JSON.stringify(want),
+           `the lines under the screen: ${JSON.stringify(got.lines)}, the program's: ${JSON.stringify(want)}`);
+    assert(got.select === 'text' && want.every((line) => got.selected.includes(line)),
+           `the lines cannot be selected (${got.select}): ${JSON.stringify(got.selected)}`);
+    const violations = await axeViolations(page);
+    assert(violations.length === 0, `axe with the calculations: ${violations.join('; ')}`);
+    await page.close();
+  }],
   ['installable: a manifest with its fields, icons of 192 and 512, a favicon, zoom allowed', async () => {
     const page = await open();
     const got = await page.evaluate(async () => {
