@@ -17,6 +17,18 @@ set(files
   "${ICON_DIR}/favicon.png" "${ICON_DIR}/icon-192.png" "${ICON_DIR}/icon-512.png"
   "${SOURCE_DIR}/lumenohm.webmanifest")
 
+# Each "name" in the text of `var` that a file was renamed from, in quotes, becomes its new name.
+function(rename_in var)
+  set(text "${${var}}")
+  foreach(pair ${renames})
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    string(REPLACE "\"${from}\"" "\"${to}\"" text "${text}")
+  endforeach()
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+
 set(staging "${OUT_DIR}.new")
 file(REMOVE_RECURSE "${staging}")
 file(MAKE_DIRECTORY "${staging}")
@@ -29,12 +41,7 @@ foreach(path ${files})
   set(ext "${CMAKE_MATCH_2}")
   if(name MATCHES "\\.webmanifest$")
     file(READ "${path}" text)
-    foreach(pair ${renames})
-      string(REPLACE "|" ";" pair "${pair}")
-      list(GET pair 0 from)
-      list(GET pair 1 to)
-      string(REPLACE "\"${from}\"" "\"${to}\"" text "${text}")
-    endforeach()
+    rename_in(text)
     string(SHA256 hash "${text}")
   else()
     file(SHA256 "${path}" hash)
@@ -52,12 +59,7 @@ endforeach()
 
 # The page names each file in quotes; the program's wasm is named in a meta element.
 file(READ "${SOURCE_DIR}/index.html" page)
-foreach(pair ${renames})
-  string(REPLACE "|" ";" pair "${pair}")
-  list(GET pair 0 from)
-  list(GET pair 1 to)
-  string(REPLACE "\"${from}\"" "\"${to}\"" page "${page}")
-endforeach()
+rename_in(page)
 file(WRITE "${staging}/index.html" "${page}")
 
 # The worker's build is the page's hash: the page names every other file by its content.

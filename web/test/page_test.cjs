@@ -110,7 +110,9 @@ async function drawnFor(page, viewport, name) {
 }
 const failures = [];
 
-async function open(viewport = { width: 1000, height: 700, deviceScaleFactor: 1 }) {
+// By default a desktop page that both pictures fill at factor 2: the canvas holds the picture
+// at its own size, compared with the golden directly.
+async function open(viewport = { width: 1280, height: 1000, deviceScaleFactor: 1 }) {
   const page = await browser.newPage();
   page.on('pageerror', (error) => failures.push(`page error: ${error.message}`));
   await page.evaluateOnNewDocument(instrument);
@@ -275,17 +277,21 @@ const tests = [
     }
     await page.close();
   }],
-  ['the cursor blinks in both phases exactly, about twice a second', async () => {
-    const page = await open();
-    await web.typeKeys(page, '{Enter}12');
-    const seen = new Set();
-    const start = Date.now();
-    while (seen.size < 2 && Date.now() - start < 5000) {
-      seen.add(await expectCanvas(page, 'cursor_12'));
-      await sleep(60);
+  ['the cursor blinks in both phases exactly, about twice a second, whole and fitted', async () => {
+    for (const viewport of [undefined, { width: 1000, height: 700, deviceScaleFactor: 1 }]) {
+      const page = await open(viewport);
+      await web.typeKeys(page, '{Enter}12');
+      const seen = new Set();
+      const start = Date.now();
+      while (seen.size < 2 && Date.now() - start < 5000) {
+        seen.add(await expectCanvas(page, 'cursor_12'));
+        await sleep(60);
+      }
+      assert(seen.size === 2, `the cursor did not blink at ${JSON.stringify(viewport || 'the default size')}`);
+      const fitted = await page.evaluate(() => window.lumenohm.fitted);
+      assert(fitted === (viewport !== undefined), `fitted: ${fitted} at ${JSON.stringify(viewport)}`);
+      await page.close();
     }
-    assert(seen.size === 2, 'the cursor did not blink');
-    await page.close();
   }],
   ['Backspace, Tab and the arrows never reach the browser', async () => {
     const page = await open();
