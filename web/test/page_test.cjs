@@ -419,6 +419,15 @@ const tests = [
              `no ${n}px icon: ${JSON.stringify(got.icons)}`);
     assert(got.favicon[0] > 0 && got.favicon[0] === got.favicon[1], `favicon ${got.favicon}`);
     assert(!/user-scalable\s*=\s*no|maximum-scale/.test(got.viewport), `zoom stopped: ${got.viewport}`);
+    // And Chromium's own verdict: the manifest read without errors, the page installable.
+    await kept(page);
+    const session = await page.createCDPSession();
+    const read = await session.send('Page.getAppManifest');
+    const verdict = await session.send('Page.getInstallabilityErrors');
+    await session.detach();
+    assert(read.errors.length === 0, `the manifest's errors: ${JSON.stringify(read.errors)}`);
+    assert(verdict.installabilityErrors.length === 0,
+           `not installable: ${JSON.stringify(verdict.installabilityErrors)}`);
     await page.close();
   }],
   ['after one visit it starts in a new tab with no network and calculates', async () => {
