@@ -56,7 +56,7 @@ let browser, server, base;
 // axe-core's report on the page as it is now: the violations, by rule and element.
 async function axeViolations(page) {
   if (!(await page.evaluate(() => typeof window.axe !== 'undefined')))
-    await page.addScriptTag({ path: path.join(process.env.LUMENOHM_NODE_MODULES, 'axe-core', 'axe.min.js') });
+    await page.addScriptTag({ path: path.resolve(process.env.LUMENOHM_NODE_MODULES, 'axe-core', 'axe.min.js') });
   const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
     .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
   return violations;
