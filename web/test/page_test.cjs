@@ -255,8 +255,21 @@ function expectOneWidthLines(name, at) {
       while (t < last && !is(...at2(t), line.colour)) ++t;
       assert(t < last, `${name}: the ${line.horizontal ? 'row' : 'column'} ${line.b} line from ` +
              `${line.from} to ${line.to} is lost at a fitted scale`);
+      while (t > 0 && is(...at2(t - 1), line.colour)) --t;
       let end = t;
       while (is(...at2(end), line.colour)) ++end;
+      // As many lines of this colour across the cell as the picture has there: none has run
+      // into another.
+      const cell = line.horizontal ? 16 : 8;
+      const c0 = line.b - (line.b % cell);
+      const source = Math.floor((line.from + f * (line.to - line.from)));
+      const inPicture = lines.filter((l) => l.horizontal === line.horizontal && l.colour === line.colour &&
+                                            l.b >= c0 && l.b < c0 + cell && l.from <= source && source < l.to).length;
+      let inShot = 0;
+      for (let u = Math.floor(c0 * scaleAcross); u < Math.ceil((c0 + cell) * scaleAcross); ++u)
+        if (is(...at2(u), line.colour) && (u === Math.floor(c0 * scaleAcross) || !is(...at2(u - 1), line.colour))) ++inShot;
+      assert(inShot >= inPicture, `${name}: ${inPicture} ${line.horizontal ? 'rows' : 'columns'} of lines ` +
+             `in the cell at ${c0}, ${inShot} at a fitted scale`);
       const w = end - t;
       if (!widths.has(w)) widths.set(w, []);
       widths.get(w).push(`${line.horizontal ? 'row' : 'column'} ${line.b} (${line.from}-${line.to})`);
@@ -623,6 +636,8 @@ const tests = [
         });
         assert(inside && at.left >= 0 && at.top >= 0 && at.left + at.w <= at.dw && at.top + at.h <= at.dh,
                `${name} at ${JSON.stringify(viewport)}: the screen is not all inside the page`);
+        // Enlarged, every line is kept in one width. Shrunk (a 320 px page) the scaler loses
+        // the outer frame's left edge in some rows, beside the picture's black first column.
         if (!at.k && at.w >= 640) expectOneWidthLines(name, at);
       }
       await page.close();
