@@ -131,40 +131,41 @@ TEST(ResultFigures, CurrentPowerAndRatingOfTheStandardValue) {
 
 TEST(ResultLine, SaysTheWholeCalculationInUtf8OrSevenBit) {
   const Calculation typical = calculation(12, 1.8f, 1, 0.018f, 5, 566.6667f, 560);
-  EXPECT_EQ(result_line(typical, TextForm::kUtf8),
-            "12 V, LED 1.8 V, 18 mA, 5 % (E24): 560 \u03A9 (green blue brown gold), 18.2 mA, "
-            "0.186 W: buy 1/2 W");
-  EXPECT_EQ(result_line(typical, TextForm::kSevenBit),
-            "12 V, LED 1.8 V, 18 mA, 5 % (E24): 560 ohm (green blue brown gold), 18.2 mA, "
-            "0.186 W: buy 1/2 W");
-
-  // Three LEDs of 2 V from 12 V at 20 mA: 300 ohm wanted, E96's 301 chosen.
-  const Calculation three = calculation(12, 2, 3, 0.02f, 1, 300, 301);
-  EXPECT_EQ(result_line(three, TextForm::kSevenBit),
-            "12 V, 3 LEDs of 2 V, 20 mA, 1 % (E96): 301 ohm (orange black brown black brown), "
-            "19.9 mA, 0.12 W: buy 1/4 W");
-
   // An empty tolerance: the 10 % table, and its 16 mA; 200 ohm lies half-way between 180 and
   // 220, and the lookup takes the lower.
   const Calculation empty = calculation(5, 1.8f, 1, 0.016f, 0, 200, 180);
-  EXPECT_EQ(result_line(empty, TextForm::kUtf8),
-            "5 V, LED 1.8 V, 16 mA, 10 % (E12): 180 \u03A9 (brown grey brown silver), 17.8 mA, "
-            "0.0569 W: buy 1/8 W");
+  const struct {
+    Calculation calculation;
+    TextForm form;
+    const char* line;
+  } cases[] = {
+      {typical, TextForm::kUtf8,
+       "12 V, LED 1.8 V, 18 mA, 5 % (E24): 560 \u03A9 (green blue brown gold), 18.2 mA, "
+       "0.186 W: buy 1/2 W"},
+      {typical, TextForm::kSevenBit,
+       "12 V, LED 1.8 V, 18 mA, 5 % (E24): 560 ohm (green blue brown gold), 18.2 mA, "
+       "0.186 W: buy 1/2 W"},
+      // Three LEDs of 2 V from 12 V at 20 mA: 300 ohm wanted, E96's 301 chosen.
+      {calculation(12, 2, 3, 0.02f, 1, 300, 301), TextForm::kSevenBit,
+       "12 V, 3 LEDs of 2 V, 20 mA, 1 % (E96): 301 ohm (orange black brown black brown), "
+       "19.9 mA, 0.12 W: buy 1/4 W"},
+      {empty, TextForm::kUtf8,
+       "5 V, LED 1.8 V, 16 mA, 10 % (E12): 180 \u03A9 (brown grey brown silver), 17.8 mA, "
+       "0.0569 W: buy 1/8 W"},
+      // 100 V at 300 mA: 29 W in the resistor, beyond every common rating.
+      {calculation(100, 1.8f, 1, 0.3f, 5, 327.3333f, 330), TextForm::kSevenBit,
+       "100 V, LED 1.8 V, 300 mA, 5 % (E24): 330 ohm (orange orange brown gold), 298 mA, "
+       "29.2 W: no common rating serves"},
+      {calculation(28, 1.8f, 1, 0.0056f, 10, 4678.571f, 4700), TextForm::kSevenBit,
+       "28 V, LED 1.8 V, 5.6 mA, 10 % (E12): 4.7 kohm (yellow violet red silver), 5.57 mA, "
+       "0.146 W: buy 1/2 W"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(result_line(c.calculation, c.form), c.line);
 
-  // 100 V at 300 mA: 29 W in the resistor, beyond every common rating.
-  const Calculation hot = calculation(100, 1.8f, 1, 0.3f, 5, 327.3333f, 330);
-  EXPECT_EQ(result_line(hot, TextForm::kSevenBit),
-            "100 V, LED 1.8 V, 300 mA, 5 % (E24): 330 ohm (orange orange brown gold), 298 mA, "
-            "29.2 W: no common rating serves");
-
-  const Calculation large = calculation(28, 1.8f, 1, 0.0056f, 10, 4678.571f, 4700);
-  EXPECT_NE(result_line(large, TextForm::kSevenBit).find(": 4.7 kohm (yellow violet red silver)"),
-            std::string::npos);
   EXPECT_EQ(result_lines({}, TextForm::kUtf8), "");
   const Calculation both[] = {typical, empty};
-  const std::string lines = result_lines(both, TextForm::kUtf8);
-  EXPECT_EQ(lines, result_line(typical, TextForm::kUtf8) + "\n" +
-                       result_line(empty, TextForm::kUtf8) + "\n");
+  EXPECT_EQ(result_lines(both, TextForm::kUtf8),
+            std::string(cases[0].line) + "\n" + cases[3].line + "\n");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "platform/number_format.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,6 +79,51 @@ std::string format_number(float value) {
   return out;
 }
 
+namespace {
+
+// Clinger's fast path: up to 15 significant digits and a power of ten up to 10^22 are exact
+// doubles, so one multiplication or division rounds once, to what strtod gives; anything
+// else goes to strtod. `clean` is the number as gathered: sign, digits, point, "e" exponent.
+std::optional<double> exactly_rounded_fast(std::string_view clean) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < clean.size() && (clean[i] == '+' || clean[i] == '-')) negative = clean[i++] == '-';
+  std::uint64_t mantissa = 0;
+  int digits = 0, scale = 0;
+  bool point = false;
+  for (; i < clean.size() && clean[i] != 'e'; ++i) {
+    if (clean[i] == '.') {
+      point = true;
+      continue;
+    }
+    if (point) --scale;
+    if (mantissa == 0 && clean[i] == '0') continue;  // a leading zero
+    if (++digits > 15) return std::nullopt;
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(clean[i] - '0');
+  }
+  if (i < clean.size()) {
+    ++i;
+    bool below = false;
+    if (i < clean.size() && (clean[i] == '+' || clean[i] == '-')) below = clean[i++] == '-';
+    int exponent = 0;
+    for (; i < clean.size(); ++i) {
+      exponent = exponent * 10 + (clean[i] - '0');
+      if (exponent > 1000) return std::nullopt;
+    }
+    scale += below ? -exponent : exponent;
+  }
+  if (mantissa == 0) return negative ? -0.0 : 0.0;
+  if (scale < -22 || scale > 22) return std::nullopt;
+  const auto m = static_cast<double>(mantissa);
+  const double value = scale < 0 ? m / kPowers[-scale] : m * kPowers[scale];
+  return negative ? -value : value;
+}
+
+}  // namespace
+
 double parse_number(std::string_view text) {
   // Gather the number's characters, blanks dropped, into a form strtod reads exactly.
   std::string clean;
@@ -110,6 +157,7 @@ double parse_number(std::string_view text) {
     std::swap(clean, exponent);
     if (exponent_digits > 0) clean += exponent;
   }
+  if (const std::optional<double> fast = exactly_rounded_fast(clean)) return *fast;
   return std::strtod(clean.c_str(), nullptr);
 }
 

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace lumenohm {
 namespace {
@@ -91,6 +94,50 @@ TEST(ParseNumber, BeyondTheDoubleRangeIsInfinite) {
   EXPECT_EQ(parse_number("-1e999"), -std::numeric_limits<double>::infinity());
   EXPECT_EQ(parse_number("1e99999999999999999999"), std::numeric_limits<double>::infinity());
   EXPECT_TRUE(std::signbit(parse_number("-0")));
+}
+
+// The short numbers people type take a fast path: it must round exactly as strtod does, at
+// its edges (15 and 16 digits, 10^22 and 10^23) and for numbers of every shape.
+TEST(ParseNumber, RoundsAsStrtodDoesForEveryShape) {
+  std::vector<std::string> texts = {"0.1",
+                                    "1.8",
+                                    "0.31",
+                                    "123456789012345",
+                                    "1234567890123456",
+                                    "9007199254740993",
+                                    "1e22",
+                                    "1e23",
+                                    "4.35",
+                                    "0.000123",
+                                    "-0",
+                                    "-0.0e5",
+                                    "2.2250738585072014e-308",
+                                    "1e-22",
+                                    "1e-23",
+                                    "999999999999999e22",
+                                    "0.000000000000000000000001"};
+  std::mt19937_64 random(62);
+  for (int i = 0; i < 200000; ++i) {
+    std::string t = random() % 4 == 0 ? "-" : "";
+    const int digits = 1 + static_cast<int>(random() % 18);
+    const int point = static_cast<int>(random() % (digits + 1));
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) t += '.';
+      t += static_cast<char>('0' + random() % 10);
+    }
+    if (random() % 3 == 0) t += "e" + std::to_string(static_cast<int>(random() % 60) - 30);
+    texts.push_back(t);
+  }
+  int wrong = 0;
+  std::string first_wrong;
+  for (const std::string& t : texts) {
+    const double want = std::strtod(t.c_str(), nullptr);
+    const double got = parse_number(t);
+    if (got != want || std::signbit(got) != std::signbit(want)) {
+      if (wrong++ == 0) first_wrong = t;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "first: \"" << first_wrong << '"';
 }
 
 TEST(ParseNumber, ReadsBackWhatFormatNumberShows) {

@@ -90,13 +90,19 @@ TEST(LinesAfterTheEnd, CtrlCKeepsTheFinishedOnesAndStatus130) {
   ASSERT_TRUE(calculate(*term, "\r12\r\r5\r"));
   term->send("y");
   ASSERT_TRUE(at_first_field(*term));
-  term->send("\r5");  // half-way through the second
+  ASSERT_TRUE(calculate(*term, "\r5\r\r\r"));
+  term->send("y");
+  ASSERT_TRUE(at_first_field(*term));
+  term->send("\r9");  // half-way through a third: not finished
   ASSERT_TRUE(term->wait_for(
-      [&] { return term->screen().cell(kSupplyRow, kSupplyColumn).text == "5"; }, kWaitMs));
+      [&] { return term->screen().cell(kSupplyRow, kSupplyColumn).text == "9"; }, kWaitMs));
   term->send("\x03");
   const std::string words = left_on_screen(*term, exit_code(130));
-  EXPECT_NE(words.find(kTypical), std::string::npos) << words;
-  EXPECT_EQ(words.rfind("LED"), words.find("LED")) << "one line only: " << words;
+  const std::size_t first = words.find(kTypical);
+  ASSERT_NE(first, std::string::npos) << words;
+  const std::size_t second = words.find(kDefaults, first);
+  ASSERT_NE(second, std::string::npos) << words;
+  EXPECT_EQ(words.find("LED", second + 8), std::string::npos) << "a third line: " << words;
 }
 
 TEST(LinesAfterTheEnd, SevenBitOutsideUtf8AndNothingWithoutAResult) {
