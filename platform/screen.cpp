@@ -45,6 +45,11 @@ void Screen::set_cursor(int row, int column) {
 
 void Screen::show_cursor(bool shown, bool insert) {
   if (shown == cursor_shown_ && insert == insert_mode_) return;
+  if (shown && !cursor_shown_) {
+    entry_row_ = cursor_row_;
+    entry_column_ = cursor_column_;
+    ++entries_;
+  }
   cursor_shown_ = shown;
   insert_mode_ = insert;
   touch();

@@ -64,6 +64,11 @@ class Screen {
   // True while a line is being entered; insert_mode picks the cursor shape.
   bool cursor_shown() const { return cursor_shown_; }
   bool insert_mode() const { return insert_mode_; }
+  // Where the line being entered began (the cursor's place when it was shown), and a count of
+  // the entries begun, so a reader of the screen can tell a new entry from one being typed.
+  int entry_row() const { return entry_row_; }
+  int entry_column() const { return entry_column_; }
+  std::uint64_t entries() const { return entries_; }
 
   int foreground() const { return fg_; }
   int background() const { return bg_; }
@@ -101,6 +106,9 @@ class Screen {
   int cursor_column_ = 1;
   bool cursor_shown_ = false;
   bool insert_mode_ = false;
+  int entry_row_ = 1;
+  int entry_column_ = 1;
+  std::uint64_t entries_ = 0;
   int fg_ = kLightGrey;
   int bg_ = kBlack;
   std::uint64_t revision_ = 0;

@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "app/program.h"
+#include "calc/result_figures.h"
 #include "calc/standard_value.h"
 #include "cycle/cycle_state.h"
 #include "platform/dos_file.h"
@@ -15,6 +16,10 @@ int main() {
   // The tables are packed into the page at this path (see platform/web/CMakeLists.txt).
   set_data_directory("/lumenohm");
   WebDevice device;
+  // Each finished calculation's line under the screen, as the terminal prints them at the end.
+  on_calculation_finished([&device] {
+    device.show_result_line(result_line(finished_calculations().back(), TextForm::kUtf8));
+  });
   try {
     check_standard_value_tables();
   } catch (const FatalError& e) {

@@ -11,11 +11,11 @@ const { execFileSync } = require('child_process');
 
 const modules = process.env.LUMENOHM_NODE_MODULES;
 if (!modules) throw new Error('LUMENOHM_NODE_MODULES must name the npm ci folder');
-const puppeteer = require(path.join(modules, 'puppeteer-core'));
+const puppeteer = require(path.resolve(modules, 'puppeteer-core'));  // relative to where it runs
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm',
+  '.wasm': 'application/wasm', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
 // A static server of one folder on 127.0.0.1, on a port the system picks.

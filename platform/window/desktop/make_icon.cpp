@@ -1,12 +1,15 @@
 // Draws the program's icon from its own picture: the circuit as the graphics screen shows
-// it, a 256x256 cut around the resistor and the LED, pixel for pixel.
-//   make_icon OUT.png
+// it, a 256x256 cut around the resistor and the LED, pixel for pixel; at another size, that
+// cut scaled with every line kept (whole multiples repeat each pixel).
+//   make_icon OUT.png [SIZE]
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/machine.h"
 #include "platform/palette.h"
 #include "platform/png/png_writer.h"
+#include "platform/terminal/graphics/picture_scale.h"
 #include "present/circuit_diagram.h"
 
 namespace {
@@ -18,8 +21,9 @@ constexpr int kTop = 37;
 
 int main(int argc, char** argv) {
   using namespace lumenohm;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_icon OUT.png\n");
+  const int size = argc == 3 ? std::atoi(argv[2]) : kSize;
+  if ((argc != 2 && argc != 3) || size < 16 || size > 1024) {
+    std::fprintf(stderr, "usage: make_icon OUT.png [SIZE, 16 to 1024]\n");
     return 2;
   }
   reset_machine();
@@ -27,7 +31,8 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> icon(static_cast<std::size_t>(kSize) * kSize);
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) icon[y * kSize + x] = screen().pixel(kLeft + x, kTop + y);
-  if (!write_file(argv[1], palette_png(kSize, kSize, icon, kPalette))) {
+  if (size != kSize) icon = scale_picture(RasterView{icon, kSize, kSize}, size, size);
+  if (!write_file(argv[1], palette_png(size, size, icon, kPalette))) {
     std::fprintf(stderr, "make_icon: cannot write %s\n", argv[1]);
     return 1;
   }
