@@ -110,27 +110,39 @@ TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
           here.horizontal || read(row - 1, column).horizontal || read(row - 2, column).horizontal;
       switch (cell.symbol) {
         case CellSymbol::kNone:
-        case CellSymbol::kEmpty: continue;
-        case CellSymbol::kWire:
-        case CellSymbol::kWireToCorner: EXPECT_TRUE(here.vertical && !here.slant); break;
+        case CellSymbol::kEmpty:
+        case CellSymbol::kFill: continue;
+        case CellSymbol::kWire: EXPECT_TRUE(here.vertical && !here.slant); break;
         case CellSymbol::kToothRight:
         case CellSymbol::kToothLeft: EXPECT_TRUE(here.slant && !here.horizontal); break;
         case CellSymbol::kRing: EXPECT_TRUE(here.hole && !here.horizontal); break;
+        case CellSymbol::kTriangleDown: EXPECT_TRUE(here.hole && here.horizontal); break;
         case CellSymbol::kTriangleDownLeft:
-        case CellSymbol::kTriangleDownRight: EXPECT_TRUE(here.hole && here.horizontal); break;
+        case CellSymbol::kTriangleDownRight: EXPECT_TRUE(here.horizontal); break;
         case CellSymbol::kArrowUpRight:
           EXPECT_TRUE(here.rising || read(row, column + 1).rising);
           break;
+        case CellSymbol::kArrowHeadUpRight:
+          EXPECT_TRUE((here.horizontal || here.vertical) && read(row, column - 1).rising);
+          break;
         case CellSymbol::kHeadUp: EXPECT_TRUE(here.apex && here.vertical); break;
-        case CellSymbol::kBar:
-        case CellSymbol::kBarWireUp:
-        case CellSymbol::kBarRightHalf:
-        case CellSymbol::kBarLeftHalf:
-        case CellSymbol::kBarShort:
-        case CellSymbol::kBarWideEnd:
+        case CellSymbol::kGroundOuterLeft:
+        case CellSymbol::kGroundLeft:
+        case CellSymbol::kGroundWire:
+        case CellSymbol::kGroundRight:
+        case CellSymbol::kGroundOuterRight:
+        case CellSymbol::kGroundShort:
           EXPECT_TRUE(bar_above || read(row, column + 1).horizontal ||
                       read(row, column - 1).horizontal);
           break;
+        case CellSymbol::kFrameDownRight:
+        case CellSymbol::kFrameDownLeft:
+        case CellSymbol::kFrameUpRight:
+        case CellSymbol::kFrameUpLeft:
+        case CellSymbol::kFrameAcross:
+        case CellSymbol::kFrameUpDown:
+        case CellSymbol::kFrameAcrossDown:
+        case CellSymbol::kFrameAcrossUp: EXPECT_TRUE(here.horizontal || here.vertical); break;
       }
       ++symbols;
     }
