@@ -6,6 +6,7 @@
 #include "cycle/cycle_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/machine.h"
 #include "platform/pc_colours.h"
 #include "platform/screen.h"
 
@@ -72,10 +73,14 @@ class CellRendition {
       }
     }
   }
+  // In white, on black as the result box's inside, whatever colours the screen had.
   void mark() const {
+    const int fg = screen().foreground(), bg = screen().background();
+    set_color(kWhite, kBlack);
     for (int r = 1; r <= kGraphicsRows; ++r)
       for (int k = 1; k <= kColumns; ++k)
         if (taken(r, k) != kNone) mark_cell(r, k, taken(r, k));
+    set_color(fg, bg);
   }
 
  private:
@@ -92,7 +97,6 @@ class CellRendition {
   std::array<CellSymbol, static_cast<std::size_t>(kColumns) * kGraphicsRows> cells_{};
 };
 
-// In the current colours: the symbols' colour, and the result box's inside as the frame's.
 void mark_circuit_cells() {
   CellRendition c;
   // The result box: white frame, black inside, its divider.

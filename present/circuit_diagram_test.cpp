@@ -150,6 +150,23 @@ TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
   EXPECT_GE(symbols, 20);
 }
 
+// The result box's cells are marked as black inside, whatever colours the form left, and the
+// colours are left as the picture sets them.
+TEST_F(CircuitDiagramTest, TheResultBoxIsBlackInsideWhateverTheColoursBefore) {
+  set_screen_mode(kTextMode);
+  set_color(kYellow, kBlue);  // as the form leaves them
+  draw_circuit_diagram();
+  for (auto [row, column, symbol] : {std::tuple{5, 2, CellSymbol::kFrameDownRight},
+                                     {7, 8, CellSymbol::kFrameUpDown},
+                                     {7, 12, CellSymbol::kFill},
+                                     {9, 22, CellSymbol::kFrameUpLeft}}) {
+    EXPECT_EQ(screen().cell(row, column).symbol, symbol) << row << "," << column;
+    EXPECT_EQ(screen().cell(row, column).bg, kBlack) << row << "," << column;
+  }
+  EXPECT_EQ(screen().foreground(), kWhite);
+  EXPECT_EQ(screen().background(), kBlue);
+}
+
 TEST_F(CircuitDiagramTest, DrawingInAMarkedCellTakesItsSymbolBack) {
   ASSERT_EQ(screen().cell(5, 39).symbol, CellSymbol::kRing);
   plot_point({306, 70});
