@@ -26,13 +26,17 @@ enum class CellSymbol : std::uint8_t {
   kTriangleDown,       // a solid triangle pointing down, its apex on a bar along the cell's foot
   kTriangleDownLeft,   // its left and right flanks, a cell to either side: the bar goes on
   kTriangleDownRight,  // under them, as wide as the triangle's top
-  // The ground: three bars narrowing down, as close as the cell rows allow, the wire arriving
-  // in the middle of the longest. From left to right along it, then the shortest bar.
-  kGroundOuterLeft,
+  // The ground: three bars narrowing down, as close as the cell rows allow. The long bar
+  // along the foot of the row above the ground's (the wire arriving in its middle) where it
+  // is the cells' underline; the middle one, and the short one a row under it.
+  kGroundOuterLeft,  // the long bar's ends, where it must be wider than three cells
   kGroundLeft,
   kGroundWire,
   kGroundRight,
   kGroundOuterRight,
+  kGroundMiddleLeft,  // the middle bar, from left to right
+  kGroundMiddle,
+  kGroundMiddleRight,
   kGroundShort,
   // A framed box: its frame's lines through the cells along its edge, on the colour inside
   // (the colour the drawing marks them with), so that the frame and what it encloses cover

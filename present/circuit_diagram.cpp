@@ -115,14 +115,17 @@ void mark_circuit_cells() {
           {0, 1, kArrowHeadUpRight},
           {1, 0, kArrowUpRight},
           {1, 1, kArrowHeadUpRight}});
-  // Ground: the long bar at the top of its cells with the wire arriving, the shorter two
-  // under it.
+  // Ground: the long bar along the foot of the row above, the wire arriving in its middle,
+  // the shorter two under it.
   c.part({300, 272}, {320, 282}, {310, 272},
-         {{0, -2, kGroundOuterLeft},
-          {0, -1, kGroundLeft},
-          {0, 0, kGroundWire},
-          {0, 1, kGroundRight},
-          {0, 2, kGroundOuterRight},
+         {{-1, -2, kGroundOuterLeft},
+          {-1, -1, kGroundLeft},
+          {-1, 0, kGroundWire},
+          {-1, 1, kGroundRight},
+          {-1, 2, kGroundOuterRight},
+          {0, -1, kGroundMiddleLeft},
+          {0, 0, kGroundMiddle},
+          {0, 1, kGroundMiddleRight},
           {1, 0, kGroundShort}});
   // Current arrow: the head at its tip.
   c.part({275, 80}, {285, 85}, {280, 80}, {{0, 0, kHeadUp}});

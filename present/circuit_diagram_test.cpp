@@ -105,9 +105,11 @@ TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
       if (cell.symbol != CellSymbol::kNone) {
         EXPECT_EQ(cell.fg, kWhite);
       }
-      // A bar may stand a row or two under the raster's: the ground's three bars lie in one.
-      const bool bar_above =
-          here.horizontal || read(row - 1, column).horizontal || read(row - 2, column).horizontal;
+      // A bar may stand a row or a cell off the raster's: the ground's three bars lie in one
+      // row, and the cells draw them in three, the longest beyond it.
+      bool bar_near = false;
+      for (int d = 0; d < 9; ++d)
+        bar_near = bar_near || read(row - 1 + d / 3, column - 1 + d % 3).horizontal;
       switch (cell.symbol) {
         case CellSymbol::kNone:
         case CellSymbol::kEmpty:
@@ -131,10 +133,10 @@ TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
         case CellSymbol::kGroundWire:
         case CellSymbol::kGroundRight:
         case CellSymbol::kGroundOuterRight:
-        case CellSymbol::kGroundShort:
-          EXPECT_TRUE(bar_above || read(row, column + 1).horizontal ||
-                      read(row, column - 1).horizontal);
-          break;
+        case CellSymbol::kGroundMiddleLeft:
+        case CellSymbol::kGroundMiddle:
+        case CellSymbol::kGroundMiddleRight:
+        case CellSymbol::kGroundShort: EXPECT_TRUE(bar_near); break;
         case CellSymbol::kFrameDownRight:
         case CellSymbol::kFrameDownLeft:
         case CellSymbol::kFrameUpRight:

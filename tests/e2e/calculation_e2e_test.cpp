@@ -177,7 +177,7 @@ TEST_F(Calculation, ResultAsCellsShowsThePictureInBlocks) {
       {"the LED's triangle, on the wire", 14, 39, "\u25BC", 15, 1},
       {"the LED's bar, right of it", 14, 40, " ", -1, 1},
       {"the wire below the LED", 16, 39, "\u2502", 15, 1},
-      {"the ground symbol", 18, 39, "\u2537", 15, 1},
+      {"the ground's middle bar", 18, 39, "\u2501", 15, 1},
       {"below the frame", 30, 40, " ", -1, 0},
   };
   for (const Picture& p : cells) {

@@ -304,17 +304,23 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
     case CellSymbol::kTriangleDown: return seven ? U'V' : U'▼';
     case CellSymbol::kTriangleDownLeft:
     case CellSymbol::kTriangleDownRight: return U' ';
-    // The ground in the sextants' bands: the long bar at the top of its row, the middle one
-    // at its foot, the short one in the middle of the row below. Elsewhere the long bar
-    // through the middle of its row, the middle one its underline, the short one a row down.
-    case CellSymbol::kGroundOuterLeft: return seven ? U'─' : sextants ? U' ' : U'╺';
-    case CellSymbol::kGroundLeft: return seven ? U'─' : sextants ? sextant_char(0b100011) : U'━';
-    case CellSymbol::kGroundWire: return seven ? U'┴' : sextants ? sextant_char(0b110011) : U'┷';
-    case CellSymbol::kGroundRight: return seven ? U'─' : sextants ? sextant_char(0b010011) : U'━';
-    case CellSymbol::kGroundOuterRight: return seven ? U'─' : sextants ? U' ' : U'╸';
-    // Scan line 3, the highest that stands clear of the underline above it.
+    // The ground in the sextants' bands: the long bar at the top of the ground's row, where
+    // the wire meets it, the middle one at its foot, the short one in the middle of the row
+    // below. Elsewhere the long bar is the underline of the row above (five cells in 7-bit,
+    // which has no half-cell lines for the middle one), the middle one through the middle of
+    // the ground's row, the short one at the top of the next.
+    case CellSymbol::kGroundOuterLeft:
+    case CellSymbol::kGroundLeft:
+    case CellSymbol::kGroundRight:
+    case CellSymbol::kGroundOuterRight: return U' ';
+    case CellSymbol::kGroundWire: return U'│';
+    case CellSymbol::kGroundMiddleLeft:
+      return seven ? U'─' : sextants ? sextant_char(0b100011) : U'╺';
+    case CellSymbol::kGroundMiddle: return seven ? U'─' : sextants ? sextant_char(0b110011) : U'━';
+    case CellSymbol::kGroundMiddleRight:
+      return seven ? U'─' : sextants ? sextant_char(0b010011) : U'╸';
     case CellSymbol::kGroundShort:
-      return seven ? U'\u23BB' : sextants ? sextant_char(0b001100) : U'━';
+      return seven ? U'\u23BA' : sextants ? sextant_char(0b001100) : U'▔';
     case CellSymbol::kFrameDownRight: return U'┌';
     case CellSymbol::kFrameDownLeft: return U'┐';
     case CellSymbol::kFrameUpRight: return U'└';
@@ -341,17 +347,20 @@ bool symbol_bold(CellSymbol symbol) {
 }
 
 // The LED's bar is its triangle's underline, drawn right under the apex in the same row; a
-// box-drawing bar would stand half a row lower. So is the ground's middle bar, under the
-// long one, where the sextants' bands do not draw both.
+// box-drawing bar would stand half a row lower. So is the ground's long bar, the wire
+// arriving in its middle, where the sextants' bands do not draw it. The terminal's underline
+// under blank cells and the font's, which every terminal draws, not only under lines it
+// draws itself (rxvt-unicode has none there), except where the wire arrives.
 bool symbol_underline(CellSymbol symbol, CellGlyphs glyphs) {
-  const bool sextants = glyphs == CellGlyphs::kSextants;
   switch (symbol) {
     case CellSymbol::kTriangleDown:
     case CellSymbol::kTriangleDownLeft:
     case CellSymbol::kTriangleDownRight: return true;
+    case CellSymbol::kGroundOuterLeft:
+    case CellSymbol::kGroundOuterRight: return glyphs == CellGlyphs::kSevenBit;
     case CellSymbol::kGroundLeft:
     case CellSymbol::kGroundWire:
-    case CellSymbol::kGroundRight: return !sextants;
+    case CellSymbol::kGroundRight: return glyphs != CellGlyphs::kSextants;
     default: return false;
   }
 }

@@ -243,7 +243,7 @@ TEST(ArtCells, BlocksAreBlockElementsBoxDrawingAndShapes) {
 // cell form drawn back shows it too).
 TEST(ArtCells, MarkedCellsShowTheirSymbol) {
   constexpr std::u32string_view kShapes = U"o▲▼➚";
-  constexpr std::u32string_view kDec = U"─│┌┐└┘┬┴⎻";
+  constexpr std::u32string_view kDec = U"─│┌┐└┘┬┴⎺";
   for (int n = static_cast<int>(CellSymbol::kEmpty); n <= static_cast<int>(CellSymbol::kFill);
        ++n) {
     const auto symbol = static_cast<CellSymbol>(n);
@@ -267,8 +267,8 @@ TEST(ArtCells, MarkedCellsShowTheirSymbol) {
           symbol == CellSymbol::kEmpty || symbol == CellSymbol::kFill ||
           (symbol == CellSymbol::kArrowHeadUpRight && !seven) ||
           symbol == CellSymbol::kTriangleDownLeft || symbol == CellSymbol::kTriangleDownRight ||
-          ((symbol == CellSymbol::kGroundOuterLeft || symbol == CellSymbol::kGroundOuterRight) &&
-           sextants);
+          symbol == CellSymbol::kGroundOuterLeft || symbol == CellSymbol::kGroundLeft ||
+          symbol == CellSymbol::kGroundRight || symbol == CellSymbol::kGroundOuterRight;
       EXPECT_EQ(cell.ch == U' ', blank);
       EXPECT_TRUE(art_coverage(cell.ch).has_value());
       // Bold for the font's small shapes, so they are no hairlines; lines and blocks as drawn.
