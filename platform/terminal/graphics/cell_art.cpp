@@ -348,9 +348,9 @@ bool symbol_bold(CellSymbol symbol) {
 
 // The LED's bar is its triangle's underline, drawn right under the apex in the same row; a
 // box-drawing bar would stand half a row lower. So is the ground's long bar, the wire
-// arriving in its middle, where the sextants' bands do not draw it. The terminal's underline
-// under blank cells and the font's, which every terminal draws, not only under lines it
-// draws itself (rxvt-unicode has none there), except where the wire arrives.
+// arriving in its middle, where the sextants' bands do not draw it: under blank cells, which
+// every terminal underlines (rxvt-unicode draws no underline under the lines it draws
+// itself), but for the wire's.
 bool symbol_underline(CellSymbol symbol, CellGlyphs glyphs) {
   switch (symbol) {
     case CellSymbol::kTriangleDown:
