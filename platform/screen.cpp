@@ -122,6 +122,7 @@ void Screen::mark_cell(int row, int column, CellSymbol symbol) {
   if (c.glyph) return;  // a printed character is its own rendition
   c.symbol = symbol;
   c.fg = static_cast<std::uint8_t>(fg_ & 15);
+  c.bg = static_cast<std::uint8_t>(bg_ & 7);
   touch();
 }
 

@@ -29,7 +29,7 @@ inline constexpr int kGraphicsMode = 12;
 struct Cell {
   std::uint8_t ch = ' ';
   std::uint8_t fg = kLightGrey;  // the character's colour, or the symbol's
-  std::uint8_t bg = kBlack;      // 0-7: what the cell shows
+  std::uint8_t bg = kBlack;      // 0-7: what the cell shows, or the symbol's inside colour
   bool glyph = false;
   CellSymbol symbol = CellSymbol::kNone;
   bool operator==(const Cell&) const = default;
@@ -85,7 +85,7 @@ class Screen {
   void blank_rows(int first, int last);  // in the current colours; the rows on the screen
   void scroll_window();                  // rows 1..window_bottom up by one, new bottom row blank
   void set_pixel(int x, int y, int colour);  // clears the cell's glyph and symbol
-  // Graphics mode: what the cell's pixels stand for, in the current colour.
+  // Graphics mode: what the cell's pixels stand for, in the current colours.
   void mark_cell(int row, int column, CellSymbol symbol);
   void clear_raster(int colour);
 

@@ -6,6 +6,7 @@
 #include "cycle/cycle_state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/machine.h"
 #include "platform/pc_colours.h"
 #include "platform/screen.h"
 
@@ -24,7 +25,9 @@ void path_from(Point start, std::initializer_list<const char*> commands) {
 // zigzag of alternating strokes, a triangle on its bar, arrows, a ring, bars narrowing down.
 // Every rendition hangs from a point of its part, given in the drawing's own coordinates, and
 // a test finds each symbol's shape in the pixels of its cell: a part moved without its cells
-// (or the cells without the part) does not pass.
+// (or the cells without the part) does not pass. The circuit's vertical line, x 310, lies in
+// one cell column; every part on it is centred on that column's middle, where the wire's
+// character draws it, so the parts and the wire meet.
 
 using enum CellSymbol;
 
@@ -45,14 +48,39 @@ class CellRendition {
       take(cell_row(anchor) + m.rows, cell_column(anchor) + m.columns, m.symbol);
   }
   // A vertical wire from `top` down to `bottom`, in the cells no part took.
-  void wire(Point top, Point bottom, CellSymbol symbol = kWire) {
+  void wire(Point top, Point bottom) {
     for (int r = cell_row(top); r <= cell_row(bottom); ++r)
-      if (taken(r, cell_column(top)) == kNone) take(r, cell_column(top), symbol);
+      if (taken(r, cell_column(top)) == kNone) take(r, cell_column(top), kWire);
   }
+  // A box from `top_left` to `bottom_right` with a divider down it at `divider_x`: its frame
+  // on the cells of its edges and the inside in the cells within, so that neither stands off
+  // the other by the part of a cell the box's lines lie in.
+  void framed_box(Point top_left, Point bottom_right, int divider_x) {
+    const int top = cell_row(top_left), bottom = cell_row(bottom_right);
+    const int left = cell_column(top_left), right = cell_column(bottom_right);
+    const int divider = cell_column({divider_x, top_left.y});
+    for (int r = top; r <= bottom; ++r) {
+      for (int k = left; k <= right; ++k) {
+        const bool edge_row = r == top || r == bottom;
+        CellSymbol s = kFill;
+        if (edge_row && (k == left || k == right))
+          s = r == top ? (k == left ? kFrameDownRight : kFrameDownLeft)
+                       : (k == left ? kFrameUpRight : kFrameUpLeft);
+        else if (edge_row)
+          s = k == divider ? (r == top ? kFrameAcrossDown : kFrameAcrossUp) : kFrameAcross;
+        else if (k == left || k == right || k == divider) s = kFrameUpDown;
+        take(r, k, s);
+      }
+    }
+  }
+  // In white, on black as the result box's inside, whatever colours the screen had.
   void mark() const {
+    const int fg = screen().foreground(), bg = screen().background();
+    set_color(kWhite, kBlack);
     for (int r = 1; r <= kGraphicsRows; ++r)
       for (int k = 1; k <= kColumns; ++k)
         if (taken(r, k) != kNone) mark_cell(r, k, taken(r, k));
+    set_color(fg, bg);
   }
 
  private:
@@ -71,32 +99,36 @@ class CellRendition {
 
 void mark_circuit_cells() {
   CellRendition c;
+  // The result box: white frame, black inside, its divider.
+  c.framed_box({8, 65}, {170, 133}, 60);
   // Terminal: the ring at the circle's centre.
   c.part({307, 65}, {313, 71}, {310, 68}, {{0, 0, kRing}});
-  // Resistor: four teeth down from its top, alternating.
+  // Resistor: four teeth down from its top, alternating, one a row as the rows allow.
   c.part({305, 112}, {315, 172}, {310, 112},
          {{0, 0, kToothRight}, {1, 0, kToothLeft}, {2, 0, kToothRight}, {3, 0, kToothLeft}});
-  // LED: a triangle two cells wide, its apex on the edge they share, on its bar.
+  // LED: the triangle on the wire, its apex on its bar, which its flanks carry on.
   c.part({300, 212}, {320, 222}, {310, 222},
-         {{0, 0, kTriangleDownLeft}, {0, 1, kTriangleDownRight}});
-  // Light arrows: each at the middle of its shaft.
-  c.part({330, 200}, {340, 225}, {335, 205}, {{0, 0, kArrowUpRight}, {1, 0, kArrowUpRight}});
-  // Ground: the long bar at its middle, the wire arriving, two shorter bars under it.
+         {{0, -1, kTriangleDownLeft}, {0, 0, kTriangleDown}, {0, 1, kTriangleDownRight}});
+  // Light arrows: each at the middle of its shaft, the head right of it.
+  c.part({330, 200}, {340, 225}, {335, 205},
+         {{0, 0, kArrowUpRight},
+          {0, 1, kArrowHeadUpRight},
+          {1, 0, kArrowUpRight},
+          {1, 1, kArrowHeadUpRight}});
+  // Ground: the long bar along the foot of the row above, the wire arriving in its middle,
+  // the shorter two under it.
   c.part({300, 272}, {320, 282}, {310, 272},
-         {{0, -2, kBarWideEnd},
-          {0, -1, kBar},
-          {0, 0, kBarWireUp},
-          {0, 1, kBar},
-          {0, 2, kBarWideEnd},
-          {1, -1, kBarRightHalf},
-          {1, 0, kBar},
-          {1, 1, kBarLeftHalf},
-          {2, 0, kBarShort}});
+         {{-1, -2, kGroundOuterLeft},
+          {-1, -1, kGroundLeft},
+          {-1, 0, kGroundWire},
+          {-1, 1, kGroundRight},
+          {-1, 2, kGroundOuterRight},
+          {0, -1, kGroundMiddleLeft},
+          {0, 0, kGroundMiddle},
+          {0, 1, kGroundMiddleRight},
+          {1, 0, kGroundShort}});
   // Current arrow: the head at its tip.
   c.part({275, 80}, {285, 85}, {280, 80}, {{0, 0, kHeadUp}});
-  // Into the resistor's ends, which may lie at its cells' corners, and on into the LED.
-  c.wire({310, 72}, {310, 111}, kWireToCorner);
-  c.wire({310, 173}, {310, 211}, kWireToCorner);
   c.wire({310, 72}, {310, 271});
   c.wire({280, 80}, {280, 180});
   c.mark();

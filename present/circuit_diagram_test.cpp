@@ -105,37 +105,68 @@ TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
       if (cell.symbol != CellSymbol::kNone) {
         EXPECT_EQ(cell.fg, kWhite);
       }
-      // A bar may stand a row or two under the raster's: the ground's three bars lie in one.
-      const bool bar_above =
-          here.horizontal || read(row - 1, column).horizontal || read(row - 2, column).horizontal;
+      // A bar may stand a row or a cell off the raster's: the ground's three bars lie in one
+      // row, and the cells draw them in three, the longest beyond it.
+      bool bar_near = false;
+      for (int d = 0; d < 9; ++d)
+        bar_near = bar_near || read(row - 1 + d / 3, column - 1 + d % 3).horizontal;
       switch (cell.symbol) {
         case CellSymbol::kNone:
-        case CellSymbol::kEmpty: continue;
-        case CellSymbol::kWire:
-        case CellSymbol::kWireToCorner: EXPECT_TRUE(here.vertical && !here.slant); break;
+        case CellSymbol::kEmpty:
+        case CellSymbol::kFill: continue;
+        case CellSymbol::kWire: EXPECT_TRUE(here.vertical && !here.slant); break;
         case CellSymbol::kToothRight:
         case CellSymbol::kToothLeft: EXPECT_TRUE(here.slant && !here.horizontal); break;
         case CellSymbol::kRing: EXPECT_TRUE(here.hole && !here.horizontal); break;
+        case CellSymbol::kTriangleDown: EXPECT_TRUE(here.hole && here.horizontal); break;
         case CellSymbol::kTriangleDownLeft:
-        case CellSymbol::kTriangleDownRight: EXPECT_TRUE(here.hole && here.horizontal); break;
+        case CellSymbol::kTriangleDownRight: EXPECT_TRUE(here.horizontal); break;
         case CellSymbol::kArrowUpRight:
           EXPECT_TRUE(here.rising || read(row, column + 1).rising);
           break;
-        case CellSymbol::kHeadUp: EXPECT_TRUE(here.apex && here.vertical); break;
-        case CellSymbol::kBar:
-        case CellSymbol::kBarWireUp:
-        case CellSymbol::kBarRightHalf:
-        case CellSymbol::kBarLeftHalf:
-        case CellSymbol::kBarShort:
-        case CellSymbol::kBarWideEnd:
-          EXPECT_TRUE(bar_above || read(row, column + 1).horizontal ||
-                      read(row, column - 1).horizontal);
+        case CellSymbol::kArrowHeadUpRight:
+          EXPECT_TRUE((here.horizontal || here.vertical) && read(row, column - 1).rising);
           break;
+        case CellSymbol::kHeadUp: EXPECT_TRUE(here.apex && here.vertical); break;
+        case CellSymbol::kGroundOuterLeft:
+        case CellSymbol::kGroundLeft:
+        case CellSymbol::kGroundWire:
+        case CellSymbol::kGroundRight:
+        case CellSymbol::kGroundOuterRight:
+        case CellSymbol::kGroundMiddleLeft:
+        case CellSymbol::kGroundMiddle:
+        case CellSymbol::kGroundMiddleRight:
+        case CellSymbol::kGroundShort: EXPECT_TRUE(bar_near); break;
+        case CellSymbol::kFrameDownRight:
+        case CellSymbol::kFrameDownLeft:
+        case CellSymbol::kFrameUpRight:
+        case CellSymbol::kFrameUpLeft:
+        case CellSymbol::kFrameAcross:
+        case CellSymbol::kFrameUpDown:
+        case CellSymbol::kFrameAcrossDown:
+        case CellSymbol::kFrameAcrossUp: EXPECT_TRUE(here.horizontal || here.vertical); break;
       }
       ++symbols;
     }
   }
   EXPECT_GE(symbols, 20);
+}
+
+// The result box's cells are marked as black inside, whatever colours the form left, and the
+// colours are left as the picture sets them.
+TEST_F(CircuitDiagramTest, TheResultBoxIsBlackInsideWhateverTheColoursBefore) {
+  set_screen_mode(kTextMode);
+  set_color(kYellow, kBlue);  // as the form leaves them
+  draw_circuit_diagram();
+  for (auto [row, column, symbol] : {std::tuple{5, 2, CellSymbol::kFrameDownRight},
+                                     {7, 8, CellSymbol::kFrameUpDown},
+                                     {7, 12, CellSymbol::kFill},
+                                     {9, 22, CellSymbol::kFrameUpLeft}}) {
+    EXPECT_EQ(screen().cell(row, column).symbol, symbol) << row << "," << column;
+    EXPECT_EQ(screen().cell(row, column).bg, kBlack) << row << "," << column;
+  }
+  EXPECT_EQ(screen().foreground(), kWhite);
+  EXPECT_EQ(screen().background(), kBlue);
 }
 
 TEST_F(CircuitDiagramTest, DrawingInAMarkedCellTakesItsSymbolBack) {

@@ -46,6 +46,37 @@ TEST(CellFormStructure, EveryPartHasItsShapeInThePictureAndInEveryCellSet) {
   }
 }
 
+// The circuit's line from the terminal down to the ground stands in one cell column: in every
+// row the parts' pixels lie about the middle of that column, where the wire's line is, and no
+// row between is empty. The zigzag's teeth swing to either side, so its rows count together.
+TEST(CellFormStructure, TheLineFromTheTerminalToTheGroundIsOneColumn) {
+  const Screen circuit = testing::circuit_screen();
+  constexpr int kColumn = 310 / kCellWidth + 1;  // the wire's, x 310
+  constexpr double kMiddle = (kColumn - 1) * kCellWidth + 3.5;
+  constexpr int kFirstRow = 68 / kCellHeight + 1, kLastRow = 282 / kCellHeight + 2;  // + 1 below
+  constexpr int kZigzagTop = 112 / kCellHeight + 1, kZigzagBottom = 172 / kCellHeight + 1;
+  for (CellGlyphs glyphs : {CellGlyphs::kBlocks, CellGlyphs::kSextants, CellGlyphs::kSevenBit}) {
+    SCOPED_TRACE(::testing::Message() << "set " << static_cast<int>(glyphs));
+    const std::vector<std::uint8_t> drawn =
+        testing::art_picture(circuit, art_cells(circuit, glyphs));
+    // The mean x of the white pixels of rows `first` to `last`, two cells either side.
+    auto mean_x = [&](int first, int last) {
+      double sum = 0;
+      int n = 0;
+      for (int y = (first - 1) * kCellHeight; y < last * kCellHeight; ++y)
+        for (int x = (kColumn - 3) * kCellWidth; x < (kColumn + 2) * kCellWidth; ++x)
+          if (drawn[static_cast<std::size_t>(y * kWidth + x)] == kWhite) sum += x, ++n;
+      return n ? sum / n : -1.0;
+    };
+    for (int row = kFirstRow; row <= kLastRow; ++row) {
+      const bool zigzag = row >= kZigzagTop && row <= kZigzagBottom;
+      if (zigzag && row != kZigzagTop) continue;
+      const double x = zigzag ? mean_x(kZigzagTop, kZigzagBottom) : mean_x(row, row);
+      EXPECT_NEAR(x, kMiddle, 1.0) << "row " << row;
+    }
+  }
+}
+
 // The checks tell a part from a near miss: matched cell by cell from its pixels, which keeps
 // every line within 3 px, no part of the circuit has its shape.
 TEST(CellFormStructure, NoPartHasItsShapeWhenMatchedFromPixelsAlone) {

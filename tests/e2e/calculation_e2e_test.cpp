@@ -168,15 +168,16 @@ TEST_F(Calculation, ResultAsCellsShowsThePictureInBlocks) {
       {"the outer frame, right", 15, 80, "\u2502", 15, 1},
       {"the outer frame, bottom", 29, 40, "\u2500", 15, 1},
       {"inside the result box", 7, 6, " ", -1, 0},
-      {"the result box's divider", 7, 8, "\u2503", 15, 0},
+      {"the result box's divider", 7, 8, "\u2502", 15, 0},
+      {"the result box's frame, bottom right", 9, 22, "\u2518", 15, 0},
       // The circuit's parts as the drawing gives them for cells.
       {"the terminal", 5, 39, "o", 15, 1},
       {"the resistor's first stroke", 8, 39, "\u2571", 15, 1},
       {"the resistor's second stroke", 9, 39, "\u2572", 15, 1},
-      {"the LED's triangle, left half", 14, 39, "\u25E5", 15, 1},
-      {"the LED's triangle, right half", 14, 40, "\u25E4", 15, 1},
+      {"the LED's triangle, on the wire", 14, 39, "\u25BC", 15, 1},
+      {"the LED's bar, right of it", 14, 40, " ", -1, 1},
       {"the wire below the LED", 16, 39, "\u2502", 15, 1},
-      {"the ground symbol", 18, 39, "\u2537", 15, 1},
+      {"the ground's middle bar", 18, 39, "\u2501", 15, 1},
       {"below the frame", 30, 40, " ", -1, 0},
   };
   for (const Picture& p : cells) {
@@ -190,7 +191,7 @@ TEST_F(Calculation, ResultAsCellsShowsThePictureInBlocks) {
 }
 
 // A terminal in a non-UTF-8 locale gets 7-bit bytes only, from the form to the end: frames
-// as DEC line drawing, the ohm sign as its ASCII stand-in.
+// as DEC line drawing, the ohm sign spelled out where the result box has room.
 TEST_F(Calculation, SevenBitLocaleGetsSevenBitBytesOnly) {
   SpawnOptions options;
   options.env = {"TERM=xterm-256color", "COLORTERM=truecolor", "LC_ALL=C"};
@@ -198,7 +199,7 @@ TEST_F(Calculation, SevenBitLocaleGetsSevenBitBytesOnly) {
   fill_form();
   finish_form(true);
   VtScreen& vt = term_->screen();
-  EXPECT_EQ(cells_text(vt, 7, 9, 6), " 560 O");
+  EXPECT_EQ(cells_text(vt, 7, 9, 8), " 560 ohm");
   // The picture is drawn, in part, with the terminal's own line characters.
   int lines = 0;
   for (int r = 1; r <= 30; ++r)

@@ -74,9 +74,9 @@ for keys in "" "12" "" "5"; do
   sleep 0.1
 done
 wait_for "Do you wish to do another Y/N" 50 "the result did not appear"
-# The frame's left edge (U+2502), the ground's long bar (U+2537), the resistor's zigzag, the
+# The frame's left edge (U+2502), the ground's middle bar, the resistor's zigzag, the
 # ohm sign after 560, the other two values.
-expect_texts "the result" " 12 Volts" " 560 Ω" " 18 ma" "VRNK - LUMENOHM" "│" "┷" "╱" "╲"
+expect_texts "the result" " 12 Volts" " 560 Ω" " 18 ma" "VRNK - LUMENOHM" "│" "╺━╸" "╱" "╲"
 
 # N ends the program with status 0.
 tmux -L "$socket" send-keys -t "$session" n

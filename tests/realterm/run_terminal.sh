@@ -35,6 +35,12 @@ case $setup in
     set -- env LIBGL_ALWAYS_SOFTWARE=1 alacritty --config-file /dev/null \
       -o window.dimensions.columns=80 -o window.dimensions.lines=30 -e ;;
   # Tried by hand, not in the suite:
+  xterm-dejavu-100x40)  # DejaVu Sans Mono in a larger window
+    cols=100 rows=40 border=2 form=cells
+    set -- xterm -fa 'DejaVu Sans Mono' -fs 12 -geometry 100x40 -e ;;
+  xterm-80x24)  # the commonest default: rows of background left out, the grid found by the frame
+    cols=80 rows=24 border=2 form=cells-found
+    set -- xterm -geometry 80x24 -e ;;
   xterm-lang-c)  # a locale without UTF-8
     cols=80 rows=30 border=2 form=cells locale=C
     set -- xterm -geometry 80x30 -e ;;

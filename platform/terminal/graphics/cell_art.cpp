@@ -280,33 +280,55 @@ std::vector<Shape> seven_bit() {
 // The character each symbol is drawn as: one the set's terminals all draw.
 char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
   const bool seven = glyphs == CellGlyphs::kSevenBit;
+  const bool sextants = glyphs == CellGlyphs::kSextants;
   switch (symbol) {
     case CellSymbol::kNone:
-    case CellSymbol::kEmpty: return U' ';
+    case CellSymbol::kEmpty:
+    case CellSymbol::kFill: return U' ';
     case CellSymbol::kWire: return U'│';
-    // Only the default set's zigzag ends at a corner; the teeth and 7-bit meet the middle.
-    case CellSymbol::kWireToCorner: return glyphs == CellGlyphs::kBlocks ? U'▕' : U'│';
     // Where the terminal draws the sextants it draws these half-cell diagonals too, and the
     // teeth meet each other and the wire at the cell's middle.
-    case CellSymbol::kToothRight:
-      return seven ? U'/' : glyphs == CellGlyphs::kSextants ? U'\U0001FBA5' : U'╱';
-    case CellSymbol::kToothLeft:
-      return seven ? U'\\' : glyphs == CellGlyphs::kSextants ? U'\U0001FBA4' : U'╲';
+    case CellSymbol::kToothRight: return seven ? U'/' : sextants ? U'\U0001FBA5' : U'╱';
+    case CellSymbol::kToothLeft: return seven ? U'\\' : sextants ? U'\U0001FBA4' : U'╲';
     // The letter o: the ring shapes are hairlines at a terminal's usual sizes, and the large
     // one is wider than a cell in some bitmap fonts (rxvt-unicode cuts it). The heavy arrow
     // is a size larger than the light one, and heavy in the bitmap fonts.
-    case CellSymbol::kRing: return U'o';
     case CellSymbol::kHeadUp: return seven ? U'^' : U'▲';
+    case CellSymbol::kRing: return U'o';
+    // ASCII has no arrow: a slash, its head the apostrophe at the top of the next cell.
     case CellSymbol::kArrowUpRight: return seven ? U'/' : U'➚';
-    case CellSymbol::kTriangleDownLeft: return seven ? U'\\' : U'◥';
-    case CellSymbol::kTriangleDownRight: return seven ? U'/' : U'◤';
-    case CellSymbol::kBar: return seven ? U'─' : U'━';
-    case CellSymbol::kBarShort: return seven ? U'─' : U'━';
-    case CellSymbol::kBarWideEnd: return seven ? U'─' : U' ';
-    case CellSymbol::kBarWireUp: return seven ? U'┴' : U'┷';
-    case CellSymbol::kBarRightHalf:
-    case CellSymbol::kBarLeftHalf:
-      return seven ? U'─' : symbol == CellSymbol::kBarRightHalf ? U'╺' : U'╸';
+    case CellSymbol::kArrowHeadUpRight: return seven ? U'\'' : U' ';
+    // The font's triangle, or the letter V (on its bar: a diode's mark), in the wire's own
+    // cell so that its apex is on the wire; its flanks carry the bar on, as wide as the
+    // picture's. A triangle wider than a cell would have its apex on a cell's edge.
+    case CellSymbol::kTriangleDown: return seven ? U'V' : U'▼';
+    case CellSymbol::kTriangleDownLeft:
+    case CellSymbol::kTriangleDownRight: return U' ';
+    // The ground in the sextants' bands: the long bar at the top of the ground's row, where
+    // the wire meets it, the middle one at its foot, the short one in the middle of the row
+    // below. Elsewhere the long bar is the underline of the row above (five cells in 7-bit,
+    // which has no half-cell lines for the middle one), the middle one through the middle of
+    // the ground's row, the short one at the top of the next.
+    case CellSymbol::kGroundOuterLeft:
+    case CellSymbol::kGroundLeft:
+    case CellSymbol::kGroundRight:
+    case CellSymbol::kGroundOuterRight: return U' ';
+    case CellSymbol::kGroundWire: return U'│';
+    case CellSymbol::kGroundMiddleLeft:
+      return seven ? U'─' : sextants ? sextant_char(0b100011) : U'╺';
+    case CellSymbol::kGroundMiddle: return seven ? U'─' : sextants ? sextant_char(0b110011) : U'━';
+    case CellSymbol::kGroundMiddleRight:
+      return seven ? U'─' : sextants ? sextant_char(0b010011) : U'╸';
+    case CellSymbol::kGroundShort:
+      return seven ? U'\u23BA' : sextants ? sextant_char(0b001100) : U'▔';
+    case CellSymbol::kFrameDownRight: return U'┌';
+    case CellSymbol::kFrameDownLeft: return U'┐';
+    case CellSymbol::kFrameUpRight: return U'└';
+    case CellSymbol::kFrameUpLeft: return U'┘';
+    case CellSymbol::kFrameAcross: return U'─';
+    case CellSymbol::kFrameUpDown: return U'│';
+    case CellSymbol::kFrameAcrossDown: return U'┬';
+    case CellSymbol::kFrameAcrossUp: return U'┴';
   }
   return U' ';
 }
@@ -318,16 +340,35 @@ bool symbol_bold(CellSymbol symbol) {
     case CellSymbol::kRing:
     case CellSymbol::kHeadUp:
     case CellSymbol::kArrowUpRight:
-    case CellSymbol::kTriangleDownLeft:
-    case CellSymbol::kTriangleDownRight: return true;
+    case CellSymbol::kArrowHeadUpRight: return true;
+    case CellSymbol::kTriangleDown: return true;
     default: return false;
   }
 }
 
-// The bar under the LED's triangle is the cell's underline, drawn right under the apex in the
-// same row; a box-drawing bar would stand half a row lower.
-bool symbol_underline(CellSymbol symbol) {
-  return symbol == CellSymbol::kTriangleDownLeft || symbol == CellSymbol::kTriangleDownRight;
+// The LED's bar is its triangle's underline, drawn right under the apex in the same row; a
+// box-drawing bar would stand half a row lower. So is the ground's long bar, the wire
+// arriving in its middle, where the sextants' bands do not draw it: under blank cells, which
+// every terminal underlines (rxvt-unicode draws no underline under the lines it draws
+// itself), but for the wire's.
+bool symbol_underline(CellSymbol symbol, CellGlyphs glyphs) {
+  switch (symbol) {
+    case CellSymbol::kTriangleDown:
+    case CellSymbol::kTriangleDownLeft:
+    case CellSymbol::kTriangleDownRight: return true;
+    case CellSymbol::kGroundOuterLeft:
+    case CellSymbol::kGroundOuterRight: return glyphs == CellGlyphs::kSevenBit;
+    case CellSymbol::kGroundLeft:
+    case CellSymbol::kGroundWire:
+    case CellSymbol::kGroundRight: return glyphs != CellGlyphs::kSextants;
+    default: return false;
+  }
+}
+
+// A framed box's cells show the colour inside it, which the drawing gives, not the colour
+// their pixels have most: along the box's bottom and right that is the field outside.
+bool symbol_on_inside(CellSymbol symbol) {
+  return symbol >= CellSymbol::kFrameDownRight && symbol <= CellSymbol::kFill;
 }
 
 // Where a terminal draws the underline in a cell of 8x16: the row under the baseline.
@@ -351,7 +392,9 @@ std::optional<CellMask> symbol_coverage(char32_t ch) {
     case U'\U0001FBA5': return tooth(true);
     case U'\U0001FBA4': return tooth(false);
     case U'┷': return rect(0, 7, 7, 8) | rect(3, 0, 3, 8);
-    case U'o': return font_mask(ch);
+    case U'o':
+    case U'V':
+    case U'\'': return font_mask(ch);
     // As DejaVu Sans Mono draws it at 8x16 (measured as tools/make_cell_font_masks.py does).
     case U'➚':
       return rect(4, 5, 6, 5) | rect(5, 6, 6, 6) | rect(4, 7, 4, 7) | rect(6, 7, 6, 7) |
@@ -685,10 +728,13 @@ class Matcher {
     for (int y = y0; y < y0 + kCellHeight; ++y)
       for (int x = x0; x < x0 + kCellWidth; ++x) ++seen[screen_.pixel(x, y) & 15];
     seen[fg] = 0;
-    const int bg = static_cast<int>(std::max_element(seen.begin(), seen.end()) - seen.begin());
+    const int bg =
+        symbol_on_inside(cell.symbol)
+            ? cell.bg
+            : static_cast<int>(std::max_element(seen.begin(), seen.end()) - seen.begin());
     const char32_t ch = symbol_char(cell.symbol, glyphs_);
     cells_[i] = {ch, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg),
-                 symbol_bold(cell.symbol), symbol_underline(cell.symbol)};
+                 symbol_bold(cell.symbol), symbol_underline(cell.symbol, glyphs_)};
     masks_[i] = art_drawn(cells_[i]);
   }
 
@@ -778,8 +824,38 @@ CellColours cell_colours(const Screen& screen, int row, int column) {
   return out;
 }
 
+namespace {
+
+// ASCII has no ohm sign, and its stand-in, the letter O, reads as a zero after a number
+// ("560 O"): where the two cells after it are blank in its background (the panel has room),
+// the unit is spelled out, as text.
+void spell_out_ohm(const Screen& screen, std::vector<ArtCell>& cells) {
+  for (int row = 1; row <= kGraphicsRows; ++row) {
+    for (int column = 1; column + 2 <= kColumns; ++column) {
+      const std::size_t i = static_cast<std::size_t>((row - 1) * kColumns + column - 1);
+      if (!screen.cell(row, column).glyph || cells[i].ch != U'\u03A9') continue;
+      bool room = true;
+      for (int d = 1; d <= 2; ++d) {
+        const ArtCell& next = cells[i + static_cast<std::size_t>(d)];
+        room = room && !screen.cell(row, column + d).glyph && next.ch == U' ' &&
+               next.bg == cells[i].bg && !next.underline;
+      }
+      if (!room) continue;
+      const ArtCell ohm = cells[i];
+      for (int d = 0; d <= 2; ++d) {
+        cells[i + static_cast<std::size_t>(d)] = ohm;
+        cells[i + static_cast<std::size_t>(d)].ch = U"ohm"[d];
+      }
+    }
+  }
+}
+
+}  // namespace
+
 std::vector<ArtCell> art_cells(const Screen& screen, CellGlyphs glyphs) {
-  return Matcher(screen, glyphs).run();
+  std::vector<ArtCell> cells = Matcher(screen, glyphs).run();
+  if (glyphs == CellGlyphs::kSevenBit) spell_out_ohm(screen, cells);
+  return cells;
 }
 
 }  // namespace lumenohm

@@ -63,9 +63,10 @@ std::u32string art_characters(CellGlyphs glyphs);
 
 // kColumns * kGraphicsRows cells, row by row. A printed cell keeps its character and colour on
 // black; a cell the drawing marked with a symbol shows that symbol as a character of `glyphs`
-// (╱ or /, ◥◤ or \/ ...), in the symbol's colour on the cell's commonest other colour, the
-// small shapes (ring, arrows, triangles) bold, the LED's bar as the triangle's underline; every
-// other cell is drawn in its cell_colours, as the character of `glyphs` that
+// (╱ or /, ▼ or V ...), in the symbol's colour on the cell's commonest other colour (a framed
+// box's cells on its inside colour), the small shapes (ring, arrows, triangle) bold, the LED's
+// bar and the ground's long bar as underlines; in 7-bit an ohm sign with two blank cells after
+// it spelled out; every other cell is drawn in its cell_colours, as the character of `glyphs` that
 // draws its lit pixels best: the measure is how far each lit pixel lies from a drawn one and
 // each drawn pixel from a line of the picture, also across the cell's edges, so a 1-px line
 // stays a 1-px line near its place rather than the block that covers it.

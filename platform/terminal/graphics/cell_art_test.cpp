@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
 #include <string_view>
 
 #include "tests/support/fakes/circuit_picture.h"
@@ -236,14 +238,16 @@ TEST(ArtCells, BlocksAreBlockElementsBoxDrawingAndShapes) {
 }
 
 // A cell the drawing marked shows its symbol, whatever its pixels, in the symbol's colour on
-// the colour the rest of the cell has most, as a character of the same sets as above that the
-// coverage models know (so the cell form drawn back shows it too).
+// the colour the rest of the cell has most (a framed box's cells on the colour marked as its
+// inside), as a character of the same sets as above that the coverage models know (so the
+// cell form drawn back shows it too).
 TEST(ArtCells, MarkedCellsShowTheirSymbol) {
-  constexpr std::u32string_view kShapes = U"o▲◥◤➚";
-  constexpr std::u32string_view kDec = U"─│┬┴";
-  for (int n = static_cast<int>(CellSymbol::kEmpty); n <= static_cast<int>(CellSymbol::kBarWideEnd);
+  constexpr std::u32string_view kShapes = U"o▲▼➚";
+  constexpr std::u32string_view kDec = U"─│┌┐└┘┬┴⎺";
+  for (int n = static_cast<int>(CellSymbol::kEmpty); n <= static_cast<int>(CellSymbol::kFill);
        ++n) {
     const auto symbol = static_cast<CellSymbol>(n);
+    const bool boxed = symbol >= CellSymbol::kFrameDownRight;
     const Screen s = cell_screen([&](Screen& screen) {
       screen.set_pixel(kX + 1, kY + 1, kWhite);
       screen.set_pixel(kX + 2, kY + 2, 4);  // a third colour, fewer than the blue
@@ -255,29 +259,98 @@ TEST(ArtCells, MarkedCellsShowTheirSymbol) {
       SCOPED_TRACE(::testing::Message() << "symbol " << n << " set " << static_cast<int>(glyphs)
                                         << " U+" << std::hex << static_cast<unsigned>(cell.ch));
       EXPECT_EQ(cell.fg, kWhite);
-      EXPECT_EQ(cell.bg, kBlue);
-      EXPECT_EQ(cell.ch == U' ',
-                symbol == CellSymbol::kEmpty ||
-                    (symbol == CellSymbol::kBarWideEnd && glyphs != CellGlyphs::kSevenBit));
+      EXPECT_EQ(cell.bg, boxed ? 0 : kBlue);
+      // Blank: what another cell stands for, and the parts a set draws within fewer cells.
+      const bool seven = glyphs == CellGlyphs::kSevenBit,
+                 sextants = glyphs == CellGlyphs::kSextants;
+      const bool blank =
+          symbol == CellSymbol::kEmpty || symbol == CellSymbol::kFill ||
+          (symbol == CellSymbol::kArrowHeadUpRight && !seven) ||
+          symbol == CellSymbol::kTriangleDownLeft || symbol == CellSymbol::kTriangleDownRight ||
+          symbol == CellSymbol::kGroundOuterLeft || symbol == CellSymbol::kGroundLeft ||
+          symbol == CellSymbol::kGroundRight || symbol == CellSymbol::kGroundOuterRight;
+      EXPECT_EQ(cell.ch == U' ', blank);
       EXPECT_TRUE(art_coverage(cell.ch).has_value());
-      // The font's small shapes in bold, so they are no hairlines; the lines as drawn.
-      EXPECT_EQ(cell.bold, symbol == CellSymbol::kRing || symbol == CellSymbol::kHeadUp ||
-                               symbol == CellSymbol::kArrowUpRight ||
-                               symbol == CellSymbol::kTriangleDownLeft ||
-                               symbol == CellSymbol::kTriangleDownRight);
-      // The LED's bar is its triangle's underline.
-      EXPECT_EQ(cell.underline, symbol == CellSymbol::kTriangleDownLeft ||
-                                    symbol == CellSymbol::kTriangleDownRight);
-      if (glyphs == CellGlyphs::kSevenBit) {
+      // Bold for the font's small shapes, so they are no hairlines; lines and blocks as drawn.
+      if (cell.bold) {
+        EXPECT_FALSE(cell.ch >= 0x2500 && cell.ch <= 0x259F);
+      }
+      if (seven) {
         EXPECT_TRUE((cell.ch >= 0x20 && cell.ch < 0x7F) || kDec.find(cell.ch) != kDec.npos);
       } else {
-        // The half-cell diagonals only where the sextants are drawn.
-        const bool legacy =
-            glyphs == CellGlyphs::kSextants && cell.ch >= 0x1FBA0 && cell.ch <= 0x1FBAE;
+        // The half-cell diagonals and the sextants only where the sextants are drawn.
+        const bool legacy = sextants && cell.ch >= 0x1FB00 && cell.ch <= 0x1FBAE;
         EXPECT_TRUE(cell.ch == U' ' || (cell.ch >= 0x2500 && cell.ch <= 0x259F) ||
                     kShapes.find(cell.ch) != kShapes.npos || legacy);
       }
     }
+  }
+}
+
+// The result box in cells: its black inside and its white frame on the same cells, so neither
+// stands off the other, with one divider down it.
+TEST(ArtCells, TheResultBoxsFrameAndInsideCoverTheSameCells) {
+  const Screen s = testing::circuit_screen();
+  for (CellGlyphs glyphs : {CellGlyphs::kBlocks, CellGlyphs::kSextants, CellGlyphs::kSevenBit}) {
+    SCOPED_TRACE(::testing::Message() << "set " << static_cast<int>(glyphs));
+    const auto cells = art_cells(s, glyphs);
+    struct Box {
+      int top = 99, left = 99, bottom = 0, right = 0;
+      void add(int row, int column) {
+        top = std::min(top, row), bottom = std::max(bottom, row);
+        left = std::min(left, column), right = std::max(right, column);
+      }
+      bool operator==(const Box&) const = default;
+    } inside, frame;
+    std::map<int, std::set<int>> lines;  // per row, the columns a line of the frame is in
+    // Around the box, within the outer frame (row 2, column 1).
+    for (int row = 3; row <= 12; ++row)
+      for (int column = 2; column <= 26; ++column) {
+        const ArtCell& a = cells[static_cast<std::size_t>((row - 1) * kColumns + column - 1)];
+        if (a.bg == 0) inside.add(row, column);
+        if (!s.cell(row, column).glyph && a.fg == kWhite && art_drawn(a) != CellMask{}) {
+          frame.add(row, column);
+          lines[row].insert(column);
+        }
+      }
+    EXPECT_EQ(inside, frame) << "inside rows " << inside.top << "-" << inside.bottom << " columns "
+                             << inside.left << "-" << inside.right << ", frame rows " << frame.top
+                             << "-" << frame.bottom << " columns " << frame.left << "-"
+                             << frame.right;
+    for (int row = frame.top + 1; row < frame.bottom; ++row)
+      EXPECT_EQ(lines[row].size(), 3u) << "row " << row;  // the sides and the divider
+  }
+}
+
+// Each arrow's head is beside its shaft: the current arrow's head on the cell its shaft runs up
+// through, each light arrow's head in its own character or the cell right of its shaft.
+TEST(ArtCells, EachArrowHeadIsBesideItsShaft) {
+  const Screen s = testing::circuit_screen();
+  for (CellGlyphs glyphs : {CellGlyphs::kBlocks, CellGlyphs::kSextants, CellGlyphs::kSevenBit}) {
+    SCOPED_TRACE(::testing::Message() << "set " << static_cast<int>(glyphs));
+    const auto cells = art_cells(s, glyphs);
+    auto at = [&](int row, int column) {
+      return cells[static_cast<std::size_t>((row - 1) * kColumns + column - 1)];
+    };
+    int heads = 0, arrows = 0;
+    for (int row = 1; row < kGraphicsRows; ++row)
+      for (int column = 1; column < kColumns; ++column) {
+        const CellSymbol symbol = s.cell(row, column).symbol;
+        if (symbol == CellSymbol::kHeadUp) {
+          ++heads;
+          EXPECT_NE(at(row, column).ch, U' ');
+          EXPECT_TRUE(art_drawn(at(row + 1, column)).at(3, 0)) << "under the head";
+        }
+        if (symbol == CellSymbol::kArrowUpRight) {
+          ++arrows;
+          const CellMask beside = art_drawn(at(row, column + 1));
+          EXPECT_TRUE(at(row, column).ch == U'➚' ||
+                      (beside.top != 0 && at(row, column + 1).fg == at(row, column).fg))
+              << "at " << row << "," << column;
+        }
+      }
+    EXPECT_EQ(heads, 1);
+    EXPECT_EQ(arrows, 2);
   }
 }
 
