@@ -43,15 +43,20 @@ const char* part_name(CellSymbol symbol) {
     case CellSymbol::kRing: return "a terminal";
     case CellSymbol::kToothLeft:
     case CellSymbol::kToothRight: return "a resistor";
+    case CellSymbol::kTriangleDown:
     case CellSymbol::kTriangleDownLeft:
     case CellSymbol::kTriangleDownRight: return "an LED";
-    case CellSymbol::kArrowUpRight: return "light";
-    case CellSymbol::kBar:
-    case CellSymbol::kBarWireUp:
-    case CellSymbol::kBarRightHalf:
-    case CellSymbol::kBarLeftHalf:
-    case CellSymbol::kBarShort:
-    case CellSymbol::kBarWideEnd: return "ground";
+    case CellSymbol::kArrowUpRight:
+    case CellSymbol::kArrowHeadUpRight: return "light";
+    case CellSymbol::kGroundOuterLeft:
+    case CellSymbol::kGroundLeft:
+    case CellSymbol::kGroundWire:
+    case CellSymbol::kGroundRight:
+    case CellSymbol::kGroundOuterRight:
+    case CellSymbol::kGroundMiddleLeft:
+    case CellSymbol::kGroundMiddle:
+    case CellSymbol::kGroundMiddleRight:
+    case CellSymbol::kGroundShort: return "ground";
     case CellSymbol::kHeadUp: return "an arrow for the current";
     default: return "";
   }
