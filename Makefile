@@ -40,7 +40,7 @@ deb:
 
 web:
 	@sh scripts/install-deps.sh web
-	@$(CONFIGURE) program
+	@$(CONFIGURE) web
 	cmake --build "$(BUILD)" -j $(JOBS) --target web
 
 clean:
