@@ -35,10 +35,14 @@ configure_file(packaging/copyright.in "${LUMENOHM_DOC_DIR}/copyright" @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${font_licence}")
 
 install(FILES "${LUMENOHM_DOC_DIR}/lumenohm.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-install(FILES "${LUMENOHM_DOC_DIR}/copyright" "${LUMENOHM_DOC_DIR}/changelog.Debian.gz"
-        DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(FILES "${LUMENOHM_DOC_DIR}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# Debian's own files go into the package only (cpack asks for them), never into a prefix
+# such as /usr/local.
+install(FILES "${LUMENOHM_DOC_DIR}/changelog.Debian.gz" DESTINATION "${CMAKE_INSTALL_DOCDIR}"
+        COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES packaging/lintian-overrides RENAME lumenohm
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides")
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides"
+        COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumenohm)
@@ -59,7 +63,14 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Depends and Recommends are worked out in cpack_config.cmake, the program's and the window
+# module's libraries apart.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_LUMENOHM_PROGRAM "${PROJECT_BINARY_DIR}/lumenohm")
+if(TARGET lumenohm_window_module)
+  set(CPACK_LUMENOHM_WINDOW_MODULE
+      "${PROJECT_BINARY_DIR}/${LUMENOHM_BUILD_TREE_MODULE_DIR}/lumenohm-window.so")
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_LUMENOHM_OBJCOPY "${CMAKE_OBJCOPY}")
@@ -68,6 +79,9 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # The package and cpack's scratch tree stay in the build directory, wherever cpack is run.
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}")
+# Everything installed, and the Debian files above.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/" "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
 # cpack refuses anything but a Release build (make deb configures one).
 set(CPACK_LUMENOHM_BUILD_TYPE "${CMAKE_BUILD_TYPE}")
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/packaging/cpack_config.cmake")
