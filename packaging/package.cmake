@@ -21,18 +21,29 @@ lumenohm_gzip("${PROJECT_SOURCE_DIR}/packaging/changelog" changelog.Debian)
 add_custom_target(lumenohm_docs ALL
   DEPENDS "${LUMENOHM_DOC_DIR}/lumenohm.1.gz" "${LUMENOHM_DOC_DIR}/changelog.Debian.gz")
 
-# The machine-readable copyright file carries the font licence as shipped with the glyphs,
-# in the file format's continuation lines (a blank line is " .").
-set(font_licence "${PROJECT_SOURCE_DIR}/platform/fonts/LICENSE-font.txt")
-file(READ "${font_licence}" LUMENOHM_FONT_LICENSE)
-string(FIND "${LUMENOHM_FONT_LICENSE}" "PREAMBLE" preamble)
-string(SUBSTRING "${LUMENOHM_FONT_LICENSE}" ${preamble} -1 LUMENOHM_FONT_LICENSE)
-string(STRIP "${LUMENOHM_FONT_LICENSE}" LUMENOHM_FONT_LICENSE)
-string(REGEX REPLACE "[ \t]+\n" "\n" LUMENOHM_FONT_LICENSE "${LUMENOHM_FONT_LICENSE}")
-string(REPLACE "\n" "\n " LUMENOHM_FONT_LICENSE " ${LUMENOHM_FONT_LICENSE}")
-string(REGEX REPLACE "\n \n" "\n .\n" LUMENOHM_FONT_LICENSE "${LUMENOHM_FONT_LICENSE}")
+# The machine-readable copyright file carries the project's licence from LICENSE and the
+# font licence as shipped with the glyphs, in the file format's continuation lines (a blank
+# line is " ."): `out` is `file` from `first` up to `before` (the end when empty).
+function(lumenohm_copyright_lines out file first before)
+  file(READ "${file}" text)
+  string(FIND "${text}" "${first}" start)
+  string(SUBSTRING "${text}" ${start} -1 text)
+  if(before)
+    string(FIND "${text}" "${before}" end)
+    string(SUBSTRING "${text}" 0 ${end} text)
+  endif()
+  string(STRIP "${text}" text)
+  string(REGEX REPLACE "[ \t]+\n" "\n" text "${text}")
+  string(REPLACE "\n" "\n " text " ${text}")
+  string(REGEX REPLACE "\n \n" "\n .\n" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
+endfunction()
+lumenohm_copyright_lines(LUMENOHM_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE" "Permission"
+                         "The 8x16 glyphs")
+lumenohm_copyright_lines(LUMENOHM_FONT_LICENSE
+                         "${PROJECT_SOURCE_DIR}/platform/fonts/LICENSE-font.txt" "PREAMBLE" "")
 configure_file(packaging/copyright.in "${LUMENOHM_DOC_DIR}/copyright" @ONLY)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${font_licence}")
 
 install(FILES "${LUMENOHM_DOC_DIR}/lumenohm.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 install(FILES "${LUMENOHM_DOC_DIR}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
