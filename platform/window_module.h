@@ -10,9 +10,10 @@
 
 namespace lumenohm {
 
-// No exception crosses between the program and the module: each carries its own C++
-// runtime and unwinder, and one cannot unwind the other's frames. A call into the window's
-// device gives its outcome instead, and the other side throws it again.
+// No exception crosses between the program and the module: the program carries its own C++
+// runtime and unwinder, the module uses the system's, and neither can unwind the other's
+// frames. A call into the window's device gives its outcome instead, and the program throws
+// it again on its side.
 struct CallOutcome {
   enum Kind : int { kDone, kExit, kFailed };
   Kind kind = kDone;

@@ -27,10 +27,9 @@ struct WindowStandIn : Device {
 WindowStandIn* stand_in = nullptr;
 
 // The module's side: the stand-in's calls handed over as the real module hands its device's.
-const WindowModule kModule{kWindowModuleAbi, sizeof(Screen),
-                           [](int (*run_with)(const WindowDeviceCalls&)) {
-                             return run_with(device_calls(*stand_in));
-                           }};
+const WindowModule kModule{
+    kWindowModuleAbi, sizeof(Screen),
+    [](int (*run_with)(const WindowDeviceCalls&)) { return run_with(device_calls(*stand_in)); }};
 
 std::string key_read;
 
