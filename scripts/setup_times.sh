@@ -10,14 +10,21 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 clone="$scratch/clone"
 
-# time_runs COMMAND: min, median and max seconds of RUNS runs, each in a fresh clone.
+# time_runs COMMAND ENDS_WELL: min, median and max seconds of RUNS runs, each in a fresh
+# clone; a run that ENDS_WELL (a command given the status and the log) denies ends the script.
 time_runs() {
-  local times=() start end
+  local times=() start end status
   for _ in $(seq "$runs"); do
     rm -rf "$clone" && git clone -q "$PWD" "$clone"
     start=$(date +%s.%N)
-    (cd "$clone" && taskset -c 0,1 sh -c "$1" </dev/null >/dev/null 2>&1) || true
+    status=0
+    (cd "$clone" && taskset -c 0,1 sh -c "$1" </dev/null >"$scratch/log" 2>&1) || status=$?
     end=$(date +%s.%N)
+    if ! "$2" "$status" "$scratch/log"; then
+      tail -n 30 "$scratch/log" >&2
+      echo "setup_times: '$1' failed (status $status); nothing written" >&2
+      exit 1
+    fi
     times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')")
   done
   printf '%s\n' "${times[@]}" | sort -n |
@@ -25,9 +32,11 @@ time_runs() {
 }
 
 # Without a terminal the program ends at once, saying it needs one: make run fails then.
-run=$(time_runs "make run")
+reached_the_program() { grep -q "must be a terminal" "$2"; }
+succeeded() { [ "$1" -eq 0 ]; }
+run=$(time_runs "make run" reached_the_program)
 tests_built=$(find "$clone/build" -type f -executable -name '*test*' | wc -l)
-test=$(time_runs "make test")
+test=$(time_runs "make test" succeeded)
 
 section="$scratch/section.md"
 {
