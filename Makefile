@@ -1,6 +1,7 @@
 # Thin wrapper around CMake: `make run` and `make test` set everything up first.
 #   make         configure if needed and build what is configured
-#   make run     install what the program needs, build the program alone and start it
+#   make run     install what the program needs, build the program alone (with what
+#                `cmake --install` takes) and start it
 #   make test    install what the tests need too, build everything and run every test
 #   make deb     the Release package, in $(BUILD)/deb
 #   make web     the program as a static web page, in $(BUILD)/web-page
@@ -25,7 +26,7 @@ deps:
 run:
 	@sh scripts/install-deps.sh program
 	@$(CONFIGURE) program
-	cmake --build "$(BUILD)" -j $(JOBS) --target lumenohm lumenohm_tables
+	cmake --build "$(BUILD)" -j $(JOBS) --target lumenohm_install_set
 	"$(BUILD)/lumenohm"
 
 test:
@@ -40,7 +41,7 @@ deb:
 
 web:
 	@sh scripts/install-deps.sh web
-	@$(CONFIGURE) program
+	@$(CONFIGURE) web
 	cmake --build "$(BUILD)" -j $(JOBS) --target web
 
 clean:

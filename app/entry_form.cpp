@@ -43,7 +43,9 @@ struct Field {
   std::string negative;  // refusal of a value below 0
   std::string beyond;    // refusal of a value past the field's limit (or not above the drop)
   // Shown in the box, in place of what was typed, for an entry of 0 (empty included): the
-  // default the computation will put in its place. Empty: nothing shown.
+  // form's own word for the default, as its hint gives it. For the current (".02", the hint's
+  // 20 ma) that is not what the computation puts in its place (16 to 19 mA by the tolerance).
+  // Empty: nothing shown.
   std::string empty_default;
   int message_row, prompt_row;
   std::string prompt;  // after a refusal, at prompt_row

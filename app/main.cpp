@@ -97,7 +97,7 @@ int run_in_window() {
     std::fprintf(stderr, "lumenohm: this build has no window (%s)\n", error.c_str());
     return 2;
   }
-  const int status = module->run_in_window([](lumenohm::Device& device) {
+  const int status = lumenohm::run_window_module(*module, [](lumenohm::Device& device) {
     return lumenohm::run_attached(device, lumenohm::run_program);
   });
   const std::string lines = finished_lines();

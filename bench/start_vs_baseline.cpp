@@ -1,6 +1,7 @@
 // Start to the complete title screen, the program against a baseline that only writes the
 // same bytes, side by side on the same pseudo-terminal harness.
-//   start_vs_baseline [runs]
+//   start_vs_baseline [runs [program]]   (program: this build's lumenohm unless given, such as
+//                                         the one a package installed)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -28,10 +29,11 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 30;
+  const std::string program = argc > 2 ? argv[2] : LUMENOHM_BINARY;
   std::string bytes;
   std::vector<double> program_ms, baseline_ms;
   for (int i = 0; i < runs; ++i) {
-    PtyTerminal term(LUMENOHM_BINARY);
+    PtyTerminal term(program);
     if (!term.wait_for([&] { return title_complete(term); }, 5000)) {
       std::fprintf(stderr, "the title screen did not appear\n");
       return 1;

@@ -24,7 +24,7 @@ rm -f "$tree.lintian"
 [ "$status" -eq 0 ] || fail "lintian reports errors (status $status)"
 dpkg-deb -x "$deb" "$tree"
 for f in usr/bin/lumenohm usr/share/man/man1/lumenohm.1.gz usr/share/doc/lumenohm/copyright \
-         usr/share/doc/lumenohm/changelog.Debian.gz; do
+         usr/share/doc/lumenohm/changelog.Debian.gz usr/share/lintian/overrides/lumenohm; do
   [ -f "$tree/$f" ] || fail "$f is not in the package"
 done
 # Every table the package's build wrote, and nothing else.
@@ -33,6 +33,15 @@ built=$(tables "$build/share/lumenohm/LUMOHM")
 [ -n "$built" ] || fail "the package's build wrote no tables"
 [ "$(tables "$tree/usr/share/lumenohm/LUMOHM")" = "$built" ] ||
   fail "tables packaged: $(tables "$tree/usr/share/lumenohm/LUMOHM"), built: $built"
+
+# The window's libraries are recommended, not required: the program runs in a terminal
+# without them.
+depends=$(dpkg-deb -f "$deb" Depends)
+case "$depends" in
+  *libsdl2*) fail "the package depends on SDL, which only the window needs: $depends" ;;
+esac
+dpkg-deb -f "$deb" Recommends | grep -q "libsdl2" ||
+  fail "the package does not recommend SDL for the window: $(dpkg-deb -f "$deb" Recommends)"
 
 version=$(dpkg-deb -f "$deb" Version)
 changelog=$(gzip -dc "$tree/usr/share/doc/lumenohm/changelog.Debian.gz" | head -n 1)

@@ -25,7 +25,9 @@ cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLUMENOHM_TESTS=OFF \
   -DCMAKE_INSTALL_LIBDIR="$libdir" \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
   -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
-cmake --build "$build" -j "$jobs" >/dev/null
+# What the package takes and no more: were anything missing from that set, `make run` would
+# not build it for `cmake --install` either, and cpack fails here.
+cmake --build "$build" -j "$jobs" --target lumenohm_install_set >/dev/null
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB --config CPackConfig.cmake >/dev/null)
 ls "$build"/*.deb

@@ -21,24 +21,39 @@ lumenohm_gzip("${PROJECT_SOURCE_DIR}/packaging/changelog" changelog.Debian)
 add_custom_target(lumenohm_docs ALL
   DEPENDS "${LUMENOHM_DOC_DIR}/lumenohm.1.gz" "${LUMENOHM_DOC_DIR}/changelog.Debian.gz")
 
-# The machine-readable copyright file carries the font licence as shipped with the glyphs,
-# in the file format's continuation lines (a blank line is " .").
-set(font_licence "${PROJECT_SOURCE_DIR}/platform/fonts/LICENSE-font.txt")
-file(READ "${font_licence}" LUMENOHM_FONT_LICENSE)
-string(FIND "${LUMENOHM_FONT_LICENSE}" "PREAMBLE" preamble)
-string(SUBSTRING "${LUMENOHM_FONT_LICENSE}" ${preamble} -1 LUMENOHM_FONT_LICENSE)
-string(STRIP "${LUMENOHM_FONT_LICENSE}" LUMENOHM_FONT_LICENSE)
-string(REGEX REPLACE "[ \t]+\n" "\n" LUMENOHM_FONT_LICENSE "${LUMENOHM_FONT_LICENSE}")
-string(REPLACE "\n" "\n " LUMENOHM_FONT_LICENSE " ${LUMENOHM_FONT_LICENSE}")
-string(REGEX REPLACE "\n \n" "\n .\n" LUMENOHM_FONT_LICENSE "${LUMENOHM_FONT_LICENSE}")
+# The machine-readable copyright file carries the project's licence from LICENSE and the
+# font licence as shipped with the glyphs, in the file format's continuation lines (a blank
+# line is " ."): `out` is `file` from `first` up to `before` (the end when empty).
+function(lumenohm_copyright_lines out file first before)
+  file(READ "${file}" text)
+  string(FIND "${text}" "${first}" start)
+  string(SUBSTRING "${text}" ${start} -1 text)
+  if(before)
+    string(FIND "${text}" "${before}" end)
+    string(SUBSTRING "${text}" 0 ${end} text)
+  endif()
+  string(STRIP "${text}" text)
+  string(REGEX REPLACE "[ \t]+\n" "\n" text "${text}")
+  string(REPLACE "\n" "\n " text " ${text}")
+  string(REGEX REPLACE "\n \n" "\n .\n" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${file}")
+endfunction()
+lumenohm_copyright_lines(LUMENOHM_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE" "Permission"
+                         "The 8x16 glyphs")
+lumenohm_copyright_lines(LUMENOHM_FONT_LICENSE
+                         "${PROJECT_SOURCE_DIR}/platform/fonts/LICENSE-font.txt" "PREAMBLE" "")
 configure_file(packaging/copyright.in "${LUMENOHM_DOC_DIR}/copyright" @ONLY)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${font_licence}")
 
 install(FILES "${LUMENOHM_DOC_DIR}/lumenohm.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-install(FILES "${LUMENOHM_DOC_DIR}/copyright" "${LUMENOHM_DOC_DIR}/changelog.Debian.gz"
-        DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(FILES "${LUMENOHM_DOC_DIR}/copyright" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+# Debian's own files go into the package only (cpack asks for them), never into a prefix
+# such as /usr/local.
+install(FILES "${LUMENOHM_DOC_DIR}/changelog.Debian.gz" DESTINATION "${CMAKE_INSTALL_DOCDIR}"
+        COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES packaging/lintian-overrides RENAME lumenohm
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides")
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides"
+        COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumenohm)
@@ -59,7 +74,14 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Depends and Recommends are worked out in cpack_config.cmake, the program's and the window
+# module's libraries apart.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_LUMENOHM_PROGRAM "${PROJECT_BINARY_DIR}/lumenohm")
+if(TARGET lumenohm_window_module)
+  set(CPACK_LUMENOHM_WINDOW_MODULE
+      "${PROJECT_BINARY_DIR}/${LUMENOHM_BUILD_TREE_MODULE_DIR}/lumenohm-window.so")
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_LUMENOHM_OBJCOPY "${CMAKE_OBJCOPY}")
@@ -68,6 +90,9 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # The package and cpack's scratch tree stay in the build directory, wherever cpack is run.
 set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}")
+# Everything installed, and the Debian files above.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/" "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
 # cpack refuses anything but a Release build (make deb configures one).
 set(CPACK_LUMENOHM_BUILD_TYPE "${CMAKE_BUILD_TYPE}")
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/packaging/cpack_config.cmake")

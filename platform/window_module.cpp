@@ -2,12 +2,16 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
 #include "platform/executable_path.h"
+#include "platform/program_exit.h"
 
 namespace lumenohm {
 
@@ -56,7 +60,96 @@ const WindowModule* open_module(std::string& error) {
   return module;
 }
 
+// Runs `call`, with what it throws as `outcome`.
+template <typename Call>
+void outcome_of(CallOutcome& outcome, Call call) {
+  outcome = CallOutcome{};
+  try {
+    call();
+  } catch (const ProgramExit& exit) {
+    outcome.kind = CallOutcome::kExit;
+    outcome.status = exit.status;
+  } catch (const std::exception& error) {
+    outcome.kind = CallOutcome::kFailed;
+    std::strncpy(outcome.error, error.what(), sizeof outcome.error - 1);
+  } catch (...) {
+    outcome.kind = CallOutcome::kFailed;
+    std::strncpy(outcome.error, "an unknown error in the window", sizeof outcome.error - 1);
+  }
+}
+
+// The module's device on the program's side: its outcomes thrown again here.
+class ModuleDevice final : public Device {
+ public:
+  explicit ModuleDevice(const WindowDeviceCalls& calls) : calls_(calls) {}
+  void present(const Screen& screen) override {
+    calls_.present(*calls_.device, screen, outcome_);
+    rethrow();
+  }
+  std::optional<Key> read_key(int timeout_ms) override {
+    Key key;
+    bool got = false;
+    calls_.read_key(*calls_.device, timeout_ms, key, got, outcome_);
+    rethrow();
+    return got ? std::optional<Key>(key) : std::nullopt;
+  }
+  void bell() override {
+    calls_.bell(*calls_.device, outcome_);
+    rethrow();
+  }
+  void program_ending(const Screen& screen) override {
+    calls_.program_ending(*calls_.device, screen, outcome_);
+    rethrow();
+  }
+
+ private:
+  void rethrow() const {
+    if (outcome_.kind == CallOutcome::kExit) throw ProgramExit{outcome_.status};
+    if (outcome_.kind == CallOutcome::kFailed) throw FatalError(outcome_.error);
+  }
+  WindowDeviceCalls calls_;
+  CallOutcome outcome_;
+};
+
+int (*program_run_with)(Device&) = nullptr;
+
+int run_with_calls(const WindowDeviceCalls& calls) {
+  try {
+    ModuleDevice device(calls);
+    return program_run_with(device);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "lumenohm: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "lumenohm: an unknown error\n");
+  }
+  return 1;
+}
+
 }  // namespace
+
+WindowDeviceCalls device_calls(Device& device) {
+  return WindowDeviceCalls{
+      &device,
+      [](Device& d, const Screen& screen, CallOutcome& outcome) {
+        outcome_of(outcome, [&] { d.present(screen); });
+      },
+      [](Device& d, int timeout_ms, Key& key, bool& got, CallOutcome& outcome) {
+        outcome_of(outcome, [&] {
+          const std::optional<Key> read = d.read_key(timeout_ms);
+          got = read.has_value();
+          if (read) key = *read;
+        });
+      },
+      [](Device& d, CallOutcome& outcome) { outcome_of(outcome, [&] { d.bell(); }); },
+      [](Device& d, const Screen& screen, CallOutcome& outcome) {
+        outcome_of(outcome, [&] { d.program_ending(screen); });
+      }};
+}
+
+int run_window_module(const WindowModule& module, int (*run_with)(Device&)) {
+  program_run_with = run_with;
+  return module.run_in_window(&run_with_calls);
+}
 
 bool display_available() { return set("DISPLAY") || set("WAYLAND_DISPLAY"); }
 

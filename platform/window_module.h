@@ -10,16 +10,39 @@
 
 namespace lumenohm {
 
+// No exception crosses between the program and the module: the program carries its own C++
+// runtime and unwinder, the module uses the system's, and neither can unwind the other's
+// frames. A call into the window's device gives its outcome instead, and the program throws
+// it again on its side.
+struct CallOutcome {
+  enum Kind : int { kDone, kExit, kFailed };
+  Kind kind = kDone;
+  int status = 0;        // kExit: ProgramExit's status
+  char error[512] = {};  // kFailed: what the exception said
+};
+
+// The window's device as plain calls, each filling `outcome`.
+struct WindowDeviceCalls {
+  Device* device;
+  void (*present)(Device& device, const Screen& screen, CallOutcome& outcome);
+  void (*read_key)(Device& device, int timeout_ms, Key& key, bool& got, CallOutcome& outcome);
+  void (*bell)(Device& device, CallOutcome& outcome);
+  void (*program_ending)(Device& device, const Screen& screen, CallOutcome& outcome);
+};
+
+// The module's side: `device`'s calls, with what they throw as their outcome.
+WindowDeviceCalls device_calls(Device& device);
+
 // What the module gives under kWindowModuleEntry. `run_in_window` opens the window, calls
-// `run_with` with its device (which runs the program attached to it, run_attached) and
-// returns the exit status; see platform/window/window_session.h.
+// `run_with` with its device's calls and returns the exit status; see
+// platform/window/window_session.h. `run_with` throws nothing.
 struct WindowModule {
   int abi;
   std::size_t screen_size;  // sizeof(Screen) where the module was built
-  int (*run_in_window)(int (*run_with)(Device&));
+  int (*run_in_window)(int (*run_with)(const WindowDeviceCalls&));
 };
 // Raised whenever WindowModule or what crosses it changes.
-inline constexpr int kWindowModuleAbi = 1;
+inline constexpr int kWindowModuleAbi = 2;
 inline constexpr const char* kWindowModuleEntry = "lumenohm_window_module";
 inline constexpr const char* kWindowModuleFile = "lumenohm-window.so";
 
@@ -29,5 +52,10 @@ bool display_available();
 // The module, opened once; null with `error` saying why when it is missing, cannot be
 // opened (a library it needs is not installed) or is not this program's.
 const WindowModule* load_window_module(std::string& error);
+
+// The program's side: runs `run_with` (the program attached to the device, run_attached) in
+// the module's window and returns its status; what the program throws stays on this side,
+// an error reported on stderr with status 1.
+int run_window_module(const WindowModule& module, int (*run_with)(Device&));
 
 }  // namespace lumenohm

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Configures BUILD_DIR for the Makefile when it has no build system yet (a first run, or one
 # whose configure failed), when CMAKEFLAGS (from the environment) differ from those it was
-# last configured with, and for `test` when it was configured without the tests (`program`
-# configures a first build without them). When CMake fails, says what seems to be missing.
-#   configure.sh BUILD_DIR [program|test]
+# last configured with, for `test` when it was configured without the tests (`program` and
+# `web` configure a first build without them), and for `web` when it was configured before
+# emscripten or Node.js was installed. When CMake fails, says what seems to be missing.
+#   configure.sh BUILD_DIR [program|test|web]
 set -eu
 build=$1
 purpose=${2:-}
@@ -16,7 +17,7 @@ extra=""
 configure=""
 if [ ! -f "$build/Makefile" ] && [ ! -f "$build/build.ninja" ]; then
   configure=yes
-  [ "$purpose" = program ] && extra="-DLUMENOHM_TESTS=OFF"
+  case "$purpose" in program | web) extra="-DLUMENOHM_TESTS=OFF" ;; esac
 fi
 last=$(cat "$stamp" 2>/dev/null || true)
 if [ "$flags" != "$last" ]; then
@@ -28,6 +29,12 @@ if [ "$purpose" = test ] && grep -qx 'LUMENOHM_TESTS:BOOL=OFF' "$build/CMakeCach
 then
   configure=yes
   extra="-DLUMENOHM_TESTS=ON"
+fi
+# CMake looks again for a program it did not find, but only when it configures.
+if [ "$purpose" = web ] &&
+  grep -qE '^LUMENOHM_(EMCMAKE|NODE):FILEPATH=.*-NOTFOUND$' "$build/CMakeCache.txt" 2>/dev/null
+then
+  configure=yes
 fi
 [ -n "$configure" ] || exit 0
 

@@ -1,6 +1,7 @@
 #!/bin/sh
 # configure.sh against a stand-in for cmake: when it configures (no build system yet, after a
-# failed configure too; CMAKEFLAGS changed; tests wanted but configured off), with which
+# failed configure too; CMAKEFLAGS changed; tests wanted but configured off; the web page
+# wanted where emscripten was not found), with which
 # arguments, and the hint it gives when CMake fails.
 set -eu
 script="$(cd "$(dirname "$0")" && pwd)/configure.sh"
@@ -62,4 +63,18 @@ configure "" ""
 echo "LUMENOHM_TESTS:BOOL=OFF" >"$build/CMakeCache.txt"
 configure "" "" test
 [ "$ran" = "-DLUMENOHM_TESTS=ON" ] || fail "tests wanted: '$ran'"
+
+# Configured before emscripten was installed: the web page looks for it again, the program
+# does not need to.
+echo "LUMENOHM_EMCMAKE:FILEPATH=LUMENOHM_EMCMAKE-NOTFOUND" >"$build/CMakeCache.txt"
+configure "" "" program
+[ "$ran" = - ] || fail "the program configured again for emscripten: '$ran'"
+configure "" "" web
+[ "$ran" = "" ] || fail "the web page did not look for emscripten again: '$ran'"
+echo "LUMENOHM_EMCMAKE:FILEPATH=/usr/bin/emcmake" >"$build/CMakeCache.txt"
+configure "" "" web
+[ "$ran" = - ] || fail "the web page configured again with emscripten found: '$ran'"
+rm -r "$build"
+configure "" "" web
+[ "$ran" = "-DLUMENOHM_TESTS=OFF" ] || fail "first web configure: '$ran'"
 echo "configure_test: ok"

@@ -5,21 +5,38 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-3}
-command -v hyperfine >/dev/null || { echo "setup_times: needs hyperfine" >&2; exit 1; }
 sh scripts/install-deps.sh test
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 clone="$scratch/clone"
-prepare="rm -rf '$clone' && git clone -q '$PWD' '$clone'"
+
+# time_runs COMMAND ENDS_WELL: min, median and max seconds of RUNS runs, each in a fresh
+# clone; a run that ENDS_WELL (a command given the status and the log) denies ends the script.
+time_runs() {
+  local times=() start end status
+  for _ in $(seq "$runs"); do
+    rm -rf "$clone" && git clone -q "$PWD" "$clone"
+    start=$(date +%s.%N)
+    status=0
+    (cd "$clone" && taskset -c 0,1 sh -c "$1" </dev/null >"$scratch/log" 2>&1) || status=$?
+    end=$(date +%s.%N)
+    if ! "$2" "$status" "$scratch/log"; then
+      tail -n 30 "$scratch/log" >&2
+      echo "setup_times: '$1' failed (status $status); nothing written" >&2
+      exit 1
+    fi
+    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')")
+  done
+  printf '%s\n' "${times[@]}" | sort -n |
+    awk '{ t[NR] = $1 } END { printf "%.1f | %.1f | %.1f", t[1], t[int((NR + 1) / 2)], t[NR] }'
+}
 
 # Without a terminal the program ends at once, saying it needs one: make run fails then.
-hyperfine --ignore-failure --runs "$runs" --style basic --export-markdown "$scratch/run.md" \
-  --prepare "$prepare" -n "make run" \
-  "cd '$clone' && taskset -c 0,1 make run </dev/null >/dev/null 2>&1"
+reached_the_program() { grep -q "must be a terminal" "$2"; }
+succeeded() { [ "$1" -eq 0 ]; }
+run=$(time_runs "make run" reached_the_program)
 tests_built=$(find "$clone/build" -type f -executable -name '*test*' | wc -l)
-hyperfine --runs "$runs" --style basic --export-markdown "$scratch/test.md" \
-  --prepare "$prepare" -n "make test" \
-  "cd '$clone' && taskset -c 0,1 make test </dev/null >/dev/null 2>&1"
+test=$(time_runs "make test" succeeded)
 
 section="$scratch/section.md"
 {
@@ -27,14 +44,16 @@ section="$scratch/section.md"
   echo
   echo "Written by \`scripts/setup_times.sh $runs\` on $(date -u +%F)" \
        "(commit $(git rev-parse --short HEAD)):"
-  echo "each command in a fresh clone, pinned to two cores with \`taskset -c 0,1\`, the packages"
-  echo "already installed. \`make run\` builds the program and its tables only ($tests_built test"
-  echo "executables built) and ends at the program's \"must be a terminal\"; \`make test\` builds"
-  echo "everything (the Release package too) and runs every test."
+  echo "each command in a fresh clone, pinned to two cores with \`taskset -c 0,1\` (of $(nproc)"
+  echo "on the machine, shared with other work), the packages already installed. \`make run\`"
+  echo "builds the program and what \`cmake --install\` takes ($tests_built test executables built)"
+  echo "and ends at the program's \"must be a terminal\"; \`make test\` builds everything (the"
+  echo "Release package too) and runs every test. Seconds over $runs run(s):"
   echo
-  # Two runs of hyperfine: its "Relative" column would compare each with itself.
-  { cat "$scratch/run.md"; tail -n +3 "$scratch/test.md"; } |
-    awk -F '|' -v OFS='|' '{ NF = 5; print $0 "|" }'
+  echo "| Command | Min [s] | Median [s] | Max [s] |"
+  echo "|:---|---:|---:|---:|"
+  echo "| \`make run\` | $run |"
+  echo "| \`make test\` | $test |"
 } >"$section"
 # The new section takes the old one's place (up to the next section), or goes at the end.
 awk -v section="$section" '

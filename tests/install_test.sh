@@ -12,6 +12,10 @@ for f in bin/lumenohm share/man/man1/lumenohm.1.gz share/doc/lumenohm/LICENSE-fo
          share/doc/lumenohm/copyright; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"
 done
+# Debian's own files belong to the package alone, not to a prefix such as /usr/local.
+for f in share/doc/lumenohm/changelog.Debian.gz share/lintian; do
+  [ ! -e "$prefix/$f" ] || fail "$f was installed outside the package"
+done
 # Every table the build wrote, and nothing else.
 tables() { (cd "$1" && ls -- *.DAT 2>/dev/null | sort | tr '\n' ' '); }
 built=$(tables "$build/share/lumenohm/LUMOHM")

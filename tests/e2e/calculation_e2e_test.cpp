@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -463,6 +464,36 @@ TEST_F(Calculation, KittyImageErasedWhenTheProgramEnds) {
   const std::size_t erase = end.find("\x1b_Ga=d,d=I,i=7");
   ASSERT_NE(erase, std::string::npos);
   EXPECT_LT(erase, end.find("\x1b[?1049l"));
+}
+
+// The most the program held at once (VmHWM), in KiB; -1 when /proc does not say.
+long peak_kib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  long kib = -1;
+  while (status >> key) {
+    if (key == "VmHWM:" && status >> kib) return kib;
+    status.ignore(1 << 10, '\n');
+  }
+  return -1;
+}
+
+// The whole calculation to the result in cells within 4 MiB, as a person's terminal
+// without images runs it: the program, its C++ runtime, the screens and the cell form.
+TEST_F(Calculation, PeakMemoryAtTheResultInCellsIsAtMostFourMiB) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' runtime has memory of its own";
+#elif defined(LUMENOHM_SHARED_CXX_RUNTIME)
+  GTEST_SKIP() << "the shared C++ runtime alone takes 0.9 MB more";
+#endif
+  start();
+  fill_form();
+  finish_form(true);
+  const long kib = peak_kib(term_->pid());
+  ASSERT_GT(kib, 0);
+  EXPECT_LE(kib, 4096);
+  term_->send("n");
+  expect_ended_restored(*term_, exit_code(0));
 }
 
 }  // namespace
