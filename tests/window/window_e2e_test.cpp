@@ -2,6 +2,7 @@
 // xdotool, the window's pixels compared with the model's pictures, resizes (one far beyond
 // the desktop), the ways out, the display failing under it, and the CPU it takes while it
 // waits.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -227,18 +228,37 @@ TEST(WindowWithoutDisplay, SaysSoAndEnds) {
   EXPECT_NE(message.find("lumenohm: cannot open a window"), std::string::npos) << message;
 }
 
-// A display no server answers at here: neither its socket nor its lock file exists.
-std::string unused_display() {
-  for (int n = 300;; ++n) {
-    const std::string number = std::to_string(n);
-    if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
-        !std::filesystem::exists("/tmp/.X" + number + "-lock"))
-      return ":" + number;
+// A display no server answers at: no socket, and a lock file of ours, made with O_EXCL so
+// that tests running side by side (and a server starting meanwhile) never take the same one.
+class UnusedDisplay {
+ public:
+  UnusedDisplay() {
+    for (int n = 300;; ++n) {
+      const std::string number = std::to_string(n);
+      if (std::filesystem::exists("/tmp/.X11-unix/X" + number)) continue;
+      const std::string lock = "/tmp/.X" + number + "-lock";
+      const int fd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+      if (fd < 0) continue;
+      const std::string pid = std::to_string(::getpid()) + "\n";
+      (void)!::write(fd, pid.data(), pid.size());
+      ::close(fd);
+      name_ = ":" + number;
+      lock_ = lock;
+      return;
+    }
   }
-}
+  UnusedDisplay(const UnusedDisplay&) = delete;
+  UnusedDisplay& operator=(const UnusedDisplay&) = delete;
+  ~UnusedDisplay() { std::filesystem::remove(lock_); }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_, lock_;
+};
 
 TEST(WindowWithoutDisplay, ADisplayThatCannotBeOpenedIsNamedInOneLineAndEnds) {
-  const std::string x = unused_display();
+  const UnusedDisplay unused;
+  const std::string x = unused.name();
   const std::string wayland = "lumenohm-test-no-compositor";
   struct Case {
     const char* name;
@@ -276,11 +296,8 @@ TEST(WindowWithoutDisplay, ADisplayThatCannotBeOpenedIsNamedInOneLineAndEnds) {
 // display number from others meanwhile.
 class SilentXServer {
  public:
-  explicit SilentXServer(const std::string& display)
-      : socket_("/tmp/.X11-unix/X" + display.substr(1)),
-        lock_("/tmp/.X" + display.substr(1) + "-lock") {
+  SilentXServer() : socket_("/tmp/.X11-unix/X" + display_.name().substr(1)) {
     std::filesystem::create_directories("/tmp/.X11-unix");
-    std::ofstream(lock_) << std::to_string(::getpid()) << "\n";
     fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un a{};
     a.sun_family = AF_UNIX;
@@ -291,20 +308,21 @@ class SilentXServer {
   ~SilentXServer() {
     ::close(fd_);
     std::filesystem::remove(socket_);
-    std::filesystem::remove(lock_);
   }
+  const std::string& name() const { return display_.name(); }
   bool listening() const { return listening_; }
 
  private:
-  std::string socket_, lock_;
+  UnusedDisplay display_;  // its lock keeps the number ours while the socket exists
+  std::string socket_;
   int fd_ = -1;
   bool listening_ = false;
 };
 
 TEST(WindowWithoutDisplay, ADisplayThatNeverAnswersIsNamedInOneLineAfterAFewSeconds) {
-  const std::string x = unused_display();
-  const SilentXServer server(x);
+  const SilentXServer server;
   ASSERT_TRUE(server.listening());
+  const std::string x = server.name();
   const std::string wayland = "lumenohm-test-no-compositor";
   struct Case {
     const char* name;
@@ -349,8 +367,9 @@ TEST(WindowWithoutDisplay, ADisplayThatNeverAnswersIsNamedInOneLineAfterAFewSeco
 
 TEST(WindowWithoutDisplay, SdlsOffscreenDriverServesOnlyWhoAsksForIt) {
   // A test's own window, seen by no one, runs on until it is ended.
+  const UnusedDisplay unused;
   Child program({LUMENOHM_BINARY, "--window"},
-                {"DISPLAY=" + unused_display(), "SDL_VIDEODRIVER=offscreen"});
+                {"DISPLAY=" + unused.name(), "SDL_VIDEODRIVER=offscreen"});
   EXPECT_EQ(program.wait_exit(1s), std::nullopt);
 }
 
