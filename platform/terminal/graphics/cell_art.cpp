@@ -659,7 +659,7 @@ class Matcher {
     }
     const Window lit = window_of(colours.near_fg);
     // Cells alike in all this choose alike: the frame's edges are long runs of one cell.
-    Key key{};
+    ChoiceKey key{};
     for (int w = 0; w < kWords; ++w) key[w] = picture.w[w], key[kWords + w] = around.w[w];
     key[2 * kWords] = colours.near_fg.top;
     key[2 * kWords + 1] = colours.near_fg.bottom;
@@ -745,9 +745,9 @@ class Matcher {
     masks_[i] = c.swapped ? ~c.mask : c.mask;
   }
 
-  using Key = std::array<std::uint64_t, 2 * kWords + 3>;
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const {
+  using ChoiceKey = std::array<std::uint64_t, 2 * kWords + 3>;
+  struct ChoiceKeyHash {
+    std::size_t operator()(const ChoiceKey& k) const {
       std::uint64_t h = 0xcbf29ce484222325u;
       for (std::uint64_t v : k) h = (h ^ v) * 0x100000001b3u;
       return static_cast<std::size_t>(h);
@@ -767,7 +767,7 @@ class Matcher {
     std::uint8_t fg, bg;
   };
   std::vector<Colours> colours_;
-  std::unordered_map<Key, const Candidate*, KeyHash> chosen_;
+  std::unordered_map<ChoiceKey, const Candidate*, ChoiceKeyHash> chosen_;
 };
 
 }  // namespace
