@@ -304,9 +304,8 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
     case CellSymbol::kTriangleDown: return seven ? U'V' : U'▼';
     case CellSymbol::kTriangleDownLeft:
     case CellSymbol::kTriangleDownRight: return U' ';
-    // The ground in the sextants' bands: the long bar at the top of the ground's row, where
-    // the wire meets it, the middle one at its foot, the short one in the middle of the row
-    // below. Elsewhere the long bar is the underline of the row above (five cells in 7-bit,
+    // The ground as thin bars, as the picture's are (the sextants' bands are blocks a third
+    // of a row thick): the long bar the underline of the row above (five cells in 7-bit,
     // which has no half-cell lines for the middle one), the middle one through the middle of
     // the ground's row, the short one at the top of the next.
     case CellSymbol::kGroundOuterLeft:
@@ -314,13 +313,10 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
     case CellSymbol::kGroundRight:
     case CellSymbol::kGroundOuterRight: return U' ';
     case CellSymbol::kGroundWire: return U'│';
-    case CellSymbol::kGroundMiddleLeft:
-      return seven ? U'─' : sextants ? sextant_char(0b100011) : U'╺';
-    case CellSymbol::kGroundMiddle: return seven ? U'─' : sextants ? sextant_char(0b110011) : U'━';
-    case CellSymbol::kGroundMiddleRight:
-      return seven ? U'─' : sextants ? sextant_char(0b010011) : U'╸';
-    case CellSymbol::kGroundShort:
-      return seven ? U'\u23BA' : sextants ? sextant_char(0b001100) : U'▔';
+    case CellSymbol::kGroundMiddleLeft: return seven ? U'─' : U'╺';
+    case CellSymbol::kGroundMiddle: return seven ? U'─' : U'━';
+    case CellSymbol::kGroundMiddleRight: return seven ? U'─' : U'╸';
+    case CellSymbol::kGroundShort: return seven ? U'\u23BA' : U'▔';
     case CellSymbol::kFrameDownRight: return U'┌';
     case CellSymbol::kFrameDownLeft: return U'┐';
     case CellSymbol::kFrameUpRight: return U'└';
@@ -348,9 +344,8 @@ bool symbol_bold(CellSymbol symbol) {
 
 // The LED's bar is its triangle's underline, drawn right under the apex in the same row; a
 // box-drawing bar would stand half a row lower. So is the ground's long bar, the wire
-// arriving in its middle, where the sextants' bands do not draw it: under blank cells, which
-// every terminal underlines (rxvt-unicode draws no underline under the lines it draws
-// itself), but for the wire's.
+// arriving in its middle: under blank cells, which every terminal underlines (rxvt-unicode
+// draws no underline under the lines it draws itself), but for the wire's.
 bool symbol_underline(CellSymbol symbol, CellGlyphs glyphs) {
   switch (symbol) {
     case CellSymbol::kTriangleDown:
@@ -360,7 +355,7 @@ bool symbol_underline(CellSymbol symbol, CellGlyphs glyphs) {
     case CellSymbol::kGroundOuterRight: return glyphs == CellGlyphs::kSevenBit;
     case CellSymbol::kGroundLeft:
     case CellSymbol::kGroundWire:
-    case CellSymbol::kGroundRight: return glyphs != CellGlyphs::kSextants;
+    case CellSymbol::kGroundRight: return true;
     default: return false;
   }
 }

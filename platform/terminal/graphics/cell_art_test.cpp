@@ -287,6 +287,31 @@ TEST(ArtCells, MarkedCellsShowTheirSymbol) {
   }
 }
 
+// The ground's bars are thin lines in every set, as the picture's are: blocks a third of a
+// row thick read as heavy slabs, not as a ground's bars.
+TEST(ArtCells, TheGroundsBarsAreThinLines) {
+  for (int n = static_cast<int>(CellSymbol::kGroundOuterLeft);
+       n <= static_cast<int>(CellSymbol::kGroundShort); ++n) {
+    const Screen s = cell_screen([&](Screen& screen) {
+      screen.set_colors(kWhite, kBlue);
+      screen.mark_cell(kRow, kCol, static_cast<CellSymbol>(n));
+    });
+    for (CellGlyphs glyphs : {CellGlyphs::kBlocks, CellGlyphs::kSextants, CellGlyphs::kSevenBit}) {
+      const ArtCell cell = cell_of(s, glyphs);
+      const CellMask m = art_drawn(cell);
+      bool square = false;  // 3x3 pixels all drawn: thicker than a line
+      for (int y = 0; y + 2 < kCellHeight; ++y)
+        for (int x = 0; x + 2 < kCellWidth; ++x) {
+          bool all = true;
+          for (int d = 0; d < 9; ++d) all = all && m.at(x + d % 3, y + d / 3);
+          square = square || all;
+        }
+      EXPECT_FALSE(square) << "symbol " << n << " set " << static_cast<int>(glyphs) << " U+"
+                           << std::hex << static_cast<unsigned>(cell.ch);
+    }
+  }
+}
+
 // The result box in cells: its black inside and its white frame on the same cells, so neither
 // stands off the other, with one divider down it.
 TEST(ArtCells, TheResultBoxsFrameAndInsideCoverTheSameCells) {
