@@ -300,10 +300,16 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
     case CellSymbol::kArrowHeadUpRight: return seven ? U'\'' : U' ';
     // The font's triangle, or the letter V (on its bar: a diode's mark), in the wire's own
     // cell so that its apex is on the wire; its flanks carry the bar on, as wide as the
-    // picture's. A triangle wider than a cell would have its apex on a cell's edge.
-    case CellSymbol::kTriangleDown: return seven ? U'V' : U'▼';
+    // picture's. A triangle wider than a cell would have its apex on a cell's edge, but for
+    // one that goes on into the row above: where the terminal draws cell-filling triangles
+    // itself (as it draws the sextants) it is ◥█◤ there, over the quarter triangle whose apex
+    // is the middle of the wire's cell, their flanks in one line.
+    case CellSymbol::kTriangleDown: return seven ? U'V' : sextants ? U'\U0001FB6D' : U'▼';
     case CellSymbol::kTriangleDownLeft:
     case CellSymbol::kTriangleDownRight: return U' ';
+    case CellSymbol::kTriangleTopLeft: return sextants ? U'◥' : U' ';
+    case CellSymbol::kTriangleTop: return sextants ? U'█' : U'│';
+    case CellSymbol::kTriangleTopRight: return sextants ? U'◤' : U' ';
     // The ground as thin bars, as the picture's are (the sextants' bands are blocks a third
     // of a row thick): the long bar the underline of the row above (five cells in 7-bit,
     // which has no half-cell lines for the middle one), the middle one through the middle of
@@ -380,10 +386,19 @@ CellMask tooth(bool right) {
   return m;
 }
 
+// The quarter of a cell above its two diagonals: the LED's apex.
+CellMask upper_quarter_triangle() {
+  CellMask m;
+  for (int y = 0; y < kCellHeight / 2; ++y)
+    for (int x = y / 2; x < kCellWidth - y / 2; ++x) m.set(x, y);
+  return m;
+}
+
 // What the symbols' characters that no candidate set has cover: a heavy bar with a light
-// wire, the letter the ring is drawn with, the heavy arrow, the zigzag's teeth.
+// wire, the letter the ring is drawn with, the heavy arrow, the zigzag's teeth, the LED's apex.
 std::optional<CellMask> symbol_coverage(char32_t ch) {
   switch (ch) {
+    case U'\U0001FB6D': return upper_quarter_triangle();
     case U'\U0001FBA5': return tooth(true);
     case U'\U0001FBA4': return tooth(false);
     case U'┷': return rect(0, 7, 7, 8) | rect(3, 0, 3, 8);

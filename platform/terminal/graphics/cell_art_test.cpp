@@ -242,7 +242,7 @@ TEST(ArtCells, BlocksAreBlockElementsBoxDrawingAndShapes) {
 // inside), as a character of the same sets as above that the coverage models know (so the
 // cell form drawn back shows it too).
 TEST(ArtCells, MarkedCellsShowTheirSymbol) {
-  constexpr std::u32string_view kShapes = U"o▲▼➚";
+  constexpr std::u32string_view kShapes = U"o▲▼◥◤➚";
   constexpr std::u32string_view kDec = U"─│┌┐└┘┬┴⎺";
   for (int n = static_cast<int>(CellSymbol::kEmpty); n <= static_cast<int>(CellSymbol::kFill);
        ++n) {
@@ -267,6 +267,8 @@ TEST(ArtCells, MarkedCellsShowTheirSymbol) {
           symbol == CellSymbol::kEmpty || symbol == CellSymbol::kFill ||
           (symbol == CellSymbol::kArrowHeadUpRight && !seven) ||
           symbol == CellSymbol::kTriangleDownLeft || symbol == CellSymbol::kTriangleDownRight ||
+          ((symbol == CellSymbol::kTriangleTopLeft || symbol == CellSymbol::kTriangleTopRight) &&
+           !sextants) ||
           symbol == CellSymbol::kGroundOuterLeft || symbol == CellSymbol::kGroundLeft ||
           symbol == CellSymbol::kGroundRight || symbol == CellSymbol::kGroundOuterRight;
       EXPECT_EQ(cell.ch == U' ', blank);
