@@ -290,10 +290,12 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
     // teeth meet each other and the wire at the cell's middle.
     case CellSymbol::kToothRight: return seven ? U'/' : sextants ? U'\U0001FBA5' : U'╱';
     case CellSymbol::kToothLeft: return seven ? U'\\' : sextants ? U'\U0001FBA4' : U'╲';
+    // The head: with the sextants the quarter triangle on the cell's foot, which stands on the
+    // shaft, where a font's triangle stands on the baseline, a few pixels over it.
+    case CellSymbol::kHeadUp: return seven ? U'^' : sextants ? U'\U0001FB6F' : U'▲';
     // The letter o: the ring shapes are hairlines at a terminal's usual sizes, and the large
     // one is wider than a cell in some bitmap fonts (rxvt-unicode cuts it). The heavy arrow
     // is a size larger than the light one, and heavy in the bitmap fonts.
-    case CellSymbol::kHeadUp: return seven ? U'^' : U'▲';
     case CellSymbol::kRing: return U'o';
     // ASCII has no arrow: a slash, its head the apostrophe at the top of the next cell.
     case CellSymbol::kArrowUpRight: return seven ? U'/' : U'➚';
@@ -386,11 +388,11 @@ CellMask tooth(bool right) {
   return m;
 }
 
-// The quarter of a cell above its two diagonals: the LED's apex.
-CellMask upper_quarter_triangle() {
+// The quarter of a cell above (below) its two diagonals: the LED's apex, the arrow's head.
+CellMask quarter_triangle(bool upper) {
   CellMask m;
   for (int y = 0; y < kCellHeight / 2; ++y)
-    for (int x = y / 2; x < kCellWidth - y / 2; ++x) m.set(x, y);
+    for (int x = y / 2; x < kCellWidth - y / 2; ++x) m.set(x, upper ? y : kCellHeight - 1 - y);
   return m;
 }
 
@@ -398,7 +400,8 @@ CellMask upper_quarter_triangle() {
 // wire, the letter the ring is drawn with, the heavy arrow, the zigzag's teeth, the LED's apex.
 std::optional<CellMask> symbol_coverage(char32_t ch) {
   switch (ch) {
-    case U'\U0001FB6D': return upper_quarter_triangle();
+    case U'\U0001FB6D': return quarter_triangle(true);
+    case U'\U0001FB6F': return quarter_triangle(false);
     case U'\U0001FBA5': return tooth(true);
     case U'\U0001FBA4': return tooth(false);
     case U'┷': return rect(0, 7, 7, 8) | rect(3, 0, 3, 8);
