@@ -349,6 +349,34 @@ TEST(ArtCells, TheResultBoxsFrameAndInsideCoverTheSameCells) {
   }
 }
 
+// Where the terminal draws cell-filling shapes (the sextants' set), the parts touch what they
+// join, at the wire's line (x 3 and 4 of the cell): the current arrow's head reaches the foot
+// of its cell, where its shaft starts, and the LED's triangle the top of its first row, where
+// the wire above ends.
+TEST(ArtCells, WithTheSextantsTheHeadAndTheLedTouchTheirWires) {
+  const Screen s = testing::circuit_screen();
+  const auto cells = art_cells(s, CellGlyphs::kSextants);
+  int found = 0;
+  for (int row = 2; row < kGraphicsRows; ++row)
+    for (int column = 1; column <= kColumns; ++column) {
+      const CellSymbol symbol = s.cell(row, column).symbol;
+      const CellMask m =
+          art_drawn(cells[static_cast<std::size_t>((row - 1) * kColumns + column - 1)]);
+      const CellMask above =
+          art_drawn(cells[static_cast<std::size_t>((row - 2) * kColumns + column - 1)]);
+      if (symbol == CellSymbol::kHeadUp) {
+        ++found;
+        EXPECT_TRUE(m.at(3, kCellHeight - 1) || m.at(4, kCellHeight - 1)) << "the head's foot";
+      }
+      if (symbol == CellSymbol::kTriangleTop) {
+        ++found;
+        EXPECT_TRUE(m.at(3, 0) && m.at(4, 0)) << "the LED's top";
+        EXPECT_TRUE(above.at(3, kCellHeight - 1)) << "the wire above it";
+      }
+    }
+  EXPECT_EQ(found, 2);
+}
+
 // Each arrow's head is beside its shaft: the current arrow's head on the cell its shaft runs up
 // through, each light arrow's head in its own character or the cell right of its shaft.
 TEST(ArtCells, EachArrowHeadIsBesideItsShaft) {
