@@ -26,6 +26,12 @@ enum class CellSymbol : std::uint8_t {
   kTriangleDown,       // a solid triangle pointing down, its apex on a bar along the cell's foot
   kTriangleDownLeft,   // its left and right flanks, a cell to either side: the bar goes on
   kTriangleDownRight,  // under them, as wide as the triangle's top
+  // Where the display draws triangles that fill a cell, the triangle is larger: its top half
+  // in the row above, full across the wire's cell and tapering in the cells either side, so
+  // it meets the wire above; elsewhere these are the wire and blank cells beside it.
+  kTriangleTopLeft,
+  kTriangleTop,
+  kTriangleTopRight,
   // The ground: three bars narrowing down, as close as the cell rows allow. The long bar
   // along the foot of the row above the ground's (the wire arriving in its middle) where it
   // is the cells' underline; the middle one, and the short one a row under it.

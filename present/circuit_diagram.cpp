@@ -106,9 +106,15 @@ void mark_circuit_cells() {
   // Resistor: four teeth down from its top, alternating, one a row as the rows allow.
   c.part({305, 112}, {315, 172}, {310, 112},
          {{0, 0, kToothRight}, {1, 0, kToothLeft}, {2, 0, kToothRight}, {3, 0, kToothLeft}});
-  // LED: the triangle on the wire, its apex on its bar, which its flanks carry on.
+  // LED: the triangle on the wire, its apex on its bar, which its flanks carry on; its top
+  // half in the row above, where the display can draw it so.
   c.part({300, 212}, {320, 222}, {310, 222},
-         {{0, -1, kTriangleDownLeft}, {0, 0, kTriangleDown}, {0, 1, kTriangleDownRight}});
+         {{-1, -1, kTriangleTopLeft},
+          {-1, 0, kTriangleTop},
+          {-1, 1, kTriangleTopRight},
+          {0, -1, kTriangleDownLeft},
+          {0, 0, kTriangleDown},
+          {0, 1, kTriangleDownRight}});
   // Light arrows: each at the middle of its shaft, the head right of it.
   c.part({330, 200}, {340, 225}, {335, 205},
          {{0, 0, kArrowUpRight},

@@ -121,6 +121,9 @@ TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
         case CellSymbol::kTriangleDown: EXPECT_TRUE(here.hole && here.horizontal); break;
         case CellSymbol::kTriangleDownLeft:
         case CellSymbol::kTriangleDownRight: EXPECT_TRUE(here.horizontal); break;
+        case CellSymbol::kTriangleTop: EXPECT_TRUE(here.vertical); break;
+        case CellSymbol::kTriangleTopLeft:
+        case CellSymbol::kTriangleTopRight: EXPECT_TRUE(read(row + 1, column).horizontal); break;
         case CellSymbol::kArrowUpRight:
           EXPECT_TRUE(here.rising || read(row, column + 1).rising);
           break;

@@ -45,7 +45,10 @@ const char* part_name(CellSymbol symbol) {
     case CellSymbol::kToothRight: return "a resistor";
     case CellSymbol::kTriangleDown:
     case CellSymbol::kTriangleDownLeft:
-    case CellSymbol::kTriangleDownRight: return "an LED";
+    case CellSymbol::kTriangleDownRight:
+    case CellSymbol::kTriangleTopLeft:
+    case CellSymbol::kTriangleTop:
+    case CellSymbol::kTriangleTopRight: return "an LED";
     case CellSymbol::kArrowUpRight:
     case CellSymbol::kArrowHeadUpRight: return "light";
     case CellSymbol::kGroundOuterLeft:

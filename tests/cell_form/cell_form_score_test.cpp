@@ -32,7 +32,10 @@ const Screen& circuit() {
 
 std::vector<testing::RegionScore> scores(const std::vector<ArtCell>& cells, const char* name) {
   const std::vector<std::uint8_t> drawn = testing::art_picture(circuit(), cells);
-  testing::write_png(kWidth, kHeight, drawn, std::string(name) + ".png");  // to look at
+  // To look at; not in the working directory, which may be the source tree.
+  const std::string png = ::testing::TempDir() + name + ".png";
+  testing::write_png(kWidth, kHeight, drawn, png);
+  std::cout << "drawn: " << png << "\n";
   const auto result =
       testing::score_circuit(testing::from_palette(kWidth, kHeight, circuit().raster()),
                              testing::from_palette(kWidth, kHeight, drawn));

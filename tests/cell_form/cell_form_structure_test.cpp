@@ -40,7 +40,10 @@ TEST(CellFormStructure, EveryPartHasItsShapeInThePictureAndInEveryCellSet) {
   for (const auto& [name, glyphs] : sets) {
     const std::vector<std::uint8_t> drawn =
         testing::art_picture(circuit, art_cells(circuit, glyphs));
-    testing::write_png(kWidth, kHeight, drawn, std::string(name) + "_shapes.png");  // to look at
+    // To look at; not in the working directory, which may be the source tree.
+    const std::string png = ::testing::TempDir() + name + "_shapes.png";
+    testing::write_png(kWidth, kHeight, drawn, png);
+    std::cout << "drawn: " << png << "\n";
     for (const auto& shape : shapes_of(drawn, testing::kDrawnContrast, name))
       EXPECT_TRUE(shape.ok) << name << " " << shape.part << ": " << shape.found;
   }

@@ -290,23 +290,30 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
     // teeth meet each other and the wire at the cell's middle.
     case CellSymbol::kToothRight: return seven ? U'/' : sextants ? U'\U0001FBA5' : U'╱';
     case CellSymbol::kToothLeft: return seven ? U'\\' : sextants ? U'\U0001FBA4' : U'╲';
+    // The head: with the sextants the quarter triangle on the cell's foot, which stands on the
+    // shaft, where a font's triangle stands on the baseline, a few pixels over it.
+    case CellSymbol::kHeadUp: return seven ? U'^' : sextants ? U'\U0001FB6F' : U'▲';
     // The letter o: the ring shapes are hairlines at a terminal's usual sizes, and the large
     // one is wider than a cell in some bitmap fonts (rxvt-unicode cuts it). The heavy arrow
     // is a size larger than the light one, and heavy in the bitmap fonts.
-    case CellSymbol::kHeadUp: return seven ? U'^' : U'▲';
     case CellSymbol::kRing: return U'o';
     // ASCII has no arrow: a slash, its head the apostrophe at the top of the next cell.
     case CellSymbol::kArrowUpRight: return seven ? U'/' : U'➚';
     case CellSymbol::kArrowHeadUpRight: return seven ? U'\'' : U' ';
     // The font's triangle, or the letter V (on its bar: a diode's mark), in the wire's own
     // cell so that its apex is on the wire; its flanks carry the bar on, as wide as the
-    // picture's. A triangle wider than a cell would have its apex on a cell's edge.
-    case CellSymbol::kTriangleDown: return seven ? U'V' : U'▼';
+    // picture's. A triangle wider than a cell would have its apex on a cell's edge, but for
+    // one that goes on into the row above: where the terminal draws cell-filling triangles
+    // itself (as it draws the sextants) it is ◥█◤ there, over the quarter triangle whose apex
+    // is the middle of the wire's cell, their flanks in one line.
+    case CellSymbol::kTriangleDown: return seven ? U'V' : sextants ? U'\U0001FB6D' : U'▼';
     case CellSymbol::kTriangleDownLeft:
     case CellSymbol::kTriangleDownRight: return U' ';
-    // The ground in the sextants' bands: the long bar at the top of the ground's row, where
-    // the wire meets it, the middle one at its foot, the short one in the middle of the row
-    // below. Elsewhere the long bar is the underline of the row above (five cells in 7-bit,
+    case CellSymbol::kTriangleTopLeft: return sextants ? U'◥' : U' ';
+    case CellSymbol::kTriangleTop: return sextants ? U'█' : U'│';
+    case CellSymbol::kTriangleTopRight: return sextants ? U'◤' : U' ';
+    // The ground as thin bars, as the picture's are (the sextants' bands are blocks a third
+    // of a row thick): the long bar the underline of the row above (five cells in 7-bit,
     // which has no half-cell lines for the middle one), the middle one through the middle of
     // the ground's row, the short one at the top of the next.
     case CellSymbol::kGroundOuterLeft:
@@ -314,13 +321,10 @@ char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
     case CellSymbol::kGroundRight:
     case CellSymbol::kGroundOuterRight: return U' ';
     case CellSymbol::kGroundWire: return U'│';
-    case CellSymbol::kGroundMiddleLeft:
-      return seven ? U'─' : sextants ? sextant_char(0b100011) : U'╺';
-    case CellSymbol::kGroundMiddle: return seven ? U'─' : sextants ? sextant_char(0b110011) : U'━';
-    case CellSymbol::kGroundMiddleRight:
-      return seven ? U'─' : sextants ? sextant_char(0b010011) : U'╸';
-    case CellSymbol::kGroundShort:
-      return seven ? U'\u23BA' : sextants ? sextant_char(0b001100) : U'▔';
+    case CellSymbol::kGroundMiddleLeft: return seven ? U'─' : U'╺';
+    case CellSymbol::kGroundMiddle: return seven ? U'─' : U'━';
+    case CellSymbol::kGroundMiddleRight: return seven ? U'─' : U'╸';
+    case CellSymbol::kGroundShort: return seven ? U'\u23BA' : U'▔';
     case CellSymbol::kFrameDownRight: return U'┌';
     case CellSymbol::kFrameDownLeft: return U'┐';
     case CellSymbol::kFrameUpRight: return U'└';
@@ -348,9 +352,8 @@ bool symbol_bold(CellSymbol symbol) {
 
 // The LED's bar is its triangle's underline, drawn right under the apex in the same row; a
 // box-drawing bar would stand half a row lower. So is the ground's long bar, the wire
-// arriving in its middle, where the sextants' bands do not draw it: under blank cells, which
-// every terminal underlines (rxvt-unicode draws no underline under the lines it draws
-// itself), but for the wire's.
+// arriving in its middle: under blank cells, which every terminal underlines (rxvt-unicode
+// draws no underline under the lines it draws itself), but for the wire's.
 bool symbol_underline(CellSymbol symbol, CellGlyphs glyphs) {
   switch (symbol) {
     case CellSymbol::kTriangleDown:
@@ -360,7 +363,7 @@ bool symbol_underline(CellSymbol symbol, CellGlyphs glyphs) {
     case CellSymbol::kGroundOuterRight: return glyphs == CellGlyphs::kSevenBit;
     case CellSymbol::kGroundLeft:
     case CellSymbol::kGroundWire:
-    case CellSymbol::kGroundRight: return glyphs != CellGlyphs::kSextants;
+    case CellSymbol::kGroundRight: return true;
     default: return false;
   }
 }
@@ -385,10 +388,20 @@ CellMask tooth(bool right) {
   return m;
 }
 
+// The quarter of a cell above (below) its two diagonals: the LED's apex, the arrow's head.
+CellMask quarter_triangle(bool upper) {
+  CellMask m;
+  for (int y = 0; y < kCellHeight / 2; ++y)
+    for (int x = y / 2; x < kCellWidth - y / 2; ++x) m.set(x, upper ? y : kCellHeight - 1 - y);
+  return m;
+}
+
 // What the symbols' characters that no candidate set has cover: a heavy bar with a light
-// wire, the letter the ring is drawn with, the heavy arrow, the zigzag's teeth.
+// wire, the letter the ring is drawn with, the heavy arrow, the zigzag's teeth, the LED's apex.
 std::optional<CellMask> symbol_coverage(char32_t ch) {
   switch (ch) {
+    case U'\U0001FB6D': return quarter_triangle(true);
+    case U'\U0001FB6F': return quarter_triangle(false);
     case U'\U0001FBA5': return tooth(true);
     case U'\U0001FBA4': return tooth(false);
     case U'┷': return rect(0, 7, 7, 8) | rect(3, 0, 3, 8);
@@ -659,7 +672,7 @@ class Matcher {
     }
     const Window lit = window_of(colours.near_fg);
     // Cells alike in all this choose alike: the frame's edges are long runs of one cell.
-    Key key{};
+    ChoiceKey key{};
     for (int w = 0; w < kWords; ++w) key[w] = picture.w[w], key[kWords + w] = around.w[w];
     key[2 * kWords] = colours.near_fg.top;
     key[2 * kWords + 1] = colours.near_fg.bottom;
@@ -745,9 +758,9 @@ class Matcher {
     masks_[i] = c.swapped ? ~c.mask : c.mask;
   }
 
-  using Key = std::array<std::uint64_t, 2 * kWords + 3>;
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const {
+  using ChoiceKey = std::array<std::uint64_t, 2 * kWords + 3>;
+  struct ChoiceKeyHash {
+    std::size_t operator()(const ChoiceKey& k) const {
       std::uint64_t h = 0xcbf29ce484222325u;
       for (std::uint64_t v : k) h = (h ^ v) * 0x100000001b3u;
       return static_cast<std::size_t>(h);
@@ -767,7 +780,7 @@ class Matcher {
     std::uint8_t fg, bg;
   };
   std::vector<Colours> colours_;
-  std::unordered_map<Key, const Candidate*, KeyHash> chosen_;
+  std::unordered_map<ChoiceKey, const Candidate*, ChoiceKeyHash> chosen_;
 };
 
 }  // namespace

@@ -242,7 +242,7 @@ TEST(ArtCells, BlocksAreBlockElementsBoxDrawingAndShapes) {
 // inside), as a character of the same sets as above that the coverage models know (so the
 // cell form drawn back shows it too).
 TEST(ArtCells, MarkedCellsShowTheirSymbol) {
-  constexpr std::u32string_view kShapes = U"o▲▼➚";
+  constexpr std::u32string_view kShapes = U"o▲▼◥◤➚";
   constexpr std::u32string_view kDec = U"─│┌┐└┘┬┴⎺";
   for (int n = static_cast<int>(CellSymbol::kEmpty); n <= static_cast<int>(CellSymbol::kFill);
        ++n) {
@@ -267,6 +267,8 @@ TEST(ArtCells, MarkedCellsShowTheirSymbol) {
           symbol == CellSymbol::kEmpty || symbol == CellSymbol::kFill ||
           (symbol == CellSymbol::kArrowHeadUpRight && !seven) ||
           symbol == CellSymbol::kTriangleDownLeft || symbol == CellSymbol::kTriangleDownRight ||
+          ((symbol == CellSymbol::kTriangleTopLeft || symbol == CellSymbol::kTriangleTopRight) &&
+           !sextants) ||
           symbol == CellSymbol::kGroundOuterLeft || symbol == CellSymbol::kGroundLeft ||
           symbol == CellSymbol::kGroundRight || symbol == CellSymbol::kGroundOuterRight;
       EXPECT_EQ(cell.ch == U' ', blank);
@@ -283,6 +285,31 @@ TEST(ArtCells, MarkedCellsShowTheirSymbol) {
         EXPECT_TRUE(cell.ch == U' ' || (cell.ch >= 0x2500 && cell.ch <= 0x259F) ||
                     kShapes.find(cell.ch) != kShapes.npos || legacy);
       }
+    }
+  }
+}
+
+// The ground's bars are thin lines in every set, as the picture's are: blocks a third of a
+// row thick read as heavy slabs, not as a ground's bars.
+TEST(ArtCells, TheGroundsBarsAreThinLines) {
+  for (int n = static_cast<int>(CellSymbol::kGroundOuterLeft);
+       n <= static_cast<int>(CellSymbol::kGroundShort); ++n) {
+    const Screen s = cell_screen([&](Screen& screen) {
+      screen.set_colors(kWhite, kBlue);
+      screen.mark_cell(kRow, kCol, static_cast<CellSymbol>(n));
+    });
+    for (CellGlyphs glyphs : {CellGlyphs::kBlocks, CellGlyphs::kSextants, CellGlyphs::kSevenBit}) {
+      const ArtCell cell = cell_of(s, glyphs);
+      const CellMask m = art_drawn(cell);
+      bool square = false;  // 3x3 pixels all drawn: thicker than a line
+      for (int y = 0; y + 2 < kCellHeight; ++y)
+        for (int x = 0; x + 2 < kCellWidth; ++x) {
+          bool all = true;
+          for (int d = 0; d < 9; ++d) all = all && m.at(x + d % 3, y + d / 3);
+          square = square || all;
+        }
+      EXPECT_FALSE(square) << "symbol " << n << " set " << static_cast<int>(glyphs) << " U+"
+                           << std::hex << static_cast<unsigned>(cell.ch);
     }
   }
 }
@@ -320,6 +347,34 @@ TEST(ArtCells, TheResultBoxsFrameAndInsideCoverTheSameCells) {
     for (int row = frame.top + 1; row < frame.bottom; ++row)
       EXPECT_EQ(lines[row].size(), 3u) << "row " << row;  // the sides and the divider
   }
+}
+
+// Where the terminal draws cell-filling shapes (the sextants' set), the parts touch what they
+// join, at the wire's line (x 3 and 4 of the cell): the current arrow's head reaches the foot
+// of its cell, where its shaft starts, and the LED's triangle the top of its first row, where
+// the wire above ends.
+TEST(ArtCells, WithTheSextantsTheHeadAndTheLedTouchTheirWires) {
+  const Screen s = testing::circuit_screen();
+  const auto cells = art_cells(s, CellGlyphs::kSextants);
+  int found = 0;
+  for (int row = 2; row < kGraphicsRows; ++row)
+    for (int column = 1; column <= kColumns; ++column) {
+      const CellSymbol symbol = s.cell(row, column).symbol;
+      const CellMask m =
+          art_drawn(cells[static_cast<std::size_t>((row - 1) * kColumns + column - 1)]);
+      const CellMask above =
+          art_drawn(cells[static_cast<std::size_t>((row - 2) * kColumns + column - 1)]);
+      if (symbol == CellSymbol::kHeadUp) {
+        ++found;
+        EXPECT_TRUE(m.at(3, kCellHeight - 1) || m.at(4, kCellHeight - 1)) << "the head's foot";
+      }
+      if (symbol == CellSymbol::kTriangleTop) {
+        ++found;
+        EXPECT_TRUE(m.at(3, 0) && m.at(4, 0)) << "the LED's top";
+        EXPECT_TRUE(above.at(3, kCellHeight - 1)) << "the wire above it";
+      }
+    }
+  EXPECT_EQ(found, 2);
 }
 
 // Each arrow's head is beside its shaft: the current arrow's head on the cell its shaft runs up
