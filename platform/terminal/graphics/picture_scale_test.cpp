@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <utility>
@@ -23,15 +24,17 @@ struct Image {
 };
 
 // Strokes `width` px wide, across rows [y0, y1) at each x, and down columns [x0, x1) at each y.
-void vertical_strokes(Image& im, const std::vector<int>& xs, int width, int y0, int y1) {
+void vertical_strokes(Image& im, const std::vector<int>& xs, int width, int y0, int y1,
+                      std::uint8_t colour = kWhite) {
   for (int x : xs)
     for (int y = y0; y < y1; ++y)
-      for (int k = 0; k < width; ++k) im.at(x + k, y) = kWhite;
+      for (int k = 0; k < width; ++k) im.at(x + k, y) = colour;
 }
-void horizontal_strokes(Image& im, const std::vector<int>& ys, int width, int x0, int x1) {
+void horizontal_strokes(Image& im, const std::vector<int>& ys, int width, int x0, int x1,
+                        std::uint8_t colour = kWhite) {
   for (int y : ys)
     for (int x = x0; x < x1; ++x)
-      for (int k = 0; k < width; ++k) im.at(x, y + k) = kWhite;
+      for (int k = 0; k < width; ++k) im.at(x, y + k) = colour;
 }
 
 std::vector<int> every(int first, int step, int count) {
@@ -40,11 +43,11 @@ std::vector<int> every(int first, int step, int count) {
   return out;
 }
 
-// The white runs (start, length) along row `index` (across) or column `index` (down) of a
-// result, from `begin` on.
+// The white (or `colour`) runs (start, length) along row `index` (across) or column `index`
+// (down) of a result, from `begin` on.
 using Runs = std::vector<std::pair<int, int>>;
 Runs white_runs(const std::vector<std::uint8_t>& px, int width, int height, int index, bool across,
-                int begin = 0) {
+                int begin = 0, std::uint8_t colour = kWhite) {
   Runs runs;
   const int n = across ? width : height;
   const auto at = [&](int i) {
@@ -52,12 +55,12 @@ Runs white_runs(const std::vector<std::uint8_t>& px, int width, int height, int 
                   : px[static_cast<std::size_t>(i) * width + index];
   };
   for (int i = begin; i < n;) {
-    if (at(i) != kWhite) {
+    if (at(i) != colour) {
       ++i;
       continue;
     }
     int e = i;
-    while (e < n && at(e) == kWhite) ++e;
+    while (e < n && at(e) == colour) ++e;
     runs.emplace_back(i, e - i);
     i = e;
   }
@@ -127,6 +130,40 @@ TEST(ScalePicture, ShrinkingKeepsALineBetweenTwoOtherColours) {
     const std::vector<std::uint8_t> out = scale_picture(im.view(), w, h);
     for (int x : lines_inside(50, 290, kWidth, w))
       EXPECT_EQ(white_runs(out, w, h, x, false).size(), 1u) << "column " << x;
+  }
+}
+
+TEST(ScalePicture, ShrinkingKeepsALineBesideAStrokeOfAnotherColour) {
+  // A frame's one-pixel edges beside the black border round the picture, on all four sides,
+  // and inside, a white and a yellow stroke side by side, down and across: all stand out
+  // from the blue field, and a block that takes in two of them shows one colour only.
+  constexpr std::uint8_t kYellow = 14;
+  Image im(kWidth, kHeight, kBlue);
+  vertical_strokes(im, {0, kWidth - 1}, 1, 0, kHeight, 0);
+  horizontal_strokes(im, {0, kHeight - 1}, 1, 0, kWidth, 0);
+  vertical_strokes(im, {1, kWidth - 2}, 1, 1, kHeight - 1);
+  horizontal_strokes(im, {1, kHeight - 2}, 1, 1, kWidth - 1);
+  vertical_strokes(im, {300}, 1, 100, 380);
+  vertical_strokes(im, {301}, 1, 100, 380, kYellow);
+  horizontal_strokes(im, {400}, 1, 100, 250);
+  horizontal_strokes(im, {401}, 1, 100, 250, kYellow);
+  const std::pair<int, int> sizes[] = {{616, 462}, {600, 450}, {512, 384}, {480, 360},
+                                       {400, 300}, {360, 270}, {341, 256}, {320, 240}};
+  for (const auto& [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const std::vector<std::uint8_t> out = scale_picture(im.view(), w, h);
+    const auto one_wide = [](const Runs& runs, std::size_t count) {
+      return runs.size() == count &&
+             std::all_of(runs.begin(), runs.end(), [](const auto& r) { return r.second == 1; });
+    };
+    for (int y : lines_inside(112, 368, kHeight, h)) {
+      EXPECT_TRUE(one_wide(white_runs(out, w, h, y, true), 3)) << "row " << y;
+      EXPECT_TRUE(one_wide(white_runs(out, w, h, y, true, 0, kYellow), 1)) << "row " << y;
+    }
+    for (int x : lines_inside(112, 240, kWidth, w)) {
+      EXPECT_TRUE(one_wide(white_runs(out, w, h, x, false), 3)) << "column " << x;
+      EXPECT_TRUE(one_wide(white_runs(out, w, h, x, false, 0, kYellow), 1)) << "column " << x;
+    }
   }
 }
 
