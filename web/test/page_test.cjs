@@ -249,19 +249,27 @@ function expectOneWidthLines(name, at) {
     const [scaleAlong, scaleAcross] = line.horizontal ? [sx, sy] : [sy, sx];
     for (const f of [0.25, 0.4, 0.5, 0.6, 0.75]) {
       const a = Math.floor((line.from + f * (line.to - line.from)) * scaleAlong);
-      const first = Math.floor(line.b * scaleAcross), last = Math.ceil((line.b + 1) * scaleAcross);
       const at2 = (t) => line.horizontal ? [at.left + a, at.top + t] : [at.left + t, at.top + a];
-      let t = first;
-      while (t < last && !is(...at2(t), line.colour)) ++t;
-      assert(t < last, `${name}: the ${line.horizontal ? 'row' : 'column'} ${line.b} line from ` +
-             `${line.from} to ${line.to} is lost at a fitted scale`);
-      while (t > 0 && is(...at2(t - 1), line.colour)) --t;
-      let end = t;
-      while (is(...at2(end), line.colour)) ++end;
-      // As many lines of this colour across the cell as the picture has there: none has run
-      // into another.
       const cell = line.horizontal ? 16 : 8;
       const c0 = line.b - (line.b % cell);
+      // Enlarged, the line lies on its own span. Shrunk, the scaler chooses which pixels of
+      // each cell to merge, so the line may move within its cell: the run nearest its place.
+      const [first, last] = scaleAcross < 1
+        ? [Math.floor(c0 * scaleAcross), Math.ceil((c0 + cell) * scaleAcross)]
+        : [Math.floor(line.b * scaleAcross), Math.ceil((line.b + 1) * scaleAcross)];
+      let t = -1, end = -1;
+      for (let u = first; u < last; ++u) {
+        if (!is(...at2(u), line.colour) || (u > first && is(...at2(u - 1), line.colour))) continue;
+        let s = u, e = u;
+        while (s > 0 && is(...at2(s - 1), line.colour)) --s;
+        while (is(...at2(e), line.colour)) ++e;
+        const place = (line.b + 0.5) * scaleAcross;
+        if (t < 0 || Math.abs((s + e) / 2 - place) < Math.abs((t + end) / 2 - place)) [t, end] = [s, e];
+      }
+      assert(t >= 0, `${name}: the ${line.horizontal ? 'row' : 'column'} ${line.b} line from ` +
+             `${line.from} to ${line.to} is lost at a fitted scale`);
+      // As many lines of this colour across the cell as the picture has there: none has run
+      // into another.
       const source = Math.floor((line.from + f * (line.to - line.from)));
       const inPicture = lines.filter((l) => l.horizontal === line.horizontal && l.colour === line.colour &&
                                             l.b >= c0 && l.b < c0 + cell && l.from <= source && source < l.to).length;
@@ -636,9 +644,7 @@ const tests = [
         });
         assert(inside && at.left >= 0 && at.top >= 0 && at.left + at.w <= at.dw && at.top + at.h <= at.dh,
                `${name} at ${JSON.stringify(viewport)}: the screen is not all inside the page`);
-        // Enlarged, every line is kept in one width. Shrunk (a 320 px page) the scaler loses
-        // the outer frame's left edge in some rows, beside the picture's black first column.
-        if (!at.k && at.w >= 640) expectOneWidthLines(name, at);
+        if (!at.k) expectOneWidthLines(name, at);
       }
       await page.close();
     }

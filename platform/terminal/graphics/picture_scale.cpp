@@ -53,35 +53,41 @@ void source_block(int t, int n, int m, int& first, int& last) {
   }
 }
 
-// One row or column of cells, line by line: bit i of a mask says that pixel i of the cell
-// stands out from its cell; beside it, whether the block before the cell (already cut) and
-// the pixel after it do.
+// What a block of pixels shows on one line of a row or column of cells, for weighing merges:
+// 0 where none of its pixels stands out from its cell, the colour + 1 where those that do are
+// of one colour, kMixed where they are of more. Strokes of two colours side by side are two
+// lines (a frame's edge beside the black border), not one stroke two pixels wide.
+constexpr std::uint8_t kMixed = 17;
+std::uint8_t joined(std::uint8_t a, std::uint8_t b) {
+  return a == 0 || a == b ? b : b == 0 ? a : kMixed;
+}
+
+// One row or column of cells, line by line: each block's value on every line (block-major),
+// and beside it the value of the block before the cell (already cut) and of the pixel after it.
 struct CellLines {
-  std::vector<std::uint32_t> mask;
+  int lines = 0;
+  std::vector<std::uint8_t> value;
   std::vector<std::uint8_t> before, after;
+  const std::uint8_t* block(std::size_t g) const { return &value[g * width()]; }
+  std::uint8_t* block(std::size_t g) { return &value[g * width()]; }
+  std::size_t width() const { return static_cast<std::size_t>(lines); }
 };
 
 // What merging blocks g and g + 1 of a cell loses: most, the lines on which two strokes,
-// apart before, would touch or become one pixel; less, those on which one block stands out
-// and the other not, whose ground pixel goes. A block stands out where any of its pixels
-// does; `bounds` holds each block's first pixel and the cell's size at the end.
-int merge_loss(const CellLines& lines, const std::vector<int>& bounds, std::size_t g) {
-  const auto window = [&](std::size_t k) {
-    return ((1u << (bounds[k + 1] - bounds[k])) - 1) << bounds[k];
-  };
-  const std::size_t blocks = bounds.size() - 1;
-  const std::uint32_t a = window(g), b = window(g + 1);
-  const std::uint32_t before = g > 0 ? window(g - 1) : 0;
-  const std::uint32_t after = g + 2 < blocks ? window(g + 2) : 0;
+// apart before, would touch or become one pixel; less, those on which the two blocks differ,
+// whose ground pixel or second colour goes.
+int merge_loss(const CellLines& cells, std::size_t blocks, std::size_t g) {
+  const std::uint8_t* a = cells.block(g);
+  const std::uint8_t* b = cells.block(g + 1);
+  const std::uint8_t* before = g > 0 ? cells.block(g - 1) : cells.before.data();
+  const std::uint8_t* after = g + 2 < blocks ? cells.block(g + 2) : cells.after.data();
   int loss = 0;
-  for (std::size_t l = 0; l < lines.mask.size(); ++l) {
-    const std::uint32_t mask = lines.mask[l];
-    const bool p = g > 0 ? (mask & before) != 0 : lines.before[l] != 0;
-    const bool q = g + 2 < blocks ? (mask & after) != 0 : lines.after[l] != 0;
-    const bool u = mask & a, v = mask & b;
+  for (int l = 0; l < cells.lines; ++l) {
+    const std::uint8_t p = before[l], u = a[l], v = b[l], q = after[l];
+    const std::uint8_t uv = joined(u, v);
     // Runs of strokes among these blocks, before and after the merge.
-    const int runs = (u && !p) + (v && !u) + (q && !v);
-    const int merged = ((u || v) && !p) + (q && !(u || v));
+    const int runs = (u != 0 && u != p) + (v != 0 && v != u) + (q != 0 && q != v);
+    const int merged = (uv != 0 && uv != p) + (q != 0 && q != uv);
     loss += 4 * (runs - merged) + (u != v);
   }
   return loss;
@@ -113,44 +119,63 @@ std::vector<int> axis_blocks(RasterView image, const CellGround& ground, bool ac
   // Under half size a cell has too few pixels left to choose which to give up, and even
   // blocks keep lines that are close together apart better.
   if (m > n || 2 * m < n) return even();
-  CellLines cells{std::vector<std::uint32_t>(static_cast<std::size_t>(lines)),
-                  std::vector<std::uint8_t>(static_cast<std::size_t>(lines), 0),
-                  std::vector<std::uint8_t>(static_cast<std::size_t>(lines), 0)};
-  const auto stands_out = [&](int i, int l) {
-    const int x = across ? i : l, y = across ? l : i;
-    return image.at(x, y) != ground.at(x, y);
-  };
+  CellLines cells;
+  cells.lines = lines;
+  cells.value.resize(static_cast<std::size_t>(cell) * lines);
+  cells.before.assign(static_cast<std::size_t>(lines), 0);
+  cells.after.resize(static_cast<std::size_t>(lines));
+  const auto pixel = [&](int i, int l) { return across ? image.at(i, l) : image.at(l, i); };
+  const auto ground_at = [&](int i, int l) { return across ? ground.at(i, l) : ground.at(l, i); };
   std::vector<int> bounds;  // each block's first pixel within the cell, then its size
+  std::vector<int> losses;  // of merging each block with the next
   for (int s = 0; s < n; s += cell) {
     const int e = std::min(n, s + cell);
     const int share = span_start(e, n, m) - span_start(s, n, m);
     if (share <= 0) return even();
     for (int l = 0; l < lines; ++l) {
-      std::uint32_t mask = 0;
-      for (int i = s; i < e; ++i)
-        if (stands_out(i, l)) mask |= 1u << (i - s);
-      cells.mask[l] = mask;
-      cells.after[l] = e < n && stands_out(e, l);
+      const int bg = ground_at(s, l);  // one cell along the line
+      for (int i = s; i < e; ++i) {
+        const int c = pixel(i, l);
+        cells.block(static_cast<std::size_t>(i - s))[l] =
+            static_cast<std::uint8_t>(c != bg ? c + 1 : 0);
+      }
+      const int next = e < n ? pixel(e, l) : 0;
+      cells.after[l] = static_cast<std::uint8_t>(e < n && next != ground_at(e, l) ? next + 1 : 0);
     }
     bounds.clear();
     for (int i = 0; i <= e - s; ++i) bounds.push_back(i);
+    // A merge changes the loss of only the pairs whose blocks it touches: the rest are kept.
+    losses.clear();
+    if (e - s > share)
+      for (std::size_t g = 0; g + 1 < static_cast<std::size_t>(e - s); ++g)
+        losses.push_back(merge_loss(cells, static_cast<std::size_t>(e - s), g));
     while (static_cast<int>(bounds.size()) - 1 > share) {
       std::size_t best = 0;
-      int best_loss = 0, best_edge = 0;
-      for (std::size_t g = 0; g + 2 < bounds.size(); ++g) {
-        const int loss = merge_loss(cells, bounds, g);
+      int best_edge = 0;
+      for (std::size_t g = 0; g < losses.size(); ++g) {
         const int edge = std::min(bounds[g + 1], e - s - bounds[g + 1]);
-        if (g == 0 || loss < best_loss || (loss == best_loss && edge < best_edge)) {
+        if (g == 0 || losses[g] < losses[best] || (losses[g] == losses[best] && edge < best_edge)) {
           best = g;
-          best_loss = loss;
           best_edge = edge;
         }
       }
+      std::uint8_t* into = cells.block(best);
+      const std::uint8_t* from = cells.block(best + 1);
+      for (int l = 0; l < lines; ++l) into[l] = joined(into[l], from[l]);
+      const auto row = [&](std::size_t g) {
+        return cells.value.begin() + static_cast<std::ptrdiff_t>(g * cells.width());
+      };
+      cells.value.erase(row(best + 1), row(best + 2));
       bounds.erase(bounds.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+      losses.erase(losses.begin() + static_cast<std::ptrdiff_t>(best));
+      const std::size_t blocks = bounds.size() - 1;
+      if (static_cast<int>(blocks) == share) break;
+      for (std::size_t g = best < 2 ? 0 : best - 2; g <= best + 1 && g < losses.size(); ++g)
+        losses[g] = merge_loss(cells, blocks, g);
     }
-    const std::uint32_t last = ((1u << (e - s - bounds[bounds.size() - 2])) - 1)
-                               << bounds[bounds.size() - 2];
-    for (int l = 0; l < lines; ++l) cells.before[l] = (cells.mask[l] & last) != 0;
+    const std::uint8_t* last = cells.block(bounds.size() - 2);
+    std::copy(last, last + lines, cells.before.begin());
+    cells.value.resize(static_cast<std::size_t>(cell) * lines);
     bounds.pop_back();
     for (const int g : bounds) starts.push_back(s + g);
   }

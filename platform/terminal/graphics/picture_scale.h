@@ -16,7 +16,8 @@ namespace lumenohm {
 //   where it runs between two other colours. Down to half size each cell gets its share of
 //   the target by merging the pixels whose merging loses least over its row or column of
 //   cells, so glyphs give up their blank margins before their strokes and two lines do not
-//   run together while blank can go instead; below that the blocks are even.
+//   run together while blank can go instead, nor a line into a stroke of another colour
+//   beside it (a frame's edge beside the black border); below that the blocks are even.
 // - Enlarging: a run of n pixels that stands out from its cell that way becomes
 //   ceil(n * factor) pixels wherever it lies, taken from a neighbour of a colour commoner in
 //   the picture, so strokes of one width stay of one width at a fractional factor

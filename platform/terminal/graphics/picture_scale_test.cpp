@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <random>
 #include <set>
 #include <utility>
 #include <vector>
+
+#include "tests/support/fakes/circuit_picture.h"
 
 namespace lumenohm {
 namespace {
@@ -23,15 +28,17 @@ struct Image {
 };
 
 // Strokes `width` px wide, across rows [y0, y1) at each x, and down columns [x0, x1) at each y.
-void vertical_strokes(Image& im, const std::vector<int>& xs, int width, int y0, int y1) {
+void vertical_strokes(Image& im, const std::vector<int>& xs, int width, int y0, int y1,
+                      std::uint8_t colour = kWhite) {
   for (int x : xs)
     for (int y = y0; y < y1; ++y)
-      for (int k = 0; k < width; ++k) im.at(x + k, y) = kWhite;
+      for (int k = 0; k < width; ++k) im.at(x + k, y) = colour;
 }
-void horizontal_strokes(Image& im, const std::vector<int>& ys, int width, int x0, int x1) {
+void horizontal_strokes(Image& im, const std::vector<int>& ys, int width, int x0, int x1,
+                        std::uint8_t colour = kWhite) {
   for (int y : ys)
     for (int x = x0; x < x1; ++x)
-      for (int k = 0; k < width; ++k) im.at(x, y + k) = kWhite;
+      for (int k = 0; k < width; ++k) im.at(x, y + k) = colour;
 }
 
 std::vector<int> every(int first, int step, int count) {
@@ -40,11 +47,11 @@ std::vector<int> every(int first, int step, int count) {
   return out;
 }
 
-// The white runs (start, length) along row `index` (across) or column `index` (down) of a
-// result, from `begin` on.
+// The white (or `colour`) runs (start, length) along row `index` (across) or column `index`
+// (down) of a result, from `begin` on.
 using Runs = std::vector<std::pair<int, int>>;
 Runs white_runs(const std::vector<std::uint8_t>& px, int width, int height, int index, bool across,
-                int begin = 0) {
+                int begin = 0, std::uint8_t colour = kWhite) {
   Runs runs;
   const int n = across ? width : height;
   const auto at = [&](int i) {
@@ -52,12 +59,12 @@ Runs white_runs(const std::vector<std::uint8_t>& px, int width, int height, int 
                   : px[static_cast<std::size_t>(i) * width + index];
   };
   for (int i = begin; i < n;) {
-    if (at(i) != kWhite) {
+    if (at(i) != colour) {
       ++i;
       continue;
     }
     int e = i;
-    while (e < n && at(e) == kWhite) ++e;
+    while (e < n && at(e) == colour) ++e;
     runs.emplace_back(i, e - i);
     i = e;
   }
@@ -127,6 +134,40 @@ TEST(ScalePicture, ShrinkingKeepsALineBetweenTwoOtherColours) {
     const std::vector<std::uint8_t> out = scale_picture(im.view(), w, h);
     for (int x : lines_inside(50, 290, kWidth, w))
       EXPECT_EQ(white_runs(out, w, h, x, false).size(), 1u) << "column " << x;
+  }
+}
+
+TEST(ScalePicture, ShrinkingKeepsALineBesideAStrokeOfAnotherColour) {
+  // A frame's one-pixel edges beside the black border round the picture, on all four sides,
+  // and inside, a white and a yellow stroke side by side, down and across: all stand out
+  // from the blue field, and a block that takes in two of them shows one colour only.
+  constexpr std::uint8_t kYellow = 14;
+  Image im(kWidth, kHeight, kBlue);
+  vertical_strokes(im, {0, kWidth - 1}, 1, 0, kHeight, 0);
+  horizontal_strokes(im, {0, kHeight - 1}, 1, 0, kWidth, 0);
+  vertical_strokes(im, {1, kWidth - 2}, 1, 1, kHeight - 1);
+  horizontal_strokes(im, {1, kHeight - 2}, 1, 1, kWidth - 1);
+  vertical_strokes(im, {300}, 1, 100, 380);
+  vertical_strokes(im, {301}, 1, 100, 380, kYellow);
+  horizontal_strokes(im, {400}, 1, 100, 250);
+  horizontal_strokes(im, {401}, 1, 100, 250, kYellow);
+  const std::pair<int, int> sizes[] = {{616, 462}, {600, 450}, {512, 384}, {480, 360},
+                                       {400, 300}, {360, 270}, {341, 256}, {320, 240}};
+  for (const auto& [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const std::vector<std::uint8_t> out = scale_picture(im.view(), w, h);
+    const auto one_wide = [](const Runs& runs, std::size_t count) {
+      return runs.size() == count &&
+             std::all_of(runs.begin(), runs.end(), [](const auto& r) { return r.second == 1; });
+    };
+    for (int y : lines_inside(112, 368, kHeight, h)) {
+      EXPECT_TRUE(one_wide(white_runs(out, w, h, y, true), 3)) << "row " << y;
+      EXPECT_TRUE(one_wide(white_runs(out, w, h, y, true, 0, kYellow), 1)) << "row " << y;
+    }
+    for (int x : lines_inside(112, 240, kWidth, w)) {
+      EXPECT_TRUE(one_wide(white_runs(out, w, h, x, false), 3)) << "column " << x;
+      EXPECT_TRUE(one_wide(white_runs(out, w, h, x, false, 0, kYellow), 1)) << "column " << x;
+    }
   }
 }
 
@@ -290,6 +331,96 @@ TEST(ScalePicture, EnlargingKeepsFieldEdgesStraightAndLinesEvenAcrossCells) {
       EXPECT_EQ(left, thin) << "left edge, row " << y;
       EXPECT_EQ(right, thin) << "right edge, row " << y;
     }
+  }
+}
+
+// The picture's one-pixel lines: runs of at least 12 pixels of one colour that differs from
+// the pixels on both sides of it and from its 8x16 cell's commonest colour.
+struct OnePixelLine {
+  bool across;  // a row's line, else a column's
+  int at, from, to;
+  std::uint8_t colour;
+};
+std::vector<OnePixelLine> one_pixel_lines(RasterView im) {
+  const auto ground = [&](int x, int y) {
+    std::array<int, 16> count{};
+    for (int yy = y - y % kCellHeight; yy < y - y % kCellHeight + kCellHeight; ++yy)
+      for (int xx = x - x % kCellWidth; xx < x - x % kCellWidth + kCellWidth; ++xx)
+        ++count[im.at(xx, yy)];
+    return std::max_element(count.begin(), count.end()) - count.begin();
+  };
+  std::vector<OnePixelLine> lines;
+  for (const bool across : {true, false}) {
+    const int along = across ? im.width : im.height, side = across ? im.height : im.width;
+    const auto px = [&](int a, int b) { return across ? im.at(a, b) : im.at(b, a); };
+    const auto stroke = [&](int a, int b) {
+      return px(a, b) != px(a, b - 1) && px(a, b) != px(a, b + 1) &&
+             px(a, b) != (across ? ground(a, b) : ground(b, a));
+    };
+    for (int b = 1; b + 1 < side; ++b)
+      for (int a = 0; a < along;) {
+        int e = a;
+        while (e < along && stroke(e, b) && px(e, b) == px(a, b)) ++e;
+        if (e - a >= 12) lines.push_back({across, b, a, e, px(a, b)});
+        a = std::max(e, a + 1);
+      }
+  }
+  return lines;
+}
+
+TEST(ScalePicture, EveryOnePixelLineOfTheDrawingIsKeptInOneWidthFromHalfSizeUp) {
+  // The circuit drawing at the sizes terminals and the page give it. Shrunk, a line may move
+  // within its cell, as the scaler chooses which of the cell's pixels to merge; enlarged it
+  // lies on its own span. Measured across each line at a few points along it.
+  const Screen screen = testing::circuit_screen();
+  const RasterView im = raster_view(screen);
+  const std::vector<OnePixelLine> lines = one_pixel_lines(im);
+  ASSERT_GT(lines.size(), 10u);
+  const std::pair<int, int> sizes[] = {{320, 240}, {341, 256},  {360, 270}, {400, 300},
+                                       {427, 320}, {512, 384},  {600, 450}, {616, 462},
+                                       {800, 600}, {1000, 750}, {1170, 878}};
+  for (const auto& [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const std::vector<std::uint8_t> out = scale_picture(im, w, h);
+    std::set<int> widths;
+    for (const OnePixelLine& line : lines) {
+      const double along = line.across ? double(w) / kWidth : double(h) / kHeight;
+      const double side = line.across ? double(h) / kHeight : double(w) / kWidth;
+      const int cell = line.across ? kCellHeight : kCellWidth, c0 = line.at - line.at % cell;
+      const int m = line.across ? h : w;
+      const double lo = side < 1 ? c0 : line.at, hi = side < 1 ? c0 + cell : line.at + 1;
+      for (const double f : {0.25, 0.5, 0.75}) {
+        const int p = line.from + static_cast<int>(f * (line.to - line.from));
+        const int a = static_cast<int>(p * along);
+        const auto is = [&](int t) {
+          return t >= 0 && t < m &&
+                 out[line.across ? static_cast<std::size_t>(t) * w + a
+                                 : static_cast<std::size_t>(a) * w + t] == line.colour;
+        };
+        // Of the runs of the line's colour that reach into where it may lie, the nearest.
+        const int first = static_cast<int>(lo * side);
+        const int last = std::min(m, static_cast<int>(std::ceil(hi * side)));
+        int best = -1, best_width = 0;
+        for (int t = first; t < last; ++t) {
+          if (!is(t) || (t > first && is(t - 1))) continue;
+          int s = t, e = t;
+          while (is(s - 1)) --s;
+          while (is(e)) ++e;
+          const auto off = [&](int from, int n) {
+            return std::abs(from + n / 2.0 - (line.at + 0.5) * side);
+          };
+          if (best < 0 || off(s, e - s) < off(best, best_width)) best = s, best_width = e - s;
+        }
+        if (best < 0) {
+          ADD_FAILURE() << (line.across ? "row " : "column ") << line.at << " (" << line.from << "-"
+                        << line.to << ") lost at " << p;
+          break;
+        }
+        widths.insert(best_width);
+      }
+    }
+    EXPECT_EQ(widths.size(), 1u) << "lines from " << *widths.begin() << " to " << *widths.rbegin()
+                                 << " pixels wide";
   }
 }
 
