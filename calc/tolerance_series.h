@@ -1,8 +1,8 @@
 #pragma once
 // The tolerance series, in one table: for each, the IEC 60063 E-series its standard values
-// come from, its table file, the default current and whether the lookup clears the screen.
-// The lookup, the form's checks, --help, the table generator and the install tests all
-// read it here.
+// come from, its table file, the default current and whether the screen is cleared before the
+// lookup. The lookup, the form's checks, --help, the table generator and the install tests all read
+// it here.
 #include <array>
 #include <optional>
 #include <span>
@@ -43,7 +43,7 @@ struct ToleranceSeries {
   ESeries e_series;
   std::string_view file_name;  // in C:\LUMOHM
   float default_current;       // amperes, for an empty current entry
-  bool clears_screen;          // before the lookup
+  bool clears_screen;          // the flow clears it before the lookup
 };
 
 inline constexpr ESeries kE12Series{"E12", kE12, 2};
