@@ -26,7 +26,7 @@ float to_single(double ohms) {
 
 float default_current(float tolerance) { return series_for_tolerance(tolerance).default_current; }
 
-int table_series(float tolerance) { return series_for_tolerance(tolerance).series; }
+int table_series(float tolerance) { return series_for_tolerance(tolerance).table_percent; }
 
 float exact_resistance_of(float supply_voltage, float led_drop, float led_current) {
   // In double, rounded once when stored.

@@ -26,7 +26,7 @@ const ToleranceSeries& series_for_tolerance(float tolerance) {
 
 const ToleranceSeries* series_row(int series) {
   for (const ToleranceSeries& row : kToleranceSeries) {
-    if (row.series == series) return &row;
+    if (row.table_percent == series) return &row;
   }
   return nullptr;
 }
@@ -34,7 +34,7 @@ const ToleranceSeries* series_row(int series) {
 std::vector<const ToleranceSeries*> table_rows() {
   std::vector<const ToleranceSeries*> rows;
   for (const ToleranceSeries& row : kToleranceSeries) {
-    if (series_row(row.series) == &row) rows.push_back(&row);
+    if (series_row(row.table_percent) == &row) rows.push_back(&row);
   }
   return rows;
 }

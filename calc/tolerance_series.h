@@ -39,7 +39,8 @@ struct ESeries {
 struct ToleranceSeries {
   std::optional<float> tolerance;  // the entry that picks the row, by exact equality;
                                    // none in the row of any other tolerance
-  int series;                      // its table, as select_standard_value takes it (percent)
+  int table_percent;               // the tolerance in percent whose table it looks up, as
+                                   // select_standard_value takes it
   ESeries e_series;
   std::string_view file_name;  // in C:\LUMOHM
   float default_current;       // amperes, for an empty current entry
@@ -53,25 +54,25 @@ inline constexpr ESeries kE96Series{"E96", kE96, 3};
 // The last row takes every tolerance the others do not (an empty entry's 0 too).
 inline constexpr std::array kToleranceSeries = {
     ToleranceSeries{.tolerance = 1,
-                    .series = 1,
+                    .table_percent = 1,
                     .e_series = kE96Series,
                     .file_name = "1RESARY.DAT",
                     .default_current = 0.019f,
                     .clears_screen = true},
     ToleranceSeries{.tolerance = 5,
-                    .series = 5,
+                    .table_percent = 5,
                     .e_series = kE24Series,
                     .file_name = "5RESARY.DAT",
                     .default_current = 0.018f,
                     .clears_screen = true},
     ToleranceSeries{.tolerance = 10,
-                    .series = 10,
+                    .table_percent = 10,
                     .e_series = kE12Series,
                     .file_name = "10RESARY.DAT",
                     .default_current = 0.017f,
                     .clears_screen = false},
     ToleranceSeries{.tolerance = std::nullopt,
-                    .series = 10,
+                    .table_percent = 10,
                     .e_series = kE12Series,
                     .file_name = "10RESARY.DAT",
                     .default_current = 0.016f,
