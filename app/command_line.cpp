@@ -386,7 +386,7 @@ std::variant<Calculation, Refusal> calculate(const Entries& e, const Tables& tab
                 .tolerance = tolerance};
   c.exact_resistance = exact_resistance_of(supply, all_drops, c.led_current);
   const std::optional<float> chosen =
-      nearest_standard_value(tables.values(table_series(tolerance)), c.exact_resistance);
+      nearest_standard_value(tables.values(table_percent(tolerance)), c.exact_resistance);
   if (!chosen) {
     return refused(
         "current", e.current,

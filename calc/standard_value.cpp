@@ -55,9 +55,9 @@ std::optional<float> nearest_standard_value(std::span<const double> table, float
       exact);
 }
 
-void select_standard_value(int series) {
-  const ToleranceSeries* row = series_row(series);
-  if (!row) throw FatalError("no standard-value table for series " + std::to_string(series));
+void select_standard_value(int percent) {
+  const ToleranceSeries* row = table_row(percent);
+  if (!row) throw FatalError("no standard-value table for series " + std::to_string(percent));
   const std::string name = dos_table_name(*row);
   StandardValueTable table(name);
   CycleState& state = cycle_state();

@@ -10,8 +10,6 @@
 
 namespace lumenohm {
 
-namespace {}  // namespace
-
 std::string value_text(double value, int digits) {
   std::ostringstream text;
   text.precision(digits);

@@ -86,8 +86,8 @@ inline constexpr int kLastDecade = 8;
 
 // The row of an entered tolerance.
 const ToleranceSeries& series_for_tolerance(float tolerance);
-// The first row of a table series (1, 5 or 10); nullptr for any other.
-const ToleranceSeries* series_row(int series);
+// The first row whose table is that of `percent` (1, 5 or 10); nullptr for any other.
+const ToleranceSeries* table_row(int percent);
 // One row per table file, in the order of the table.
 std::vector<const ToleranceSeries*> table_rows();
 // The DOS name of a row's table: "C:\LUMOHM\1RESARY.DAT".

@@ -16,8 +16,9 @@ namespace {
 // tolerance finds its own row, the percent looked up is the tolerance, the E-series is the
 // one IEC 60063 gives that tolerance, and the file is named by the percent.
 TEST(ToleranceSeries, EveryRowIsWhatItsToleranceMakesIt) {
-  const std::map<std::string_view, int> iec_tolerance = {{"E6", 20}, {"E12", 10}, {"E24", 5},
-                                                         {"E48", 2}, {"E96", 1},  {"E192", 0}};
+  // E192's tolerances are below 1 %: no whole percent names them.
+  const std::map<std::string_view, int> iec_tolerance = {
+      {"E6", 20}, {"E12", 10}, {"E24", 5}, {"E48", 2}, {"E96", 1}};
   for (const ToleranceSeries& row : kToleranceSeries) {
     SCOPED_TRACE(row.file_name);
     ASSERT_TRUE(iec_tolerance.contains(row.e_series.name));
@@ -49,17 +50,17 @@ TEST(ToleranceSeries, RowsOfOneTableAgree) {
   std::set<std::string_view> files;
   for (const ToleranceSeries* row : table_rows()) {
     EXPECT_TRUE(files.insert(row->file_name).second) << row->file_name;
-    EXPECT_EQ(series_row(row->table_percent), row);
+    EXPECT_EQ(table_row(row->table_percent), row);
   }
   for (const ToleranceSeries& row : kToleranceSeries) {
-    const ToleranceSeries* table = series_row(row.table_percent);
+    const ToleranceSeries* table = table_row(row.table_percent);
     ASSERT_NE(table, nullptr) << row.table_percent;
     EXPECT_EQ(row.file_name, table->file_name);
     EXPECT_EQ(row.e_series.name, table->e_series.name);
     EXPECT_EQ(row.clears_screen, table->clears_screen);
   }
-  EXPECT_EQ(series_row(7), nullptr);
-  EXPECT_EQ(dos_table_name(*series_row(5)), "C:\\LUMOHM\\5RESARY.DAT");
+  EXPECT_EQ(table_row(7), nullptr);
+  EXPECT_EQ(dos_table_name(*table_row(5)), "C:\\LUMOHM\\5RESARY.DAT");
 }
 
 TEST(ESeries, E96FollowsTheGeometricRule) {
