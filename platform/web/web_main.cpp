@@ -10,14 +10,10 @@
 
 namespace {
 
-// The program as the page starts it: the tables are checked on the first start only, as a
-// native start checks them before its back end.
-void checked_program() {
-  static bool checked = false;
-  if (!checked) {
-    lumenohm::check_standard_value_tables();
-    checked = true;
-  }
+// The first start checks the tables before the program, as a native start checks them
+// before its back end; a restart runs the program alone.
+void first_program() {
+  lumenohm::check_standard_value_tables();
   lumenohm::run_program();
 }
 
@@ -26,7 +22,7 @@ void checked_program() {
 int main() {
   using namespace lumenohm;
   // The tables are packed into the page at this path (see platform/web/CMakeLists.txt).
-  const Start start{.program = checked_program, .data_directory = "/lumenohm"};
+  Start start{.program = first_program, .data_directory = "/lumenohm"};
   WebDevice device;
   // Each finished calculation's line under the screen, as the terminal prints them at the end.
   on_calculation_finished([&device] {
@@ -41,5 +37,6 @@ int main() {
       return 1;
     }
     device.wait_for_restart();
+    start.program = run_program;
   }
 }
