@@ -4,8 +4,6 @@
 // to take from one place.
 #include <string_view>
 
-#include "present/banner.h"
-
 namespace lumenohm {
 
 void enter_parameters();
@@ -28,7 +26,6 @@ inline constexpr int kPanelWidth = 41;
 
 // The form's texts are the program's own, misspellings included ("To high", "greater
 // then", "try agian"): they are kept as they stand.
-inline constexpr std::string_view kTitle = kBanner;  // the banner row's name
 inline constexpr std::string_view kInstructions =
     "Provide the required parameters then <ENTER>; <Q> to QUIT;  <S> START OVER";
 inline constexpr std::string_view kDropLabel = " LED voltage drop(in volts)=";
