@@ -4,7 +4,6 @@
 #include "app/program.h"
 #include "calc/result_figures.h"
 #include "calc/standard_value.h"
-#include "cycle/cycle_state.h"
 #include "platform/run_attached.h"
 #include "platform/web/web_device.h"
 
@@ -29,7 +28,6 @@ int main() {
     device.show_result_line(result_line(finished_calculations().back(), TextForm::kUtf8));
   });
   for (;;) {
-    cycle_state() = CycleState{};
     try {
       start_attached(device, start);
     } catch (const std::exception& e) {
