@@ -333,7 +333,7 @@ Tables::Tables() {
   check_standard_value_tables();
   for (const ToleranceSeries* row : table_rows()) {
     StandardValueTable table(dos_table_name(*row));
-    series_.push_back(row->series);
+    series_.push_back(row->table_percent);
     values_.push_back(table.read_all());
   }
 }
@@ -386,7 +386,7 @@ std::variant<Calculation, Refusal> calculate(const Entries& e, const Tables& tab
                 .tolerance = tolerance};
   c.exact_resistance = exact_resistance_of(supply, all_drops, c.led_current);
   const std::optional<float> chosen =
-      nearest_standard_value(tables.values(table_series(tolerance)), c.exact_resistance);
+      nearest_standard_value(tables.values(table_percent(tolerance)), c.exact_resistance);
   if (!chosen) {
     return refused(
         "current", e.current,
@@ -403,14 +403,14 @@ const Writer::Standard& Writer::standard(const Calculation& c) {
   std::uint32_t bits = 0;
   static_assert(sizeof bits == sizeof c.chosen_resistance);
   std::memcpy(&bits, &c.chosen_resistance, sizeof bits);
-  const std::uint64_t key = static_cast<std::uint64_t>(series.series) << 32 | bits;
+  const std::uint64_t key = static_cast<std::uint64_t>(series.table_percent) << 32 | bits;
   const auto found = standards_.find(key);
   if (found != standards_.end()) return found->second;
 
   Standard s;
   s.series = &series;
   append_number(s.ohm, c.chosen_resistance);
-  s.percent = std::to_string(series.series);
+  s.percent = std::to_string(series.table_percent);
   const std::vector<std::string_view> bands = colour_bands(c.chosen_resistance, series);
   s.bands_json = "[";
   for (std::size_t i = 0; i < bands.size(); ++i) {

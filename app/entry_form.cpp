@@ -14,6 +14,7 @@
 #include "platform/number_format.h"
 #include "platform/screen.h"
 #include "platform/screen_text.h"
+#include "present/banner.h"
 
 namespace lumenohm {
 
@@ -201,7 +202,7 @@ void enter_parameters() {
   set_color(kBlack, kCyan);
   clear_screen();
   set_color(kWhite, kBlue);
-  print_at(2, 1, padded(blanks(30) + std::string(kTitle), 80));
+  print_at(2, 1, banner_row());
   print_at(25, 1, padded(blanks(3) + std::string(kInstructions), 80));
   for (const Field& field : kFields)
     if (run_field(field, &field == &kFields[std::size(kFields) - 1]) == FieldEnd::kStartOver)

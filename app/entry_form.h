@@ -26,7 +26,6 @@ inline constexpr int kPanelWidth = 41;
 
 // The form's texts are the program's own, misspellings included ("To high", "greater
 // then", "try agian"): they are kept as they stand.
-inline constexpr std::string_view kTitle = "VRNK - LUMENOHM";
 inline constexpr std::string_view kInstructions =
     "Provide the required parameters then <ENTER>; <Q> to QUIT;  <S> START OVER";
 inline constexpr std::string_view kDropLabel = " LED voltage drop(in volts)=";

@@ -85,7 +85,7 @@ bool on_terminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
 // is restored, on the normal screen.
 int run_in_terminal() {
   lumenohm::on_calculation_finished([] { lumenohm::set_end_text(finished_lines()); });
-  return lumenohm::run_on_terminal([] { lumenohm::run_program(); });
+  return lumenohm::run_on_terminal({.program = lumenohm::run_program});
 }
 
 // The window's code and libraries are loaded only here, so a start in the terminal pays
@@ -97,9 +97,7 @@ int run_in_window() {
     std::fprintf(stderr, "lumenohm: this build has no window (%s)\n", error.c_str());
     return 2;
   }
-  const int status = lumenohm::run_window_module(*module, [](lumenohm::Device& device) {
-    return lumenohm::run_attached(device, lumenohm::run_program);
-  });
+  const int status = lumenohm::run_window_module(*module, {.program = lumenohm::run_program});
   const std::string lines = finished_lines();
   std::fwrite(lines.data(), 1, lines.size(), stdout);
   return status;

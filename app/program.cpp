@@ -4,6 +4,7 @@
 
 #include "app/entry_form.h"
 #include "calc/resistance.h"
+#include "calc/tolerance_series.h"
 #include "cycle/cycle_state.h"
 #include "platform/console.h"
 #include "platform/pc_colours.h"
@@ -69,9 +70,15 @@ void show_title_screen() {
   read_entry("");
 }
 
+void clear_before_lookup() {
+  const CycleState& state = cycle_state();
+  if (!state.start_over && series_for_tolerance(state.tolerance).clears_screen) clear_screen();
+}
+
 void run_cycle() {
   cycle_state() = CycleState{};
   enter_parameters();
+  clear_before_lookup();
   compute_resistance();
   if (!cycle_state().start_over) {
     g_finished.push_back(calculation_of(cycle_state()));

@@ -14,6 +14,9 @@ namespace lumenohm {
 void show_title_screen();
 // One cycle: fresh CycleState, entry form, computation, diagram, result panel.
 void run_cycle();
+// The cycle's step before the lookup: clears the screen where the tolerance's series says
+// (calc/tolerance_series.h); nothing after a start-over.
+void clear_before_lookup();
 
 // The calculations finished since run_program started, in order. A calculation is finished
 // once its standard resistor is chosen, so one ended at the result's prompt (N, Ctrl+C)

@@ -4,6 +4,7 @@
 
 #include "app/entry_form.h"
 #include "cycle/cycle_state.h"
+#include "platform/console.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
@@ -65,6 +66,24 @@ TEST_F(ProgramTest, EveryCycleStartsFromAFreshState) {
   EXPECT_EQ(s.supply_voltage, 0);
   EXPECT_EQ(s.chosen_resistance, 0);
   EXPECT_EQ(screen().mode(), kTextMode);  // no picture after a start-over
+}
+
+TEST_F(ProgramTest, ClearsBeforeTheLookupFor1And5Only) {
+  const struct {
+    float tolerance;
+    bool start_over;
+    bool cleared;
+  } cases[] = {
+      {1, false, true}, {5, false, true}, {10, false, false}, {0, false, false}, {1, true, false}};
+  for (const auto& c : cases) {
+    reset_machine();
+    locate(3, 5);
+    print_text("X");
+    cycle_state() = CycleState{.start_over = c.start_over, .tolerance = c.tolerance};
+    clear_before_lookup();
+    EXPECT_EQ(screen().cell(3, 5).ch, c.cleared ? ' ' : 'X')
+        << c.tolerance << (c.start_over ? " after a start-over" : "");
+  }
 }
 
 TEST_F(ProgramTest, RunProgramShowsTheTitleOnceThenCyclesUntilQuit) {

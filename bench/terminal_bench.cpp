@@ -12,7 +12,6 @@
 
 #include "app/entry_form.h"
 #include "app/program.h"
-#include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/terminal/frame.h"
 #include "platform/terminal/frame_renderer.h"
@@ -144,8 +143,7 @@ BENCHMARK(BM_FormScreenBytes)->ArgName("whole")->Arg(0)->Arg(1);
 const Screen& result_screen() {
   static const Screen result = [] {
     Screen s;
-    reset_machine();
-    set_data_directory(LUMENOHM_BUILD_DATA_DIR);  // the tables the build wrote
+    machine().power_on(LUMENOHM_BUILD_DATA_DIR);  // the tables the build wrote
     testing::ScriptedDevice device;
     device.enter().enter("12").enter().enter("5");
     device.on_present = [&](const Screen& screen) {

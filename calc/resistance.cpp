@@ -26,7 +26,7 @@ float to_single(double ohms) {
 
 float default_current(float tolerance) { return series_for_tolerance(tolerance).default_current; }
 
-int table_series(float tolerance) { return series_for_tolerance(tolerance).series; }
+int table_percent(float tolerance) { return series_for_tolerance(tolerance).table_percent; }
 
 float exact_resistance_of(float supply_voltage, float led_drop, float led_current) {
   // In double, rounded once when stored.
@@ -41,7 +41,7 @@ void compute_resistance() {
   if (state.led_current == 0) state.led_current = default_current(state.tolerance);
   state.exact_resistance =
       exact_resistance_of(state.supply_voltage, state.led_drop, state.led_current);
-  select_standard_value(table_series(state.tolerance));
+  select_standard_value(table_percent(state.tolerance));
 }
 
 }  // namespace lumenohm

@@ -17,7 +17,7 @@ TEST(DefaultCurrent, AndTheTableByExactEqualityOfTheTolerance) {
   const struct {
     float tolerance;
     float current;
-    int series;
+    int percent;
   } cases[] = {
       {1, 0.019f, 1},   {5, 0.018f, 5},           {10, 0.017f, 10},         {0, 0.016f, 10},
       {7, 0.016f, 10},  {2.5f, 0.016f, 10},       {20, 0.016f, 10},         {-1, 0.016f, 10},
@@ -25,7 +25,7 @@ TEST(DefaultCurrent, AndTheTableByExactEqualityOfTheTolerance) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(default_current(c.tolerance), c.current) << c.tolerance;
-    EXPECT_EQ(table_series(c.tolerance), c.series) << c.tolerance;
+    EXPECT_EQ(table_percent(c.tolerance), c.percent) << c.tolerance;
   }
 }
 

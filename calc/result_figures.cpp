@@ -93,7 +93,7 @@ std::vector<std::string_view> colour_bands(double ohms, const ToleranceSeries& s
   for (long long unit = smallest; unit > 0; unit /= 10)
     bands.push_back(kDigitColours[n / unit % 10]);
   bands.push_back(kMultiplierColours[m - kLowestMultiplier]);
-  const std::string_view tolerance = tolerance_colour(series.series);
+  const std::string_view tolerance = tolerance_colour(series.table_percent);
   if (!tolerance.empty()) bands.push_back(tolerance);
   return bands;
 }
@@ -146,7 +146,7 @@ std::string result_line(const Calculation& c, TextForm form) {
     line += std::to_string(c.leds) + " LEDs of ";
   }
   line += three_digits(c.led_drop) + " V, " + three_digits(c.led_current * 1000.0) + " mA, " +
-          std::to_string(series.series) + " % (" + std::string(series.e_series.name) +
+          std::to_string(series.table_percent) + " % (" + std::string(series.e_series.name) +
           "): " + ohm_text(c.chosen_resistance, form);
   if (!f.bands.empty()) {
     line += " (";

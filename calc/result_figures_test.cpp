@@ -30,7 +30,7 @@ Calculation calculation(float supply, float drop, int leds, float current, float
 // IEC 60062's colour code by hand.
 TEST(ColourBands, DigitsMultiplierAndToleranceOfEachSeries) {
   const struct {
-    int series;
+    int percent;
     double ohms;
     const char* bands;
   } cases[] = {
@@ -53,15 +53,15 @@ TEST(ColourBands, DigitsMultiplierAndToleranceOfEachSeries) {
   };
   for (const auto& c : cases) {
     const auto ohms = static_cast<float>(c.ohms);
-    EXPECT_EQ(joined(colour_bands(ohms, *series_row(c.series))), c.bands)
-        << c.ohms << " ohm, " << c.series << " %";
+    EXPECT_EQ(joined(colour_bands(ohms, *table_row(c.percent))), c.bands)
+        << c.ohms << " ohm, " << c.percent << " %";
   }
 }
 
 TEST(ColourBands, NoneForAValueNoMultiplierReaches) {
-  EXPECT_TRUE(colour_bands(0, *series_row(5)).empty());
-  EXPECT_TRUE(colour_bands(0.001, *series_row(5)).empty());  // would need x0.0001
-  EXPECT_TRUE(colour_bands(1e12, *series_row(5)).empty());   // would need x10^10
+  EXPECT_TRUE(colour_bands(0, *table_row(5)).empty());
+  EXPECT_TRUE(colour_bands(0.001, *table_row(5)).empty());  // would need x0.0001
+  EXPECT_TRUE(colour_bands(1e12, *table_row(5)).empty());   // would need x10^10
 }
 
 TEST(PowerRating, TheSmallestWithTwiceThePowerAtEachStep) {

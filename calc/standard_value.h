@@ -18,10 +18,11 @@ bool within_standard_values(float ohms);
 std::optional<float> nearest_standard_value(std::span<const double> table, float exact);
 
 // Sets chosen_resistance to nearest_standard_value of exact_resistance in the table of
-// the series (calc/tolerance_series.h), clearing the screen first where its row says.
+// `percent` (table_row in calc/tolerance_series.h). It touches no screen: the flow clears
+// it first where the row says.
 // FatalError, naming the file, when the table is missing or broken or stops short of
-// exact_resistance; also for a series that has no table.
-void select_standard_value(int series);
+// exact_resistance; also for a percent that has no table.
+void select_standard_value(int percent);
 
 // Reads every table once; FatalError naming the first that is missing, unreadable, empty,
 // too large, not whole records, not strictly ascending, holding a value no single can

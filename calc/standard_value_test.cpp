@@ -17,7 +17,6 @@
 
 #include "calc/tolerance_series.h"
 #include "cycle/cycle_state.h"
-#include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/program_exit.h"
 #include "tests/support/fakes/table_fixture.h"
@@ -120,18 +119,6 @@ TEST(SelectStandardValue, RefusesAResistanceBeyondTheTable) {
   dir.write("10RESARY.DAT", {100, 120, 150});
   EXPECT_EQ(fatal_message([] { lookup(10, 1000); }),
             table_named(dir, "10RESARY.DAT") + "stops short of 1000 ohms: its last value is 150");
-}
-
-TEST(SelectStandardValue, ClearsTheScreenFor1And5Only) {
-  TableFixtureDir dir;
-  dir.write_all({100, 120});
-  for (const auto& [series, cleared] : {std::pair{1, true}, {5, true}, {10, false}}) {
-    reset_machine();
-    locate(3, 5);
-    print_text("X");
-    lookup(series, 110);
-    EXPECT_EQ(screen().cell(3, 5).ch, cleared ? ' ' : 'X') << "series " << series;
-  }
 }
 
 TEST(SelectStandardValue, ClosesTheFile) {

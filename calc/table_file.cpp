@@ -2,26 +2,20 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <sstream>
 
+#include "calc/table_record.h"
 #include "platform/program_exit.h"
 
 namespace lumenohm {
 
-namespace {
-
-constexpr int kRecordLength = 8;
-
-std::string number(double value) {
+std::string value_text(double value, int digits) {
   std::ostringstream text;
-  text.precision(17);
+  text.precision(digits);
   text << value;
   return text.str();
 }
-
-}  // namespace
 
 StandardValueTable::StandardValueTable(std::string_view dos_name) : dos_name_(dos_name) {
   if (!file_.open(dos_name, kRecordLength)) fail(file_.error());
@@ -74,10 +68,7 @@ bool StandardValueTable::read_records(long n, long count, unsigned char* bytes) 
 
 // The value of record n; it must be finite as a single and follow the previous record.
 double StandardValueTable::checked(long n, const unsigned char* bytes) {
-  std::uint64_t bits = 0;
-  for (int i = kRecordLength - 1; i >= 0; --i) bits = bits << 8 | bytes[i];
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
+  const double value = decode_record(bytes);
   // The lookup stores values as singles: one beyond their range would show as infinity.
   if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
     fail("holds a value that is not a finite single-precision number in record " +
@@ -87,11 +78,12 @@ double StandardValueTable::checked(long n, const unsigned char* bytes) {
   // tiny resistance would be shown as 0 ohms. The order cannot catch it in record 1.
   if (!(value >= std::numeric_limits<float>::min())) {
     fail("holds a value that is not a positive, normal single-precision number in record " +
-         std::to_string(n) + " (" + number(value) + ")");
+         std::to_string(n) + " (" + value_text(value, kDoubleDigits) + ")");
   }
   if (n == previous_ + 1 && previous_ > 0 && !(value > previous_value_)) {
-    fail("is not in ascending order at record " + std::to_string(n) + " (" + number(value) +
-         " after " + number(previous_value_) + ")");
+    fail("is not in ascending order at record " + std::to_string(n) + " (" +
+         value_text(value, kDoubleDigits) + " after " + value_text(previous_value_, kDoubleDigits) +
+         ")");
   }
   previous_ = n;
   previous_value_ = value;

@@ -14,6 +14,12 @@ namespace lumenohm {
 // A table holds a few hundred values; a file beyond this is refused by its size, unread.
 inline constexpr long kMaxTableRecords = 4096;
 
+// A table's value in its messages, to `digits` significant digits: kDoubleDigits tell any
+// record apart from its neighbours, kSingleDigits any value the lookup works with.
+inline constexpr int kDoubleDigits = 17;
+inline constexpr int kSingleDigits = 9;
+std::string value_text(double value, int digits);
+
 class StandardValueTable {
  public:
   // Opens the file; FatalError when it is missing, unreadable, no regular file, empty,

@@ -1,8 +1,8 @@
 #pragma once
 // The tolerance series, in one table: for each, the IEC 60063 E-series its standard values
-// come from, its table file, the default current and whether the lookup clears the screen.
-// The lookup, the form's checks, --help, the table generator and the install tests all
-// read it here.
+// come from, its table file, the default current and whether the screen is cleared before the
+// lookup. The lookup, the form's checks, --help, the table generator and the install tests all read
+// it here.
 #include <array>
 #include <optional>
 #include <span>
@@ -39,11 +39,12 @@ struct ESeries {
 struct ToleranceSeries {
   std::optional<float> tolerance;  // the entry that picks the row, by exact equality;
                                    // none in the row of any other tolerance
-  int series;                      // its table, as select_standard_value takes it (percent)
+  int table_percent;               // the tolerance in percent whose table it looks up, as
+                                   // select_standard_value takes it
   ESeries e_series;
   std::string_view file_name;  // in C:\LUMOHM
   float default_current;       // amperes, for an empty current entry
-  bool clears_screen;          // before the lookup
+  bool clears_screen;          // the flow clears it before the lookup
 };
 
 inline constexpr ESeries kE12Series{"E12", kE12, 2};
@@ -53,25 +54,25 @@ inline constexpr ESeries kE96Series{"E96", kE96, 3};
 // The last row takes every tolerance the others do not (an empty entry's 0 too).
 inline constexpr std::array kToleranceSeries = {
     ToleranceSeries{.tolerance = 1,
-                    .series = 1,
+                    .table_percent = 1,
                     .e_series = kE96Series,
                     .file_name = "1RESARY.DAT",
                     .default_current = 0.019f,
                     .clears_screen = true},
     ToleranceSeries{.tolerance = 5,
-                    .series = 5,
+                    .table_percent = 5,
                     .e_series = kE24Series,
                     .file_name = "5RESARY.DAT",
                     .default_current = 0.018f,
                     .clears_screen = true},
     ToleranceSeries{.tolerance = 10,
-                    .series = 10,
+                    .table_percent = 10,
                     .e_series = kE12Series,
                     .file_name = "10RESARY.DAT",
                     .default_current = 0.017f,
                     .clears_screen = false},
     ToleranceSeries{.tolerance = std::nullopt,
-                    .series = 10,
+                    .table_percent = 10,
                     .e_series = kE12Series,
                     .file_name = "10RESARY.DAT",
                     .default_current = 0.016f,
@@ -85,8 +86,8 @@ inline constexpr int kLastDecade = 8;
 
 // The row of an entered tolerance.
 const ToleranceSeries& series_for_tolerance(float tolerance);
-// The first row of a table series (1, 5 or 10); nullptr for any other.
-const ToleranceSeries* series_row(int series);
+// The first row whose table is that of `percent` (1, 5 or 10); nullptr for any other.
+const ToleranceSeries* table_row(int percent);
 // One row per table file, in the order of the table.
 std::vector<const ToleranceSeries*> table_rows();
 // The DOS name of a row's table: "C:\LUMOHM\1RESARY.DAT".

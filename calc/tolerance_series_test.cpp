@@ -5,38 +5,43 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
+#include <string>
 
 namespace lumenohm {
 namespace {
 
-TEST(ToleranceSeries, RowOfEachTolerance) {
-  const struct {
-    float tolerance;
-    int series;
-    const char* e_series;
-    const char* file;
-    float current;
-    bool clears;
-  } cases[] = {
-      {1, 1, "E96", "1RESARY.DAT", 0.019f, true},
-      {5, 5, "E24", "5RESARY.DAT", 0.018f, true},
-      {10, 10, "E12", "10RESARY.DAT", 0.017f, false},
-      // Every other tolerance: the 10 % table, the smallest current.
-      {0, 10, "E12", "10RESARY.DAT", 0.016f, false},
-      {7, 10, "E12", "10RESARY.DAT", 0.016f, false},
-      {-1, 10, "E12", "10RESARY.DAT", 0.016f, false},
-      {1.0000001f, 10, "E12", "10RESARY.DAT", 0.016f, false},
-  };
-  for (const auto& c : cases) {
-    const ToleranceSeries& row = series_for_tolerance(c.tolerance);
-    EXPECT_EQ(row.series, c.series) << c.tolerance;
-    EXPECT_EQ(row.e_series.name, c.e_series) << c.tolerance;
-    EXPECT_EQ(row.file_name, c.file) << c.tolerance;
-    EXPECT_EQ(row.default_current, c.current) << c.tolerance;
-    EXPECT_EQ(row.clears_screen, c.clears) << c.tolerance;
+// What each row must be by the standard and the file naming, whatever its values: a
+// tolerance finds its own row, the percent looked up is the tolerance, the E-series is the
+// one IEC 60063 gives that tolerance, and the file is named by the percent.
+TEST(ToleranceSeries, EveryRowIsWhatItsToleranceMakesIt) {
+  // E192's tolerances are below 1 %: no whole percent names them.
+  const std::map<std::string_view, int> iec_tolerance = {
+      {"E6", 20}, {"E12", 10}, {"E24", 5}, {"E48", 2}, {"E96", 1}};
+  for (const ToleranceSeries& row : kToleranceSeries) {
+    SCOPED_TRACE(row.file_name);
+    ASSERT_TRUE(iec_tolerance.contains(row.e_series.name));
+    EXPECT_EQ(row.table_percent, iec_tolerance.at(row.e_series.name));
+    EXPECT_EQ(row.file_name, std::to_string(row.table_percent) + "RESARY.DAT");
+    if (row.tolerance) {
+      EXPECT_EQ(&series_for_tolerance(*row.tolerance), &row);
+      EXPECT_EQ(row.table_percent, *row.tolerance);
+    }
   }
-  EXPECT_EQ(smallest_default_current(), 0.016f);
+}
+
+// One row takes every tolerance the others do not, by exact equality, and it is the last.
+TEST(ToleranceSeries, AnyOtherToleranceTakesTheLastRow) {
+  const ToleranceSeries& other = kToleranceSeries.back();
+  EXPECT_FALSE(other.tolerance.has_value());
+  EXPECT_EQ(std::ranges::count_if(kToleranceSeries, [](const auto& r) { return !r.tolerance; }), 1);
+  for (float t : {0.0f, 7.0f, -1.0f, 1.0000001f, 4.9999995f, std::nanf("")})
+    EXPECT_EQ(&series_for_tolerance(t), &other) << t;
+  float smallest = other.default_current;
+  for (const ToleranceSeries& row : kToleranceSeries)
+    smallest = std::min(smallest, row.default_current);
+  EXPECT_EQ(smallest_default_current(), smallest);
   EXPECT_EQ(tolerance_list(), "1, 5 or 10");
 }
 
@@ -45,17 +50,17 @@ TEST(ToleranceSeries, RowsOfOneTableAgree) {
   std::set<std::string_view> files;
   for (const ToleranceSeries* row : table_rows()) {
     EXPECT_TRUE(files.insert(row->file_name).second) << row->file_name;
-    EXPECT_EQ(series_row(row->series), row);
+    EXPECT_EQ(table_row(row->table_percent), row);
   }
   for (const ToleranceSeries& row : kToleranceSeries) {
-    const ToleranceSeries* table = series_row(row.series);
-    ASSERT_NE(table, nullptr) << row.series;
+    const ToleranceSeries* table = table_row(row.table_percent);
+    ASSERT_NE(table, nullptr) << row.table_percent;
     EXPECT_EQ(row.file_name, table->file_name);
     EXPECT_EQ(row.e_series.name, table->e_series.name);
     EXPECT_EQ(row.clears_screen, table->clears_screen);
   }
-  EXPECT_EQ(series_row(7), nullptr);
-  EXPECT_EQ(dos_table_name(*series_row(5)), "C:\\LUMOHM\\5RESARY.DAT");
+  EXPECT_EQ(table_row(7), nullptr);
+  EXPECT_EQ(dos_table_name(*table_row(5)), "C:\\LUMOHM\\5RESARY.DAT");
 }
 
 TEST(ESeries, E96FollowsTheGeometricRule) {

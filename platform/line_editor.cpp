@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/pc_keys.h"
+
 namespace lumenohm {
 
 LineEditor::LineEditor(Screen& screen)
@@ -70,15 +72,15 @@ LineEditor::Outcome LineEditor::handle(const Key& key) {
         break;
       default: break;
     }
-  } else if (key.code == '\r') {
+  } else if (key.code == kKeyEnter.code) {
     cursor_ = text_.size();
     outcome = Outcome::kEnter;
-  } else if (key.code == 8) {
+  } else if (key.code == kKeyBackspace.code) {
     if (cursor_ > 0) {
       text_.erase(--cursor_, 1);
       redraw_from(cursor_);
     }
-  } else if (key.code == 27) {
+  } else if (key.code == kKeyEscape.code) {
     text_.clear();
     cursor_ = 0;
     redraw_from(0);

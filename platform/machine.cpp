@@ -26,12 +26,12 @@ Machine& machine() {
   return m;
 }
 
-void Machine::power_on() {
+void Machine::power_on(const std::filesystem::path& data_directory) {
   screen_.reset(kTextMode);
   screen_.set_colors(kLightGrey, kBlack);
   screen_.show_cursor(false, false);
   pen_ = Point{};
-  set_data_directory({});
+  set_data_directory(data_directory);
 }
 
 DeviceAttachment::DeviceAttachment(Device& device) : previous_(machine().device_) {

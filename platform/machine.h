@@ -1,6 +1,8 @@
 #pragma once
 // The one emulated machine the console and graphics operations act on: the screen, the
 // graphics pen and the back end that shows the screen and gives the keys.
+#include <filesystem>
+
 #include "platform/device.h"
 #include "platform/point.h"
 #include "platform/screen.h"
@@ -17,9 +19,9 @@ class Machine {
   Point& pen() { return pen_; }
 
   // Back to the power-on state: text mode, cleared, colours 7 on 0, no cursor, pen at
-  // (0,0), and the data directory found from the executable again (a test may have moved
-  // it). The device stays attached.
-  void power_on();
+  // (0,0), and drive C: on `data_directory`, or, when it is empty, on the folder found from
+  // the executable (a test may have moved it). The device stays attached.
+  void power_on(const std::filesystem::path& data_directory = {});
 
  private:
   friend class DeviceAttachment;

@@ -15,4 +15,9 @@ int run_attached(Device& device, const std::function<void()>& program) {
   return 0;
 }
 
+int start_attached(Device& device, const Start& start) {
+  machine().power_on(start.data_directory);
+  return run_attached(device, start.program);
+}
+
 }  // namespace lumenohm

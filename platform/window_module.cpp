@@ -111,12 +111,12 @@ class ModuleDevice final : public Device {
   CallOutcome outcome_;
 };
 
-int (*program_run_with)(Device&) = nullptr;
+const Start* program_start = nullptr;
 
 int run_with_calls(const WindowDeviceCalls& calls) {
   try {
     ModuleDevice device(calls);
-    return program_run_with(device);
+    return start_attached(device, *program_start);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "lumenohm: %s\n", error.what());
   } catch (...) {
@@ -146,8 +146,8 @@ WindowDeviceCalls device_calls(Device& device) {
       }};
 }
 
-int run_window_module(const WindowModule& module, int (*run_with)(Device&)) {
-  program_run_with = run_with;
+int run_window_module(const WindowModule& module, const Start& start) {
+  program_start = &start;
   return module.run_in_window(&run_with_calls);
 }
 

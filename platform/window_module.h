@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/device.h"
+#include "platform/run_attached.h"
 
 namespace lumenohm {
 
@@ -53,9 +54,9 @@ bool display_available();
 // opened (a library it needs is not installed) or is not this program's.
 const WindowModule* load_window_module(std::string& error);
 
-// The program's side: runs `run_with` (the program attached to the device, run_attached) in
-// the module's window and returns its status; what the program throws stays on this side,
-// an error reported on stderr with status 1.
-int run_window_module(const WindowModule& module, int (*run_with)(Device&));
+// The program's side: starts the program (start_attached) on the module window's device and
+// returns its status; what the program throws stays on this side, an error reported on
+// stderr with status 1.
+int run_window_module(const WindowModule& module, const Start& start);
 
 }  // namespace lumenohm

@@ -34,11 +34,9 @@ const WindowModule kModule{
 std::string key_read;
 
 // The program's side: what a run of the program does with the device it is given.
-int read_one_key(Device& device) {
-  return run_attached(device, [] {
-    beep();
-    key_read = poll_key();
-  });
+void read_one_key() {
+  beep();
+  key_read = poll_key();
 }
 
 TEST(WindowModule, WhatTheWindowThrowsIsThrownAgainOnTheProgramsSide) {
@@ -61,7 +59,7 @@ TEST(WindowModule, WhatTheWindowThrowsIsThrownAgainOnTheProgramsSide) {
     stand_in = &device;
     key_read.clear();
     ::testing::internal::CaptureStderr();
-    const int status = run_window_module(kModule, &read_one_key);
+    const int status = run_window_module(kModule, {.program = read_one_key});
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.stderr_text);
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(device.bells, 1);

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/pc_colours.h"
 #include "platform/screen_text.h"
+#include "present/banner.h"
 
 namespace lumenohm {
 
@@ -34,7 +35,7 @@ void show_results() {
   if (s.start_over) return;
   set_color(kYellow);
 
-  print_at(1, 1, padded(blanks(30) + "VRNK - LUMENOHM", 80));
+  print_at(1, 1, banner_row());
 
   print_at(6, 4, "V");
   locate(6, 9);

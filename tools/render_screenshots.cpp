@@ -7,8 +7,6 @@
 
 #include "app/program.h"
 #include "platform/display_picture.h"
-#include "platform/dos_file.h"
-#include "platform/machine.h"
 #include "platform/palette.h"
 #include "platform/png/png_writer.h"
 #include "platform/program_exit.h"
@@ -60,10 +58,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: render_screenshots DATA_DIR OUT_DIR\n");
     return 2;
   }
-  set_data_directory(argv[1]);
   // Title: Enter; form: empty drop, 12 V, empty current, tolerance 5; then N.
   Typist typist("\r\r12\r\r5\rn");
-  run_attached(typist, run_program);
+  start_attached(typist, {.program = run_program, .data_directory = argv[1]});
   const std::vector<Screen>& shots = typist.shots();
   const std::string out = argv[2];
   bool saved = save(shots.front(), out + "/title.png");

@@ -1,13 +1,12 @@
 #include "tools/standard_series.h"
 
-#include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
 
+#include "calc/table_record.h"
 #include "calc/tolerance_series.h"
 
 namespace lumenohm::series {
@@ -40,13 +39,9 @@ void write_file(const std::filesystem::path& path, const std::vector<unsigned ch
 }  // namespace
 
 std::vector<unsigned char> encode_table(std::span<const double> values) {
-  std::vector<unsigned char> bytes;
-  bytes.reserve(values.size() * 8);
-  for (double value : values) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<unsigned char>(bits >> (8 * i)));
-  }
+  std::vector<unsigned char> bytes(values.size() * kRecordLength);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    encode_record(values[i], &bytes[i * kRecordLength]);
   return bytes;
 }
 

@@ -7,7 +7,7 @@
 
 namespace lumenohm::series {
 
-// 8-byte little-endian doubles, no header.
+// One record per value (calc/table_record.h).
 std::vector<unsigned char> encode_table(std::span<const double> values);
 
 // Writes one file per table into `directory` and removes any other .DAT file there, so

@@ -29,7 +29,7 @@ TEST(StandardTables, TheBuildWroteEveryTableWithItsStandardValues) {
   set_data_directory(LUMENOHM_BUILD_DATA_DIR);
   EXPECT_NO_THROW(check_standard_value_tables());
   const struct {
-    int series;
+    int percent;
     std::size_t count;
     std::vector<double> some;
     std::vector<double> none;  // values of a finer series only
@@ -40,8 +40,8 @@ TEST(StandardTables, TheBuildWroteEveryTableWithItsStandardValues) {
   };
   std::set<std::string> expected_files;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.series);
-    const ToleranceSeries* row = series_row(c.series);
+    SCOPED_TRACE(c.percent);
+    const ToleranceSeries* row = table_row(c.percent);
     ASSERT_NE(row, nullptr);
     expected_files.insert(std::string(row->file_name));
     StandardValueTable table(dos_table_name(*row));

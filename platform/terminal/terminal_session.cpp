@@ -125,7 +125,7 @@ class Session {
 
 void set_end_text(std::string text) { terminal_signals::publish_end_text(std::move(text)); }
 
-int run_on_terminal(void (*program)()) {
+int run_on_terminal(const Start& start) {
   termios saved{};
   if (!::isatty(kIn) || !::isatty(kOut) || ::tcgetattr(kIn, &saved) != 0) {
     print_error("standard input and output must be a terminal");
@@ -152,7 +152,7 @@ int run_on_terminal(void (*program)()) {
   int status = 0;
   std::string error;
   try {
-    status = run_attached(device, program);
+    status = start_attached(device, start);
   } catch (const std::exception& e) {
     status = 1;
     error = e.what();

@@ -7,15 +7,17 @@
 // LUMENOHM_CELLS=blocks or sextants override them.
 #include <string>
 
+#include "platform/run_attached.h"
+
 namespace lumenohm {
 
-// Returns the exit status: 2 without touching anything when standard input or output is
-// not a terminal; ProgramExit's status; 1 (after a message on stderr) for a FatalError.
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT restore the terminal and exit with 128 + signal;
-// crash signals restore it and then take their usual course. Ctrl+Z suspends with the
-// terminal restored; resuming or resizing redraws. What went wrong in setting the terminal
-// up, and a forced form the terminal refused, are said on stderr once it is restored.
-int run_on_terminal(void (*program)());
+// Starts the program (start_attached) on the terminal device. Returns the exit status: 2 without
+// touching anything when standard input or output is not a terminal; ProgramExit's status; 1 (after
+// a message on stderr) for a FatalError. SIGINT, SIGTERM, SIGHUP and SIGQUIT restore the terminal
+// and exit with 128 + signal; crash signals restore it and then take their usual course. Ctrl+Z
+// suspends with the terminal restored; resuming or resizing redraws. What went wrong in setting the
+// terminal up, and a forced form the terminal refused, are said on stderr once it is restored.
+int run_on_terminal(const Start& start);
 
 // Text to write on standard output once the terminal is given back, on every way out that
 // gives it back (the normal end, an error, and the four signals above), before any message:

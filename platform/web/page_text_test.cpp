@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "platform/dos_file.h"
 #include "platform/program_exit.h"
+#include "present/banner.h"
 #include "tests/support/fakes/machine_fixture.h"
 
 namespace lumenohm {
@@ -60,7 +61,7 @@ TEST_F(PageTextTest, AFieldItsPromptAndHintWhatIsTypedAndANewEntryPerField) {
   const PageText& typing = seen.back();
   EXPECT_EQ(typing.prompt, words(form::kDropLabel) + " " + words(form::kDropHint));
   EXPECT_EQ(typing.typed, "12");
-  EXPECT_EQ(typing.rows[0], form::kTitle);
+  EXPECT_EQ(typing.rows[0], kBanner);
   EXPECT_EQ(seen[1].typed, "");
   EXPECT_EQ(seen[1].entry, typing.entry);  // typing stays in one entry
   EXPECT_NE(seen[0].entry, typing.entry);
@@ -77,7 +78,7 @@ TEST_F(PageTextTest, ARefusalAndItsTryAgainPrompt) {
 TEST_F(PageTextTest, TheResultItsValuesTheCircuitAndTheQuestion) {
   keys.enter().enter().enter("12").enter().enter("5");
   const PageText result = run().back();
-  EXPECT_EQ(result.rows[0], form::kTitle);
+  EXPECT_EQ(result.rows[0], kBanner);
   EXPECT_EQ(result.rows[5], "V 12 Volts");
   EXPECT_EQ(result.rows[6], "R 560 \u03A9");
   EXPECT_EQ(result.rows[7], "I 18 ma");

@@ -72,4 +72,4 @@ void fixture() {
 }  // namespace
 }  // namespace lumenohm
 
-int main() { return lumenohm::run_on_terminal(lumenohm::fixture); }
+int main() { return lumenohm::run_on_terminal({.program = lumenohm::fixture}); }

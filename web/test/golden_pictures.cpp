@@ -12,8 +12,6 @@
 #include "app/program.h"
 #include "cycle/cycle_state.h"
 #include "platform/display_picture.h"
-#include "platform/dos_file.h"
-#include "platform/machine.h"
 #include "platform/palette.h"
 #include "platform/pc_keys.h"
 #include "platform/run_attached.h"
@@ -90,12 +88,10 @@ int main(int argc, char** argv) {
       if (line.empty() || line[0] == '#') continue;
       const std::size_t tab = line.find('\t');
       const std::string name = line.substr(0, tab);
-      reset_machine();
-      set_data_directory(argv[1]);
       cycle_state() = CycleState{};
       Typist typist(parse_keys(tab == std::string::npos ? "" : line.substr(tab + 1)));
       try {
-        run_attached(typist, run_program);
+        start_attached(typist, {.program = run_program, .data_directory = argv[1]});
         std::fprintf(stderr, "golden_pictures: %s: the program ended first\n", name.c_str());
         return 1;
       } catch (const ScriptDone&) {

@@ -2,8 +2,6 @@
 
 #include "app/program.h"
 #include "platform/display_picture.h"
-#include "platform/dos_file.h"
-#include "platform/machine.h"
 #include "platform/palette.h"
 #include "platform/program_exit.h"
 #include "platform/run_attached.h"
@@ -15,13 +13,11 @@ namespace lumenohm::testing {
 const TypicalScreens& typical_screens() {
   static const TypicalScreens shots = [] {
     TypicalScreens out;
-    reset_machine();
-    set_data_directory(LUMENOHM_BUILD_DATA_DIR);
     ScriptedDevice keys;
     std::vector<Screen> seen;
     keys.on_present = [&](const Screen& s) { seen.push_back(s); };
     keys.enter().enter().enter("12").enter().enter("5").type("n");
-    run_attached(keys, run_program);
+    start_attached(keys, {.program = run_program, .data_directory = LUMENOHM_BUILD_DATA_DIR});
     out.title = seen.front();
     for (const Screen& s : seen) {
       if (s.mode() == kTextMode) out.form = s;  // the last text screen: tolerance typed
