@@ -8,18 +8,12 @@
 
 #include "platform/cp437.h"
 #include "platform/glyphs.h"
-#include "platform/palette.h"
 #include "platform/terminal/graphics/sextant.h"
 
 namespace lumenohm {
 namespace {
 
 // ---- masks ----
-
-constexpr CellMask operator|(CellMask a, CellMask b) {
-  return {a.top | b.top, a.bottom | b.bottom};
-}
-constexpr CellMask operator~(CellMask a) { return {~a.top, ~a.bottom}; }
 
 CellMask rect(int x0, int y0, int x1, int y1) {  // inclusive
   CellMask m;
@@ -580,13 +574,6 @@ const std::vector<Candidate>& candidate_set(CellGlyphs glyphs) {
   return set;
 }
 
-// Squared distance of two palette colours.
-constexpr int distance(int a, int b) {
-  const Rgb& p = kPalette[a];
-  const Rgb& q = kPalette[b];
-  return (p.r - q.r) * (p.r - q.r) + (p.g - q.g) * (p.g - q.g) + (p.b - q.b) * (p.b - q.b);
-}
-
 CellMask glyph_mask(std::uint8_t code) {
   const Glyph& g = glyph(code);
   CellMask m;
@@ -657,7 +644,7 @@ class Matcher {
         const int px = x0 + x;
         if (px < 0 || px >= kWidth) continue;
         const int c = screen_.pixel(px, py) & 15;
-        if (c != colours.bg && distance(c, colours.fg) <= distance(c, colours.bg))
+        if (c != colours.bg && colour_distance(c, colours.fg) <= colour_distance(c, colours.bg))
           picture.set(x, y);
         const bool ring = x >= kMargin - 1 && x <= kMargin + kCellWidth && y >= kMargin - 1 &&
                           y <= kMargin + kCellHeight;
@@ -804,36 +791,6 @@ std::u32string art_characters(CellGlyphs glyphs) {
   std::u32string out;
   for (const Candidate& c : candidate_set(glyphs))
     if (!c.swapped) out += c.ch;
-  return out;
-}
-
-CellColours cell_colours(const Screen& screen, int row, int column) {
-  const int x0 = (column - 1) * kCellWidth, y0 = (row - 1) * kCellHeight;
-  std::array<int, 16> seen{};
-  for (int y = y0; y < y0 + kCellHeight; ++y)
-    for (int x = x0; x < x0 + kCellWidth; ++x) ++seen[screen.pixel(x, y) & 15];
-  int bg = 0;
-  for (int c = 1; c < 16; ++c)
-    if (seen[c] > seen[bg]) bg = c;
-  // With three colours or more in a cell only one can show on the bg: the one that stands
-  // out most, which is the thin line where a line runs along the edge of a filled area.
-  int fg = bg;
-  for (int c = 0; c < 16; ++c) {
-    if (c == bg || seen[c] == 0) continue;
-    const int d = distance(c, bg);
-    const int best = fg == bg ? -1 : distance(fg, bg);
-    if (d > best || (d == best && seen[c] > seen[fg])) fg = c;
-  }
-  CellColours out{static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), {}, {}};
-  if (seen[bg] == kCellWidth * kCellHeight) return out;
-  for (int y = 0; y < kCellHeight; ++y) {
-    for (int x = 0; x < kCellWidth; ++x) {
-      const int c = screen.pixel(x0 + x, y0 + y) & 15;
-      if (c == bg) continue;
-      out.lit.set(x, y);
-      if (c == fg || distance(c, fg) <= distance(c, bg)) out.near_fg.set(x, y);
-    }
-  }
   return out;
 }
 
