@@ -8,7 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/glyphs.h"
-#include "platform/terminal/graphics/sextant.h"
+#include "platform/terminal/graphics/glyph_catalogue.h"
 
 namespace lumenohm {
 namespace {
@@ -96,177 +96,6 @@ Rings rings(const Window& m) {
       r[k].w[y / 4] |= std::uint64_t{out[y]} << ((y % 4) * 16);
   }
   return r;
-}
-
-// ---- what the terminal draws ----
-
-struct Shape {
-  char32_t ch;
-  CellMask mask;
-};
-
-// Block elements, drawn by most terminals themselves as exact rectangles.
-std::vector<Shape> block_elements() {
-  std::vector<Shape> s;
-  s.push_back({U'\u2580', rect(0, 0, 7, 7)});
-  for (int k = 1; k <= 7; ++k)  // lower k eighths
-    s.push_back({static_cast<char32_t>(0x2580 + k), rect(0, 16 - 2 * k, 7, 15)});
-  for (int k = 7; k >= 1; --k)  // left k eighths
-    s.push_back({static_cast<char32_t>(0x2589 + 7 - k), rect(0, 0, k - 1, 15)});
-  s.push_back({U'\u2590', rect(4, 0, 7, 15)});
-  s.push_back({U'\u2594', rect(0, 0, 7, 1)});
-  s.push_back({U'\u2595', rect(7, 0, 7, 15)});
-  const CellMask ul = rect(0, 0, 3, 7), ur = rect(4, 0, 7, 7);
-  const CellMask ll = rect(0, 8, 3, 15), lr = rect(4, 8, 7, 15);
-  s.push_back({U'\u2596', ll});
-  s.push_back({U'\u2597', lr});
-  s.push_back({U'\u2598', ul});
-  s.push_back({U'\u2599', ul | ll | lr});
-  s.push_back({U'\u259A', ul | lr});
-  s.push_back({U'\u259B', ul | ur | ll});
-  s.push_back({U'\u259C', ul | ur | lr});
-  s.push_back({U'\u259D', ur});
-  s.push_back({U'\u259E', ur | ll});
-  s.push_back({U'\u259F', ur | ll | lr});
-  return s;
-}
-
-// Box drawing lines meet at the cell centre: light ones 1 px, heavy ones 2 px wide.
-enum Arm : unsigned { kLeft = 1, kUp = 2, kRight = 4, kDown = 8 };
-
-CellMask arms(unsigned which, bool heavy) {
-  const int lo_x = 3, hi_x = heavy ? 4 : 3, lo_y = 7, hi_y = heavy ? 8 : 7;
-  CellMask m;
-  if (which & kLeft) m = m | rect(0, lo_y, hi_x, hi_y);
-  if (which & kRight) m = m | rect(lo_x, lo_y, 7, hi_y);
-  if (which & kUp) m = m | rect(lo_x, 0, hi_x, hi_y);
-  if (which & kDown) m = m | rect(lo_x, lo_y, hi_x, 15);
-  return m;
-}
-
-struct BoxChar {
-  char32_t light, heavy;
-  unsigned arms;
-};
-constexpr BoxChar kBoxChars[] = {
-    {U'\u2500', U'\u2501', kLeft | kRight},
-    {U'\u2502', U'\u2503', kUp | kDown},
-    {U'\u250C', U'\u250F', kRight | kDown},
-    {U'\u2510', U'\u2513', kLeft | kDown},
-    {U'\u2514', U'\u2517', kRight | kUp},
-    {U'\u2518', U'\u251B', kLeft | kUp},
-    {U'\u251C', U'\u2523', kUp | kDown | kRight},
-    {U'\u2524', U'\u252B', kUp | kDown | kLeft},
-    {U'\u252C', U'\u2533', kLeft | kRight | kDown},
-    {U'\u2534', U'\u253B', kLeft | kRight | kUp},
-    {U'\u253C', U'\u254B', kLeft | kRight | kUp | kDown},
-    {U'\u2574', U'\u2578', kLeft},
-    {U'\u2575', U'\u2579', kUp},
-    {U'\u2576', U'\u257A', kRight},
-    {U'\u2577', U'\u257B', kDown},
-};
-
-// The light lines, the ones DEC Special Graphics has too.
-std::vector<Shape> light_box_lines(bool with_halves) {
-  std::vector<Shape> s;
-  for (const BoxChar& b : kBoxChars)
-    if (with_halves || std::popcount(b.arms) > 1) s.push_back({b.light, arms(b.arms, false)});
-  return s;
-}
-
-std::vector<Shape> box_drawing() {
-  std::vector<Shape> s = light_box_lines(true);
-  for (const BoxChar& b : kBoxChars) s.push_back({b.heavy, arms(b.arms, true)});
-  CellMask rising, falling;  // corner to corner, two rows per column
-  for (int y = 0; y < kCellHeight; ++y) {
-    rising.set((15 - y) / 2, y);
-    falling.set(y / 2, y);
-  }
-  // Arcs: a quarter circle of radius 3 between the centre lines (its centre 3 px out from
-  // both, on the side the arms leave by), then the two arms to the cell's edges. The circle's
-  // pixels are those a radius of 3 sampled every 5 degrees rounds to, listed here: computed,
-  // they would be the terminal program's only use of libm's sine tables, some 220 KB paged in.
-  struct Pixel {
-    int x, y;
-  };
-  using Arc = std::array<Pixel, 6>;
-  auto arc = [](int sx, int sy, const Arc& circle, char32_t ch) {
-    CellMask m;
-    for (const Pixel& p : circle) m.set(p.x, p.y);
-    if (sx > 0) m.set(7, 7);
-    for (int y = sy > 0 ? 11 : 0; y < (sy > 0 ? kCellHeight : 4); ++y) m.set(3, y);
-    return Shape{ch, m};
-  };
-  s.push_back(arc(1, 1, {{{4, 7}, {5, 7}, {6, 7}, {4, 8}, {3, 9}, {3, 10}}}, U'\u256D'));
-  s.push_back(arc(-1, 1, {{{0, 7}, {1, 7}, {2, 7}, {2, 8}, {3, 9}, {3, 10}}}, U'\u256E'));
-  s.push_back(arc(-1, -1, {{{3, 4}, {3, 5}, {2, 6}, {0, 7}, {1, 7}, {2, 7}}}, U'\u256F'));
-  s.push_back(arc(1, -1, {{{3, 4}, {3, 5}, {4, 6}, {4, 7}, {5, 7}, {6, 7}}}, U'\u2570'));
-  s.push_back({U'\u2571', rising});
-  s.push_back({U'\u2572', falling});
-  s.push_back({U'\u2573', rising | falling});
-  return s;
-}
-
-// Sextants: 2x3 sub-blocks, 5, 6 and 5 rows high; the four older blocks they include are
-// already among the block elements.
-std::vector<Shape> sextants() {
-  constexpr int kRowStart[] = {0, 5, 11, kCellHeight};
-  std::vector<Shape> s;
-  for (unsigned pattern = 1; pattern < 63; ++pattern) {
-    if (pattern == 0b010101 || pattern == 0b101010) continue;
-    CellMask m;
-    for (int band = 0; band < 3; ++band)
-      for (int half = 0; half < 2; ++half)
-        if (pattern & (1u << (band * 2 + half)))
-          m = m | rect(half * 4, kRowStart[band], half * 4 + 3, kRowStart[band + 1] - 1);
-    s.push_back({sextant_char(pattern), m});
-  }
-  return s;
-}
-
-struct FontMask {
-  char32_t ch;
-  std::array<std::uint8_t, 16> rows;
-};
-constexpr FontMask kFontMasks[] = {
-#include "platform/terminal/graphics/cell_font_masks.inc"
-};
-
-CellMask font_mask(char32_t ch) {
-  CellMask m;
-  for (const FontMask& f : kFontMasks) {
-    if (f.ch != ch) continue;
-    for (int y = 0; y < kCellHeight; ++y)
-      (y < 8 ? m.top : m.bottom) |= std::uint64_t{f.rows[y]} << ((y % 8) * 8);
-  }
-  return m;
-}
-
-void add_font(std::vector<Shape>& s, std::u32string_view chars) {
-  for (char32_t ch : chars) s.push_back({ch, font_mask(ch)});
-}
-
-// The font's shapes that stand for the picture's small marks: arrow heads, the LED's
-// triangle, the terminal's circle, the ground's bars.
-constexpr std::u32string_view kFontShapes = U"▲▶▼◀◢◣◤◥●○◆≡←↑→↓↖↗↘↙";
-// ASCII that can stand for a line or a mark; letters and digits would read as text.
-constexpr std::u32string_view kAsciiShapes = U"/\\|_-()<>^v+=[]";
-
-std::vector<Shape> seven_bit() {
-  std::vector<Shape> s = light_box_lines(false);
-  CellMask checker;
-  for (int y = 0; y < kCellHeight; ++y)
-    for (int x = (y & 1); x < kCellWidth; x += 2) checker.set(x, y);
-  s.push_back({U'\u2592', checker});
-  // The scan lines, as terminals draw DEC Special Graphics: 1 px at the rows of 1, 3, 7, 9 of
-  // a nine-line character cell (5 is the light horizontal line).
-  s.push_back({U'\u23BA', rect(0, 1, 7, 1)});
-  s.push_back({U'\u23BB', rect(0, 4, 7, 4)});
-  s.push_back({U'\u23BC', rect(0, 11, 7, 11)});
-  s.push_back({U'\u23BD', rect(0, 14, 7, 14)});
-  add_font(s, U"◆");
-  add_font(s, kAsciiShapes);
-  return s;
 }
 
 // ---- the drawing's own symbols ----
@@ -371,45 +200,6 @@ bool symbol_on_inside(CellSymbol symbol) {
 // Where a terminal draws the underline in a cell of 8x16: the row under the baseline.
 CellMask underline_mask() { return rect(0, 14, 7, 14); }
 
-// A zigzag's tooth: 1-px strokes from the top middle out to the side and back to the bottom.
-CellMask tooth(bool right) {
-  CellMask m;
-  for (int y = 0; y < kCellHeight; ++y) {
-    const int out = y < kCellHeight / 2 ? y : kCellHeight - 1 - y;  // 0 at the ends, 7 midway
-    const int x = 4 + out / 2;
-    m.set(right ? x : kCellWidth - 1 - x, y);
-  }
-  return m;
-}
-
-// The quarter of a cell above (below) its two diagonals: the LED's apex, the arrow's head.
-CellMask quarter_triangle(bool upper) {
-  CellMask m;
-  for (int y = 0; y < kCellHeight / 2; ++y)
-    for (int x = y / 2; x < kCellWidth - y / 2; ++x) m.set(x, upper ? y : kCellHeight - 1 - y);
-  return m;
-}
-
-// What the symbols' characters that no candidate set has cover: a heavy bar with a light
-// wire, the letter the ring is drawn with, the heavy arrow, the zigzag's teeth, the LED's apex.
-std::optional<CellMask> symbol_coverage(char32_t ch) {
-  switch (ch) {
-    case U'\U0001FB6D': return quarter_triangle(true);
-    case U'\U0001FB6F': return quarter_triangle(false);
-    case U'\U0001FBA5': return tooth(true);
-    case U'\U0001FBA4': return tooth(false);
-    case U'┷': return rect(0, 7, 7, 8) | rect(3, 0, 3, 8);
-    case U'o':
-    case U'V':
-    case U'\'': return font_mask(ch);
-    // As DejaVu Sans Mono draws it at 8x16 (measured as tools/make_cell_font_masks.py does).
-    case U'➚':
-      return rect(4, 5, 6, 5) | rect(5, 6, 6, 6) | rect(4, 7, 4, 7) | rect(6, 7, 6, 7) |
-             rect(3, 8, 3, 8) | rect(2, 9, 2, 9) | rect(1, 10, 1, 10);
-    default: return std::nullopt;
-  }
-}
-
 // Running sums of a cell's pixels row by row, then column by column: the difference of two
 // of them is how far pixels must move to turn one picture into the other along each axis,
 // which tells a horizontal line from a vertical tick that crosses it.
@@ -453,14 +243,12 @@ struct Candidate {
   bool heavy;     // of those, a heavy one
 };
 
-Candidate candidate(char32_t ch, bool swapped, CellMask mask) {
+Candidate candidate(char32_t ch, bool swapped, CellMask mask, const CatalogueGlyph* g) {
   const Window w = window_of(mask);
-  const bool upright = (ch >= U'\u2589' && ch <= U'\u2590') || ch == U'\u2595';
-  unsigned box = 0;
-  bool heavy = false;
-  for (const BoxChar& b : kBoxChars)
-    if (ch == b.light || ch == b.heavy) box = b.arms, heavy = ch == b.heavy;
-  return {ch, swapped, mask, w, rings(w), profile(mask), upright, box, heavy};
+  const bool upright = g && g->kind == GlyphKind::kStrip;
+  const bool straight = g && (g->kind == GlyphKind::kLightLine || g->kind == GlyphKind::kHeavyLine);
+  return {ch,       swapped,        mask,     w, rings(w), profile(mask), upright,
+          straight ? g->arms : 0u, g && g->kind == GlyphKind::kHeavyLine};
 }
 
 // Whether a thin line is 2 px wide: a row of its upright part, or a column of its part along
@@ -521,39 +309,17 @@ bool thin_line(CellMask m) {
   return true;
 }
 
-std::vector<Candidate> candidates(const std::vector<Shape>& shapes) {
+// The space and the full block first, then the set's characters in their order of
+// preference, drawn in fg and then inverted.
+std::vector<Candidate> candidates(CellGlyphs glyphs) {
+  const std::vector<const CatalogueGlyph*> set = glyph_set(glyphs);
   std::vector<Candidate> c;
-  c.reserve(2 + 2 * shapes.size());
-  c.push_back(candidate(U' ', false, {}));
-  c.push_back(candidate(U' ', true, ~CellMask{}));
-  for (const Shape& s : shapes) c.push_back(candidate(s.ch, false, s.mask));
-  for (const Shape& s : shapes) c.push_back(candidate(s.ch, true, ~s.mask));
+  c.reserve(2 + 2 * set.size());
+  c.push_back(candidate(U' ', false, {}, nullptr));
+  c.push_back(candidate(U' ', true, ~CellMask{}, nullptr));
+  for (const CatalogueGlyph* g : set) c.push_back(candidate(g->ch, false, g->mask, g));
+  for (const CatalogueGlyph* g : set) c.push_back(candidate(g->ch, true, ~g->mask, g));
   return c;
-}
-
-// In order of preference: on equal measure the simpler character wins, so a font shape is
-// taken only where it draws the cell better than blocks and lines.
-const std::vector<Shape>& shape_set(CellGlyphs glyphs) {
-  static const std::vector<Shape> blocks = [] {
-    std::vector<Shape> s = block_elements();
-    for (const Shape& b : box_drawing()) s.push_back(b);
-    add_font(s, kFontShapes);
-    return s;
-  }();
-  static const std::vector<Shape> with_sextants = [] {
-    std::vector<Shape> s = block_elements();
-    for (const Shape& b : sextants()) s.push_back(b);
-    for (const Shape& b : box_drawing()) s.push_back(b);
-    add_font(s, kFontShapes);
-    return s;
-  }();
-  static const std::vector<Shape> sevenbit = seven_bit();
-  switch (glyphs) {
-    case CellGlyphs::kSextants: return with_sextants;
-    case CellGlyphs::kSevenBit: return sevenbit;
-    case CellGlyphs::kBlocks: break;
-  }
-  return blocks;
 }
 
 // A candidate is some 370 bytes with its rings and profile: only the sets a terminal draws
@@ -561,16 +327,16 @@ const std::vector<Shape>& shape_set(CellGlyphs glyphs) {
 const std::vector<Candidate>& candidate_set(CellGlyphs glyphs) {
   switch (glyphs) {
     case CellGlyphs::kSextants: {
-      static const std::vector<Candidate> set = candidates(shape_set(glyphs));
+      static const std::vector<Candidate> set = candidates(glyphs);
       return set;
     }
     case CellGlyphs::kSevenBit: {
-      static const std::vector<Candidate> set = candidates(shape_set(glyphs));
+      static const std::vector<Candidate> set = candidates(glyphs);
       return set;
     }
     case CellGlyphs::kBlocks: break;
   }
-  static const std::vector<Candidate> set = candidates(shape_set(CellGlyphs::kBlocks));
+  static const std::vector<Candidate> set = candidates(CellGlyphs::kBlocks);
   return set;
 }
 
@@ -779,12 +545,9 @@ CellMask art_drawn(const ArtCell& a) {
 }
 
 std::optional<CellMask> art_coverage(char32_t ch) {
-  if (ch == U' ') return CellMask{};
-  if (ch == U'\u2588') return ~CellMask{};
-  for (CellGlyphs set : {CellGlyphs::kSextants, CellGlyphs::kSevenBit})
-    for (const Shape& s : shape_set(set))
-      if (s.ch == ch) return s.mask;
-  return symbol_coverage(ch);
+  const CatalogueGlyph* g = catalogue_glyph(ch);
+  if (!g || g->kind == GlyphKind::kUnknown) return std::nullopt;
+  return g->mask;
 }
 
 std::u32string art_characters(CellGlyphs glyphs) {

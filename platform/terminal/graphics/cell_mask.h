@@ -10,11 +10,11 @@ namespace lumenohm {
 struct CellMask {
   std::uint64_t top = 0;     // rows 0-7
   std::uint64_t bottom = 0;  // rows 8-15
-  bool at(int x, int y) const {
+  constexpr bool at(int x, int y) const {
     const std::uint64_t word = y < 8 ? top : bottom;
     return (word >> ((y % 8) * 8 + (7 - x))) & 1;
   }
-  void set(int x, int y) { (y < 8 ? top : bottom) |= std::uint64_t{1} << ((y % 8) * 8 + (7 - x)); }
+  constexpr void set(int x, int y) { (y < 8 ? top : bottom) |= std::uint64_t{1} << ((y % 8) * 8 + (7 - x)); }
   bool operator==(const CellMask&) const = default;
 };
 
