@@ -62,13 +62,13 @@ class CellRendition {
     for (int r = top; r <= bottom; ++r) {
       for (int k = left; k <= right; ++k) {
         const bool edge_row = r == top || r == bottom;
-        CellSymbol s = kFill;
+        CellSymbol s = kFrameInside;
         if (edge_row && (k == left || k == right))
-          s = r == top ? (k == left ? kFrameDownRight : kFrameDownLeft)
-                       : (k == left ? kFrameUpRight : kFrameUpLeft);
+          s = r == top ? (k == left ? kFrameTopLeft : kFrameTopRight)
+                       : (k == left ? kFrameBottomLeft : kFrameBottomRight);
         else if (edge_row)
-          s = k == divider ? (r == top ? kFrameAcrossDown : kFrameAcrossUp) : kFrameAcross;
-        else if (k == left || k == right || k == divider) s = kFrameUpDown;
+          s = k == divider ? (r == top ? kFrameDividerTop : kFrameDividerBottom) : kFrameTopOrBottom;
+        else if (k == left || k == right || k == divider) s = kFrameSide;
         take(r, k, s);
       }
     }
@@ -102,39 +102,39 @@ void mark_circuit_cells() {
   // The result box: white frame, black inside, its divider.
   c.framed_box({8, 65}, {170, 133}, 60);
   // Terminal: the ring at the circle's centre.
-  c.part({307, 65}, {313, 71}, {310, 68}, {{0, 0, kRing}});
+  c.part({307, 65}, {313, 71}, {310, 68}, {{0, 0, kTerminal}});
   // Resistor: four teeth down from its top, alternating, one a row as the rows allow.
   c.part({305, 112}, {315, 172}, {310, 112},
-         {{0, 0, kToothRight}, {1, 0, kToothLeft}, {2, 0, kToothRight}, {3, 0, kToothLeft}});
+         {{0, 0, kZigzagOutRight}, {1, 0, kZigzagOutLeft}, {2, 0, kZigzagOutRight}, {3, 0, kZigzagOutLeft}});
   // LED: the triangle on the wire, its apex on its bar, which its flanks carry on; its top
   // half in the row above, where the display can draw it so.
   c.part({300, 212}, {320, 222}, {310, 222},
-         {{-1, -1, kTriangleTopLeft},
-          {-1, 0, kTriangleTop},
-          {-1, 1, kTriangleTopRight},
-          {0, -1, kTriangleDownLeft},
-          {0, 0, kTriangleDown},
-          {0, 1, kTriangleDownRight}});
+         {{-1, -1, kDiodeTopLeft},
+          {-1, 0, kDiodeTop},
+          {-1, 1, kDiodeTopRight},
+          {0, -1, kDiodeBarLeft},
+          {0, 0, kDiode},
+          {0, 1, kDiodeBarRight}});
   // Light arrows: each at the middle of its shaft, the head right of it.
   c.part({330, 200}, {340, 225}, {335, 205},
-         {{0, 0, kArrowUpRight},
-          {0, 1, kArrowHeadUpRight},
-          {1, 0, kArrowUpRight},
-          {1, 1, kArrowHeadUpRight}});
+         {{0, 0, kLightArrow},
+          {0, 1, kLightArrowHead},
+          {1, 0, kLightArrow},
+          {1, 1, kLightArrowHead}});
   // Ground: the long bar along the foot of the row above, the wire arriving in its middle,
   // the shorter two under it.
   c.part({300, 272}, {320, 282}, {310, 272},
-         {{-1, -2, kGroundOuterLeft},
-          {-1, -1, kGroundLeft},
-          {-1, 0, kGroundWire},
-          {-1, 1, kGroundRight},
-          {-1, 2, kGroundOuterRight},
+         {{-1, -2, kGroundLongEndLeft},
+          {-1, -1, kGroundLongLeft},
+          {-1, 0, kGroundLongWire},
+          {-1, 1, kGroundLongRight},
+          {-1, 2, kGroundLongEndRight},
           {0, -1, kGroundMiddleLeft},
           {0, 0, kGroundMiddle},
           {0, 1, kGroundMiddleRight},
           {1, 0, kGroundShort}});
   // Current arrow: the head at its tip.
-  c.part({275, 80}, {285, 85}, {280, 80}, {{0, 0, kHeadUp}});
+  c.part({275, 80}, {285, 85}, {280, 80}, {{0, 0, kArrowTipUp}});
   c.wire({310, 72}, {310, 271});
   c.wire({280, 80}, {280, 180});
   c.mark();

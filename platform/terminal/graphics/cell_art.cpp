@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/glyphs.h"
 #include "platform/terminal/graphics/glyph_catalogue.h"
+#include "platform/terminal/graphics/symbol_glyphs.h"
 
 namespace lumenohm {
 namespace {
@@ -96,105 +97,6 @@ Rings rings(const Window& m) {
       r[k].w[y / 4] |= std::uint64_t{out[y]} << ((y % 4) * 16);
   }
   return r;
-}
-
-// ---- the drawing's own symbols ----
-
-// The character each symbol is drawn as: one the set's terminals all draw.
-char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
-  const bool seven = glyphs == CellGlyphs::kSevenBit;
-  const bool sextants = glyphs == CellGlyphs::kSextants;
-  switch (symbol) {
-    case CellSymbol::kNone:
-    case CellSymbol::kEmpty:
-    case CellSymbol::kFill: return U' ';
-    case CellSymbol::kWire: return U'│';
-    // Where the terminal draws the sextants it draws these half-cell diagonals too, and the
-    // teeth meet each other and the wire at the cell's middle.
-    case CellSymbol::kToothRight: return seven ? U'/' : sextants ? U'\U0001FBA5' : U'╱';
-    case CellSymbol::kToothLeft: return seven ? U'\\' : sextants ? U'\U0001FBA4' : U'╲';
-    // The head: with the sextants the quarter triangle on the cell's foot, which stands on the
-    // shaft, where a font's triangle stands on the baseline, a few pixels over it.
-    case CellSymbol::kHeadUp: return seven ? U'^' : sextants ? U'\U0001FB6F' : U'▲';
-    // The letter o: the ring shapes are hairlines at a terminal's usual sizes, and the large
-    // one is wider than a cell in some bitmap fonts (rxvt-unicode cuts it). The heavy arrow
-    // is a size larger than the light one, and heavy in the bitmap fonts.
-    case CellSymbol::kRing: return U'o';
-    // ASCII has no arrow: a slash, its head the apostrophe at the top of the next cell.
-    case CellSymbol::kArrowUpRight: return seven ? U'/' : U'➚';
-    case CellSymbol::kArrowHeadUpRight: return seven ? U'\'' : U' ';
-    // The font's triangle, or the letter V (on its bar: a diode's mark), in the wire's own
-    // cell so that its apex is on the wire; its flanks carry the bar on, as wide as the
-    // picture's. A triangle wider than a cell would have its apex on a cell's edge, but for
-    // one that goes on into the row above: where the terminal draws cell-filling triangles
-    // itself (as it draws the sextants) it is ◥█◤ there, over the quarter triangle whose apex
-    // is the middle of the wire's cell, their flanks in one line.
-    case CellSymbol::kTriangleDown: return seven ? U'V' : sextants ? U'\U0001FB6D' : U'▼';
-    case CellSymbol::kTriangleDownLeft:
-    case CellSymbol::kTriangleDownRight: return U' ';
-    case CellSymbol::kTriangleTopLeft: return sextants ? U'◥' : U' ';
-    case CellSymbol::kTriangleTop: return sextants ? U'█' : U'│';
-    case CellSymbol::kTriangleTopRight: return sextants ? U'◤' : U' ';
-    // The ground as thin bars, as the picture's are (the sextants' bands are blocks a third
-    // of a row thick): the long bar the underline of the row above (five cells in 7-bit,
-    // which has no half-cell lines for the middle one), the middle one through the middle of
-    // the ground's row, the short one at the top of the next.
-    case CellSymbol::kGroundOuterLeft:
-    case CellSymbol::kGroundLeft:
-    case CellSymbol::kGroundRight:
-    case CellSymbol::kGroundOuterRight: return U' ';
-    case CellSymbol::kGroundWire: return U'│';
-    case CellSymbol::kGroundMiddleLeft: return seven ? U'─' : U'╺';
-    case CellSymbol::kGroundMiddle: return seven ? U'─' : U'━';
-    case CellSymbol::kGroundMiddleRight: return seven ? U'─' : U'╸';
-    case CellSymbol::kGroundShort: return seven ? U'\u23BA' : U'▔';
-    case CellSymbol::kFrameDownRight: return U'┌';
-    case CellSymbol::kFrameDownLeft: return U'┐';
-    case CellSymbol::kFrameUpRight: return U'└';
-    case CellSymbol::kFrameUpLeft: return U'┘';
-    case CellSymbol::kFrameAcross: return U'─';
-    case CellSymbol::kFrameUpDown: return U'│';
-    case CellSymbol::kFrameAcrossDown: return U'┬';
-    case CellSymbol::kFrameAcrossUp: return U'┴';
-  }
-  return U' ';
-}
-
-// The small shapes a font draws, in its bold face: in its light one the ring and the arrows
-// are hairlines at a terminal's usual sizes. Lines and bars stay as the terminal draws them.
-bool symbol_bold(CellSymbol symbol) {
-  switch (symbol) {
-    case CellSymbol::kRing:
-    case CellSymbol::kHeadUp:
-    case CellSymbol::kArrowUpRight:
-    case CellSymbol::kArrowHeadUpRight: return true;
-    case CellSymbol::kTriangleDown: return true;
-    default: return false;
-  }
-}
-
-// The LED's bar is its triangle's underline, drawn right under the apex in the same row; a
-// box-drawing bar would stand half a row lower. So is the ground's long bar, the wire
-// arriving in its middle: under blank cells, which every terminal underlines (rxvt-unicode
-// draws no underline under the lines it draws itself), but for the wire's.
-bool symbol_underline(CellSymbol symbol, CellGlyphs glyphs) {
-  switch (symbol) {
-    case CellSymbol::kTriangleDown:
-    case CellSymbol::kTriangleDownLeft:
-    case CellSymbol::kTriangleDownRight: return true;
-    case CellSymbol::kGroundOuterLeft:
-    case CellSymbol::kGroundOuterRight: return glyphs == CellGlyphs::kSevenBit;
-    case CellSymbol::kGroundLeft:
-    case CellSymbol::kGroundWire:
-    case CellSymbol::kGroundRight: return true;
-    default: return false;
-  }
-}
-
-// A framed box's cells show the colour inside it, which the drawing gives, not the colour
-// their pixels have most: along the box's bottom and right that is the field outside.
-bool symbol_on_inside(CellSymbol symbol) {
-  return symbol >= CellSymbol::kFrameDownRight && symbol <= CellSymbol::kFill;
 }
 
 // Where a terminal draws the underline in a cell of 8x16: the row under the baseline.
@@ -494,13 +396,12 @@ class Matcher {
     for (int y = y0; y < y0 + kCellHeight; ++y)
       for (int x = x0; x < x0 + kCellWidth; ++x) ++seen[screen_.pixel(x, y) & 15];
     seen[fg] = 0;
-    const int bg =
-        symbol_on_inside(cell.symbol)
-            ? cell.bg
-            : static_cast<int>(std::max_element(seen.begin(), seen.end()) - seen.begin());
-    const char32_t ch = symbol_char(cell.symbol, glyphs_);
-    cells_[i] = {ch, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg),
-                 symbol_bold(cell.symbol), symbol_underline(cell.symbol, glyphs_)};
+    const int bg = in_framed_box(cell.symbol)
+                       ? cell.bg
+                       : static_cast<int>(std::max_element(seen.begin(), seen.end()) - seen.begin());
+    const SymbolGlyph& drawn = symbol_glyph(cell.symbol, glyphs_);
+    cells_[i] = {drawn.ch, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), drawn.bold,
+                 drawn.underline};
     masks_[i] = art_drawn(cells_[i]);
   }
 
