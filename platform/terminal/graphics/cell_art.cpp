@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/cp437.h"
@@ -66,16 +67,18 @@ Window window_of(CellMask m) {
 // a short stroke, such as an arrow head's, must not go to save a few pixels drawn thick.
 constexpr int kReach = 4;
 struct Weights {
-  std::array<int, kReach> missed;  // a lit pixel, from the drawn ones
-  std::array<int, kReach> stray;   // a drawn pixel, from the picture's lines
+  std::array<int, kReach> missed;  // a lit pixel, by its distance from the drawn ones
+  std::array<int, kReach> stray;   // a drawn pixel, by its distance from the picture's lines
+  // Each lit pixel also pays for how far it must move to the candidate's shape, so a line is
+  // not drawn as a tick that crosses it.
+  int moved;
 };
-constexpr Weights kWeights{{4, 4, 8, 32}, {2, 1, 3, 1}};
-// Each lit pixel also pays for how far it must move to the candidate's shape, so a line is
-// not drawn as a tick that crosses it.
-constexpr int kMovedWeight = 1;
+constexpr std::array<int, kReach> kMissedWeights = {4, 4, 8, 32};
+constexpr std::array<int, kReach> kStrayWeights = {2, 1, 3, 1};
+constexpr Weights kUtf8Weights{kMissedWeights, kStrayWeights, 1};
 // The 7-bit set has no line off the cell's centre, so shape counts more there: else a line
 // along a cell's edge is drawn as whatever character happens to reach it (a chain of "<").
-constexpr int kSevenBitMovedWeight = 3;
+constexpr Weights kSevenBitWeights{kMissedWeights, kStrayWeights, 3};
 using Rings = std::array<Window, kReach>;  // a mask grown by 0, 1, 2, ... pixels
 
 // Every pixel within k pixels (straight-line distance) of one of `m`'s, for each k.
@@ -253,13 +256,42 @@ CellMask glyph_mask(std::uint8_t code) {
 // The colour each pixel of a cell shows.
 int shown(const ArtCell& a, CellMask m, int x, int y) { return m.at(x, y) ? a.fg : a.bg; }
 
+constexpr int kNoLimit = std::numeric_limits<int>::max();
+
+// One cell's side of the measure: its lit pixels, the picture's lines and what the neighbours
+// draw grown ring by ring, and where its pixels lie.
+struct Measure {
+  Window lit;
+  Rings picture;
+  Rings around;
+  Profile lit_profile;
+
+  // Each lit pixel costs by how far the nearest drawn pixel lies, and each drawn pixel by how
+  // far the nearest line of the picture lies: a line drawn 1 px off is nearly right, a block
+  // drawn over a 1-px line is wrong by its width. A candidate is dropped (any cost of `limit`
+  // or more) as soon as it costs `limit`: the best so far.
+  int cost(const Candidate& c, const Weights& weights, int limit) const {
+    int cost = 0;
+    for (int k = 0; k < kReach && cost < limit; ++k) {
+      int missed = 0, stray = 0;  // both lie within the cell
+      for (int w = kFirstCellWord; w < kEndCellWord; ++w) {
+        missed += bits(lit.w[w] & ~(c.rings[k].w[w] | around[k].w[w]));
+        stray += bits(c.drawn.w[w] & ~picture[k].w[w]);
+      }
+      cost += weights.missed[k] * missed + weights.stray[k] * stray;
+    }
+    if (cost >= limit) return cost;
+    return cost + weights.moved * moved(lit_profile, c.profile);
+  }
+};
+
 class Matcher {
  public:
   Matcher(const Screen& screen, CellGlyphs glyphs)
       : screen_(screen),
         glyphs_(glyphs),
         candidates_(candidate_set(glyphs)),
-        moved_weight_(glyphs == CellGlyphs::kSevenBit ? kSevenBitMovedWeight : kMovedWeight),
+        weights_(glyphs == CellGlyphs::kSevenBit ? kSevenBitWeights : kUtf8Weights),
         cells_(static_cast<std::size_t>(kColumns) * kGraphicsRows),
         masks_(cells_.size()),
         colours_(cells_.size()) {}
@@ -293,18 +325,58 @@ class Matcher {
   }
 
  private:
+  using ChoiceKey = std::array<std::uint64_t, 2 * kWords + 3>;
+  struct ChoiceKeyHash {
+    std::size_t operator()(const ChoiceKey& k) const {
+      std::uint64_t h = 0xcbf29ce484222325u;
+      for (std::uint64_t v : k) h = (h ^ v) * 0x100000001b3u;
+      return static_cast<std::size_t>(h);
+    }
+  };
+
+  // What choosing needs of each cell's colours, without the 16 bytes of `lit`: the matcher is
+  // made for every frame, and its buffers are most of the terminal program's heap.
+  struct Colours {
+    CellMask near_fg;
+    std::uint8_t fg, bg;
+  };
   static std::size_t index(int row, int column) {
     return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
   }
 
+  // What choosing a cell looks at: the picture's pixels nearer its fg than its bg, here and
+  // around it; what the neighbours draw in another colour than its bg; and whether a colour
+  // besides fg and bg is in the cell or just around it.
+  struct Surroundings {
+    Window picture, around;
+    bool third = false;
+  };
+
+  // How a thin line through the cell must be drawn, if it is one.
+  struct LineRule {
+    bool thin = false;      // only candidates in fg on bg
+    bool straight = false;  // no upright strip
+    bool joins = false;     // only the box-drawing line with these arms
+    unsigned arms = 0;
+    bool heavy = false;
+  };
+
   void choose(std::size_t i, bool with_neighbours) {
+    const Colours& colours = colours_[i];
+    const Surroundings s = surroundings(i, with_neighbours);
+    // Cells alike in all this choose alike: the frame's edges are long runs of one cell.
+    const ChoiceKey key = choice_key(s, colours);
+    if (const auto seen = chosen_.find(key); seen != chosen_.end()) return take(i, *seen->second);
+    const Candidate& best = best_candidate(colours, s, with_neighbours);
+    chosen_.emplace(key, &best);
+    take(i, best);
+  }
+
+  Surroundings surroundings(std::size_t i, bool with_neighbours) const {
     const int row = static_cast<int>(i) / kColumns + 1, column = static_cast<int>(i) % kColumns + 1;
     const Colours& colours = colours_[i];
     const int x0 = (column - 1) * kCellWidth - kMargin, y0 = (row - 1) * kCellHeight - kMargin;
-    // The picture's pixels nearer this cell's fg than its bg, here and around it; and what
-    // the neighbours draw in another colour than this cell's bg.
-    Window picture, around;
-    bool third = false;  // a colour besides fg and bg in the cell or just around it
+    Surroundings s;
     for (int y = 0; y < kWindowHeight; ++y) {
       const int py = y0 + y;
       if (py < 0 || py >= kHeight) continue;
@@ -313,79 +385,76 @@ class Matcher {
         if (px < 0 || px >= kWidth) continue;
         const int c = screen_.pixel(px, py) & 15;
         if (c != colours.bg && colour_distance(c, colours.fg) <= colour_distance(c, colours.bg))
-          picture.set(x, y);
+          s.picture.set(x, y);
         const bool ring = x >= kMargin - 1 && x <= kMargin + kCellWidth && y >= kMargin - 1 &&
                           y <= kMargin + kCellHeight;
-        if (ring && c != colours.bg && c != colours.fg) third = true;
+        if (ring && c != colours.bg && c != colours.fg) s.third = true;
         const bool inside =
             x >= kMargin && x < kMargin + kCellWidth && y >= kMargin && y < kMargin + kCellHeight;
         if (inside || !with_neighbours) continue;
         const std::size_t n = index(py / kCellHeight + 1, px / kCellWidth + 1);
         if (shown(cells_[n], masks_[n], px % kCellWidth, py % kCellHeight) != colours.bg)
-          around.set(x, y);
+          s.around.set(x, y);
       }
     }
-    const Window lit = window_of(colours.near_fg);
-    // Cells alike in all this choose alike: the frame's edges are long runs of one cell.
+    return s;
+  }
+
+  static ChoiceKey choice_key(const Surroundings& s, const Colours& colours) {
     ChoiceKey key{};
-    for (int w = 0; w < kWords; ++w) key[w] = picture.w[w], key[kWords + w] = around.w[w];
+    for (int w = 0; w < kWords; ++w) key[w] = s.picture.w[w], key[kWords + w] = s.around.w[w];
     key[2 * kWords] = colours.near_fg.top;
     key[2 * kWords + 1] = colours.near_fg.bottom;
-    key[2 * kWords + 2] = std::uint64_t{third} << 16 | std::uint64_t{colours.fg} << 8 | colours.bg;
-    if (const auto seen = chosen_.find(key); seen != chosen_.end()) return take(i, *seen->second);
+    key[2 * kWords + 2] = std::uint64_t{s.third} << 16 | std::uint64_t{colours.fg} << 8 | colours.bg;
+    return key;
+  }
 
-    const Rings picture_rings = rings(picture);
-    const Rings around_rings = with_neighbours ? rings(around) : Rings{};
-    const Profile lit_profile = profile(colours.near_fg);
-
-    // Many terminals draw block elements from the font, whose glyphs stop short of the cell:
-    // a thin line drawn as the background of a block shows again at each row's edge (ticks
-    // down a side, a doubled top), and one drawn as an upright strip breaks at every row.
-    // Box drawing joins from cell to cell in them all. So a thin line along the edge of a
-    // filled area (a third colour in or next to the cell: the frames, the panel's box) is
-    // drawn in the foreground; where it runs through the cell, in by one edge and out by
-    // another, as the box-drawing line with those arms (heavy only for a line 2 px wide);
-    // and where it runs straight down the cell, never as an upright strip. A wire on its
-    // one-colour field is left to the measure, which keeps the circuit's joins where they are.
-    const bool thin = third && thin_line(colours.near_fg);
-    unsigned line_arms = thin ? exits(colours.near_fg, picture) : 0;
+  // Many terminals draw block elements from the font, whose glyphs stop short of the cell: a
+  // thin line drawn as the background of a block shows again at each row's edge (ticks down a
+  // side, a doubled top), and one drawn as an upright strip breaks at every row. Box drawing
+  // joins from cell to cell in them all. So a thin line along the edge of a filled area (a
+  // third colour in or next to the cell: the frames, the panel's box) is drawn in the
+  // foreground; where it runs through the cell, in by one edge and out by another, as the
+  // box-drawing line with those arms (heavy only for a line 2 px wide); and where it runs
+  // straight down the cell, never as an upright strip. A wire on its one-colour field is left
+  // to the measure, which keeps the circuit's joins where they are.
+  static LineRule line_rule(CellMask lit, const Surroundings& s) {
+    LineRule r;
+    r.thin = s.third && thin_line(lit);
+    r.arms = r.thin ? exits(lit, s.picture) : 0;
     // A line down the whole cell is one, whatever is around it.
-    if (thin && std::popcount(line_arms) < 2 && spans_rows(colours.near_fg))
-      line_arms = kUp | kDown;
-    const bool joins = std::popcount(line_arms) >= 2;
+    if (r.thin && std::popcount(r.arms) < 2 && spans_rows(lit)) r.arms = kUp | kDown;
+    r.joins = std::popcount(r.arms) >= 2;
     // Light for a 1-px line: fonts draw heavy lines with gaps or bumps at the rows' edges.
-    const bool heavy = joins && two_wide(colours.near_fg);
+    r.heavy = r.joins && two_wide(lit);
     // Short strokes (an arrow's head, a diagonal) are left to the measure alone.
-    const bool straight = thin && (joins || spans_rows(colours.near_fg));
+    r.straight = r.thin && (r.joins || spans_rows(lit));
+    return r;
+  }
 
+  static bool allowed(const Candidate& c, const LineRule& rule) {
+    if (rule.thin && c.swapped) return false;
+    if (rule.straight && c.upright) return false;
+    return !rule.joins || (c.arms == rule.arms && c.heavy == rule.heavy);
+  }
+
+  // The candidate that draws the cell's lit pixels best, the first of equal ones.
+  const Candidate& best_candidate(const Colours& colours, const Surroundings& s,
+                                  bool with_neighbours) const {
+    const Measure measure{window_of(colours.near_fg), rings(s.picture),
+                          with_neighbours ? rings(s.around) : Rings{}, profile(colours.near_fg)};
+    const LineRule rule = line_rule(colours.near_fg, s);
     const Candidate* best = nullptr;
     int best_cost = 0;
     for (const Candidate& c : candidates_) {
-      if (thin && c.swapped) continue;
-      if (straight && c.upright) continue;
-      if (joins && (c.arms != line_arms || c.heavy != heavy)) continue;
-      // Each lit pixel costs by how far the nearest drawn pixel lies, and each drawn pixel by
-      // how far the nearest line of the picture lies: a line drawn 1 px off is nearly right,
-      // a block drawn over a 1-px line is wrong by its width. A candidate is dropped as soon
-      // as it costs more than the best so far.
-      int cost = 0;
-      for (int k = 0; k < kReach && (!best || cost < best_cost); ++k) {
-        int missed = 0, stray = 0;  // both lie within the cell
-        for (int w = kFirstCellWord; w < kEndCellWord; ++w) {
-          missed += bits(lit.w[w] & ~(c.rings[k].w[w] | around_rings[k].w[w]));
-          stray += bits(c.drawn.w[w] & ~picture_rings[k].w[w]);
-        }
-        cost += kWeights.missed[k] * missed + kWeights.stray[k] * stray;
-      }
-      if (best && cost >= best_cost) continue;
-      cost += moved_weight_ * moved(lit_profile, c.profile);
+      if (!allowed(c, rule)) continue;
+      const int cost = measure.cost(c, weights_, best ? best_cost : kNoLimit);
       if (!best || cost < best_cost) {
         best = &c;
         best_cost = cost;
       }
     }
-    chosen_.emplace(key, best);
-    take(i, *best);
+    return *best;
   }
 
   // The drawing's own symbol, in its colour on the colour the rest of the cell has most.
@@ -412,27 +481,12 @@ class Matcher {
     masks_[i] = c.swapped ? ~c.mask : c.mask;
   }
 
-  using ChoiceKey = std::array<std::uint64_t, 2 * kWords + 3>;
-  struct ChoiceKeyHash {
-    std::size_t operator()(const ChoiceKey& k) const {
-      std::uint64_t h = 0xcbf29ce484222325u;
-      for (std::uint64_t v : k) h = (h ^ v) * 0x100000001b3u;
-      return static_cast<std::size_t>(h);
-    }
-  };
-
   const Screen& screen_;
   CellGlyphs glyphs_;
   const std::vector<Candidate>& candidates_;
-  int moved_weight_;
+  const Weights& weights_;
   std::vector<ArtCell> cells_;
   std::vector<CellMask> masks_;  // the pixels each cell draws in its fg
-  // What choosing needs of each cell's colours, without the 16 bytes of `lit`: the matcher is
-  // made for every frame, and its buffers are most of the terminal program's heap.
-  struct Colours {
-    CellMask near_fg;
-    std::uint8_t fg, bg;
-  };
   std::vector<Colours> colours_;
   std::unordered_map<ChoiceKey, const Candidate*, ChoiceKeyHash> chosen_;
 };
