@@ -17,7 +17,7 @@ enum class CellSymbol : std::uint8_t {
   // the right (left) and back to the middle of its bottom.
   kZigzagOutRight,
   kZigzagOutLeft,
-  kTerminal,  // a wire's open end, drawn as a small circle
+  kTerminal,    // a wire's open end, drawn as a small circle
   kArrowTipUp,  // the tip of an arrow pointing up, its shaft the wire below it
   // A small arrow pointing up and to the right (light given off); its head reaches into the
   // next cell to the right, the head's other half.

@@ -152,8 +152,15 @@ Candidate candidate(char32_t ch, bool swapped, CellMask mask, const CatalogueGly
   const Window w = window_of(mask);
   const bool upright = g && g->kind == GlyphKind::kStrip;
   const bool straight = g && (g->kind == GlyphKind::kLightLine || g->kind == GlyphKind::kHeavyLine);
-  return {ch,       swapped,        mask,     w, rings(w), profile(mask), upright,
-          straight ? g->arms : 0u, g && g->kind == GlyphKind::kHeavyLine};
+  return {ch,
+          swapped,
+          mask,
+          w,
+          rings(w),
+          profile(mask),
+          upright,
+          straight ? g->arms : 0u,
+          g && g->kind == GlyphKind::kHeavyLine};
 }
 
 // Whether a thin line is 2 px wide: a row of its upright part, or a column of its part along
@@ -405,7 +412,8 @@ class Matcher {
     for (int w = 0; w < kWords; ++w) key[w] = s.picture.w[w], key[kWords + w] = s.around.w[w];
     key[2 * kWords] = colours.near_fg.top;
     key[2 * kWords + 1] = colours.near_fg.bottom;
-    key[2 * kWords + 2] = std::uint64_t{s.third} << 16 | std::uint64_t{colours.fg} << 8 | colours.bg;
+    key[2 * kWords + 2] =
+        std::uint64_t{s.third} << 16 | std::uint64_t{colours.fg} << 8 | colours.bg;
     return key;
   }
 
@@ -465,9 +473,10 @@ class Matcher {
     for (int y = y0; y < y0 + kCellHeight; ++y)
       for (int x = x0; x < x0 + kCellWidth; ++x) ++seen[screen_.pixel(x, y) & 15];
     seen[fg] = 0;
-    const int bg = in_framed_box(cell.symbol)
-                       ? cell.bg
-                       : static_cast<int>(std::max_element(seen.begin(), seen.end()) - seen.begin());
+    const int bg =
+        in_framed_box(cell.symbol)
+            ? cell.bg
+            : static_cast<int>(std::max_element(seen.begin(), seen.end()) - seen.begin());
     const SymbolGlyph& drawn = symbol_glyph(cell.symbol, glyphs_);
     cells_[i] = {drawn.ch, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), drawn.bold,
                  drawn.underline};

@@ -244,8 +244,8 @@ TEST(ArtCells, BlocksAreBlockElementsBoxDrawingAndShapes) {
 TEST(ArtCells, MarkedCellsShowTheirSymbol) {
   constexpr std::u32string_view kShapes = U"o▲▼◥◤➚";
   constexpr std::u32string_view kDec = U"─│┌┐└┘┬┴⎺";
-  for (int n = static_cast<int>(CellSymbol::kEmpty); n <= static_cast<int>(CellSymbol::kFrameInside);
-       ++n) {
+  for (int n = static_cast<int>(CellSymbol::kEmpty);
+       n <= static_cast<int>(CellSymbol::kFrameInside); ++n) {
     const auto symbol = static_cast<CellSymbol>(n);
     const bool boxed = symbol >= CellSymbol::kFrameTopLeft;
     const Screen s = cell_screen([&](Screen& screen) {

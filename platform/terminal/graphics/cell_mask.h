@@ -14,7 +14,9 @@ struct CellMask {
     const std::uint64_t word = y < 8 ? top : bottom;
     return (word >> ((y % 8) * 8 + (7 - x))) & 1;
   }
-  constexpr void set(int x, int y) { (y < 8 ? top : bottom) |= std::uint64_t{1} << ((y % 8) * 8 + (7 - x)); }
+  constexpr void set(int x, int y) {
+    (y < 8 ? top : bottom) |= std::uint64_t{1} << ((y % 8) * 8 + (7 - x));
+  }
   bool operator==(const CellMask&) const = default;
 };
 

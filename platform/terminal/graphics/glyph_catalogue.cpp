@@ -99,7 +99,7 @@ constexpr CellMask font(char32_t ch) {
 
 // ---- 7-bit stand-ins ----
 
-constexpr SevenBitGlyph dec(char c) { return {c, true, false}; }       // a DEC line shape
+constexpr SevenBitGlyph dec(char c) { return {c, true, false}; }         // a DEC line shape
 constexpr SevenBitGlyph dec_inverse(char c) { return {c, true, true}; }  // in swapped colours
 constexpr SevenBitGlyph ascii(char c) { return {c, false, false}; }
 constexpr SevenBitGlyph kSolid = {' ', false, true};
@@ -109,12 +109,12 @@ constexpr SevenBitGlyph kNoStandIn = ascii('?');
 // ---- rows ----
 
 constexpr CatalogueGlyph light(char32_t ch, unsigned arms, GlyphSets sets, SevenBitGlyph seven) {
-  return {ch, GlyphKind::kLightLine, sets, line_arms(arms, false), seven,
-          static_cast<std::uint8_t>(arms)};
+  return {ch,    GlyphKind::kLightLine,          sets, line_arms(arms, false),
+          seven, static_cast<std::uint8_t>(arms)};
 }
 constexpr CatalogueGlyph heavy(char32_t ch, unsigned arms, SevenBitGlyph seven) {
-  return {ch, GlyphKind::kHeavyLine, kUtf8Sets, line_arms(arms, true), seven,
-          static_cast<std::uint8_t>(arms)};
+  return {ch,    GlyphKind::kHeavyLine,          kUtf8Sets, line_arms(arms, true),
+          seven, static_cast<std::uint8_t>(arms)};
 }
 constexpr CatalogueGlyph curve(char32_t ch, CellMask mask, SevenBitGlyph seven) {
   return {ch, GlyphKind::kCurve, kUtf8Sets, mask, seven};
@@ -310,9 +310,9 @@ constexpr CatalogueGlyph kBlockElements[] = {
     undrawn(U'▓', kShade),
     block(U'▔', rect(0, 0, 7, 1), dec('o')),
     strip(U'▕', rect(7, 0, 7, 15), dec('x')),
-    block(U'▖', kLowerLeft, dec('k')),  // ┐
+    block(U'▖', kLowerLeft, dec('k')),   // ┐
     block(U'▗', kLowerRight, dec('l')),  // ┌
-    block(U'▘', kUpperLeft, dec('j')),  // ┘: the top-left quadrant is where up and left meet
+    block(U'▘', kUpperLeft, dec('j')),   // ┘: the top-left quadrant is where up and left meet
     block(U'▙', kUpperLeft | kLowerLeft | kLowerRight, dec_inverse('m')),
     block(U'▚', kUpperLeft | kLowerRight, kShade),
     block(U'▛', kUpperLeft | kUpperRight | kLowerLeft, dec_inverse('l')),
@@ -393,8 +393,9 @@ constexpr CatalogueGlyph kShapes[] = {
     undrawn(U'▬', kSolid),
     // The heavy arrow, the zigzag's teeth and the LED's apex (measured as
     // tools/make_cell_font_masks.py does).
-    symbol(U'➚', rect(4, 5, 6, 5) | rect(5, 6, 6, 6) | rect(4, 7, 4, 7) | rect(6, 7, 6, 7) |
-                     rect(3, 8, 3, 8) | rect(2, 9, 2, 9) | rect(1, 10, 1, 10),
+    symbol(U'➚',
+           rect(4, 5, 6, 5) | rect(5, 6, 6, 6) | rect(4, 7, 4, 7) | rect(6, 7, 6, 7) |
+               rect(3, 8, 3, 8) | rect(2, 9, 2, 9) | rect(1, 10, 1, 10),
            kNoStandIn),
     symbol(U'\U0001FB6D', quarter_triangle(true), kNoStandIn),
     symbol(U'\U0001FB6F', quarter_triangle(false), kNoStandIn),

@@ -46,8 +46,8 @@ using GlyphSets = std::uint8_t;
 constexpr GlyphSets glyph_set_bit(CellGlyphs glyphs) {
   return static_cast<GlyphSets>(1u << static_cast<unsigned>(glyphs));
 }
-constexpr GlyphSets kUtf8Sets = glyph_set_bit(CellGlyphs::kBlocks) |
-                                glyph_set_bit(CellGlyphs::kSextants);
+constexpr GlyphSets kUtf8Sets =
+    glyph_set_bit(CellGlyphs::kBlocks) | glyph_set_bit(CellGlyphs::kSextants);
 constexpr GlyphSets kEverySet = kUtf8Sets | glyph_set_bit(CellGlyphs::kSevenBit);
 
 struct CatalogueGlyph {
