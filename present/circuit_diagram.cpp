@@ -1,7 +1,9 @@
 #include "present/circuit_diagram.h"
 
+#include <algorithm>
 #include <array>
-#include <initializer_list>
+#include <string_view>
+#include <vector>
 
 #include "cycle/cycle_state.h"
 #include "platform/console.h"
@@ -14,47 +16,160 @@ namespace lumenohm {
 
 namespace {
 
-void path_from(Point start, std::initializer_list<const char*> commands) {
-  plot_point(start);
-  for (const char* c : commands) draw_path(c);
-}
-
-// ---- the circuit in character cells ----
+// ---- the circuit's parts ----
 // Each part is a few pixels across, smaller than a text cell, so displays that show this
 // screen as characters get each part drawn by hand for the cell grid, as a small icon is: a
 // zigzag of alternating strokes, a triangle on its bar, arrows, a ring, bars narrowing down.
-// Every rendition hangs from a point of its part, given in the drawing's own coordinates, and
-// a test finds each symbol's shape in the pixels of its cell: a part moved without its cells
+// A part is placed once, at its origin: its pen strokes and its cells both hang from it, and a
+// test finds each symbol's shape in the pixels of its cell, so a part moved without its cells
 // (or the cells without the part) does not pass. The circuit's vertical line, x 310, lies in
 // one cell column; every part on it is centred on that column's middle, where the wire's
 // character draws it, so the parts and the wire meet.
 
 using enum CellSymbol;
 
-// A symbol `rows` down and `columns` across from the cell of the part's anchor point.
+// What the pen draws: from a point given from the part's origin, through pen commands
+// separated by spaces. A lead is a wire from the part; its cells are the wire's.
+struct Stroke {
+  Point from;
+  std::string_view path;
+  bool lead = false;
+};
+
+// A cell the part stands for, `rows` down and `columns` across from its origin's cell. The
+// part's other cells, as far as its strokes (but its leads) reach, show background: its
+// pixels spill into cells its symbols leave to a neighbour.
 struct Mark {
   int rows, columns;
   CellSymbol symbol;
 };
 
+struct Part {
+  Point origin;
+  std::vector<Stroke> strokes;
+  double circle_radius = 0;  // a circle round the origin, as well
+  std::vector<Mark> marks;
+};
+
+Point offset(Point origin, Point by) { return {origin.x + by.x, origin.y + by.y}; }
+
+const std::vector<Part>& circuit_parts() {
+  static const std::vector<Part> parts = {
+      // Resistor: four teeth down from its top, alternating, one a row as the rows allow; the
+      // wire up to the terminal and down to the LED.
+      {{310, 112},
+       {{{0, 0}, "U40", true}, {{0, 60}, "E5 H10 E10 H10 E10 H10 E5"}, {{0, 60}, "D40", true}},
+       0,
+       {{0, 0, kZigzagOutRight},
+        {1, 0, kZigzagOutLeft},
+        {2, 0, kZigzagOutRight},
+        {3, 0, kZigzagOutLeft}}},
+      // LED, at its triangle's apex: the bar, the triangle tip down on it, the wire on to
+      // ground. In cells the triangle is on the wire, its apex on its bar, which its flanks
+      // carry on; its top half in the row above, where the display can draw it so.
+      {{310, 222},
+       {{{-10, 0}, "R20"}, {{0, 0}, "H10 R20 G10"}, {{0, 0}, "D50", true}},
+       0,
+       {{-1, -1, kDiodeTopLeft},
+        {-1, 0, kDiodeTop},
+        {-1, 1, kDiodeTopRight},
+        {0, -1, kDiodeBarLeft},
+        {0, 0, kDiode},
+        {0, 1, kDiodeBarRight}}},
+      // Light arrows, from the middle of the upper one's shaft: each shaft, then its head's two
+      // strokes from the tip; in cells each at the middle of its shaft, the head right of it.
+      {{335, 205},
+       {{{-5, 5}, "E10"},
+        {{5, -5}, "L5"},
+        {{5, -5}, "D5"},
+        {{-5, 20}, "E10"},
+        {{5, 10}, "L5"},
+        {{5, 10}, "D5"}},
+       0,
+       {{0, 0, kLightArrow},
+        {0, 1, kLightArrowHead},
+        {1, 0, kLightArrow},
+        {1, 1, kLightArrowHead}}},
+      // Ground, from the middle of its long bar: three bars narrowing down. In cells the long
+      // bar along the foot of the row above, the wire arriving in its middle, the shorter two
+      // under it.
+      {{310, 272},
+       {{{-10, 0}, "R20"}, {{-7, 5}, "R14"}, {{-4, 10}, "R8"}},
+       0,
+       {{-1, -2, kGroundLongEndLeft},
+        {-1, -1, kGroundLongLeft},
+        {-1, 0, kGroundLongWire},
+        {-1, 1, kGroundLongRight},
+        {-1, 2, kGroundLongEndRight},
+        {0, -1, kGroundMiddleLeft},
+        {0, 0, kGroundMiddle},
+        {0, 1, kGroundMiddleRight},
+        {1, 0, kGroundShort}}},
+      // Current arrow, at its tip: the head, and the shaft down from it.
+      {{280, 80},
+       {{{0, 0}, "G5"}, {{0, 0}, "F5"}, {{0, 0}, "D100", true}},
+       0,
+       {{0, 0, kArrowTipUp}}},
+      // The supply terminal: the ring at the circle's centre (drawn last, as ever: the pen
+      // stays at its centre).
+      {{310, 68}, {}, 3.0, {{0, 0, kTerminal}}},
+  };
+  return parts;
+}
+
+// The result box: a frame, black inside, and its divider; in cells its frame's lines on the
+// cells along its edge.
+struct FramedBox {
+  Point top_left, bottom_right;
+  Stroke divider;  // from the top left
+};
+constexpr FramedBox kResultBox{{8, 65}, {170, 133}, {{52, 0}, "D67"}};
+
+// The pixels a set of points spans, corners included.
+struct Extent {
+  Point top_left{kWidth, kHeight}, bottom_right{-1, -1};
+  void add(Point p) {
+    top_left = {std::min(top_left.x, p.x), std::min(top_left.y, p.y)};
+    bottom_right = {std::max(bottom_right.x, p.x), std::max(bottom_right.y, p.y)};
+  }
+};
+
+// Draws the stroke, command by command, and gives the points it passes.
+Extent draw_stroke(Point origin, const Stroke& stroke) {
+  Extent e;
+  plot_point(offset(origin, stroke.from));
+  e.add(machine().pen());
+  std::string_view rest = stroke.path;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find(' ');
+    draw_path(rest.substr(0, end));
+    e.add(machine().pen());
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+  }
+  return e;
+}
+
+// ---- the circuit in character cells ----
+
 class CellRendition {
  public:
-  // The part's cells from `top_left` to `bottom_right` (pixels) show background unless a
-  // mark draws them: the part's pixels spill into cells its symbols leave to a neighbour.
-  void part(Point top_left, Point bottom_right, Point anchor, std::initializer_list<Mark> marks) {
-    for (int r = cell_row(top_left); r <= cell_row(bottom_right); ++r)
-      for (int k = cell_column(top_left); k <= cell_column(bottom_right); ++k) take(r, k, kEmpty);
+  // The cells the part's body spans show background unless one of its marks draws them.
+  void part(const Extent& body, Point origin, const std::vector<Mark>& marks) {
+    for (int r = cell_row(body.top_left); r <= cell_row(body.bottom_right); ++r)
+      for (int k = cell_column(body.top_left); k <= cell_column(body.bottom_right); ++k)
+        take(r, k, kEmpty);
     for (const Mark& m : marks)
-      take(cell_row(anchor) + m.rows, cell_column(anchor) + m.columns, m.symbol);
+      take(cell_row(origin) + m.rows, cell_column(origin) + m.columns, m.symbol);
   }
-  // A vertical wire from `top` down to `bottom`, in the cells no part took.
-  void wire(Point top, Point bottom) {
-    for (int r = cell_row(top); r <= cell_row(bottom); ++r)
-      if (taken(r, cell_column(top)) == kNone) take(r, cell_column(top), kWire);
+  // A vertical wire along `lead`, in the cells no part took.
+  void wire(const Extent& lead) {
+    const int column = cell_column(lead.top_left);
+    for (int r = cell_row(lead.top_left); r <= cell_row(lead.bottom_right); ++r)
+      if (taken(r, column) == kNone) take(r, column, kWire);
   }
-  // A box from `top_left` to `bottom_right` with a divider down it at `divider_x`: its frame
-  // on the cells of its edges and the inside in the cells within, so that neither stands off
-  // the other by the part of a cell the box's lines lie in.
+  // A box with a divider down it at `divider_x`: its frame on the cells of its edges and the
+  // inside in the cells within, so that neither stands off the other by the part of a cell the
+  // box's lines lie in.
   void framed_box(Point top_left, Point bottom_right, int divider_x) {
     const int top = cell_row(top_left), bottom = cell_row(bottom_right);
     const int left = cell_column(top_left), right = cell_column(bottom_right);
@@ -62,13 +177,14 @@ class CellRendition {
     for (int r = top; r <= bottom; ++r) {
       for (int k = left; k <= right; ++k) {
         const bool edge_row = r == top || r == bottom;
-        CellSymbol s = kFill;
+        CellSymbol s = kFrameInside;
         if (edge_row && (k == left || k == right))
-          s = r == top ? (k == left ? kFrameDownRight : kFrameDownLeft)
-                       : (k == left ? kFrameUpRight : kFrameUpLeft);
+          s = r == top ? (k == left ? kFrameTopLeft : kFrameTopRight)
+                       : (k == left ? kFrameBottomLeft : kFrameBottomRight);
         else if (edge_row)
-          s = k == divider ? (r == top ? kFrameAcrossDown : kFrameAcrossUp) : kFrameAcross;
-        else if (k == left || k == right || k == divider) s = kFrameUpDown;
+          s = k == divider ? (r == top ? kFrameDividerTop : kFrameDividerBottom)
+                           : kFrameTopOrBottom;
+        else if (k == left || k == right || k == divider) s = kFrameSide;
         take(r, k, s);
       }
     }
@@ -97,47 +213,37 @@ class CellRendition {
   std::array<CellSymbol, static_cast<std::size_t>(kColumns) * kGraphicsRows> cells_{};
 };
 
-void mark_circuit_cells() {
-  CellRendition c;
-  // The result box: white frame, black inside, its divider.
-  c.framed_box({8, 65}, {170, 133}, 60);
-  // Terminal: the ring at the circle's centre.
-  c.part({307, 65}, {313, 71}, {310, 68}, {{0, 0, kRing}});
-  // Resistor: four teeth down from its top, alternating, one a row as the rows allow.
-  c.part({305, 112}, {315, 172}, {310, 112},
-         {{0, 0, kToothRight}, {1, 0, kToothLeft}, {2, 0, kToothRight}, {3, 0, kToothLeft}});
-  // LED: the triangle on the wire, its apex on its bar, which its flanks carry on; its top
-  // half in the row above, where the display can draw it so.
-  c.part({300, 212}, {320, 222}, {310, 222},
-         {{-1, -1, kTriangleTopLeft},
-          {-1, 0, kTriangleTop},
-          {-1, 1, kTriangleTopRight},
-          {0, -1, kTriangleDownLeft},
-          {0, 0, kTriangleDown},
-          {0, 1, kTriangleDownRight}});
-  // Light arrows: each at the middle of its shaft, the head right of it.
-  c.part({330, 200}, {340, 225}, {335, 205},
-         {{0, 0, kArrowUpRight},
-          {0, 1, kArrowHeadUpRight},
-          {1, 0, kArrowUpRight},
-          {1, 1, kArrowHeadUpRight}});
-  // Ground: the long bar along the foot of the row above, the wire arriving in its middle,
-  // the shorter two under it.
-  c.part({300, 272}, {320, 282}, {310, 272},
-         {{-1, -2, kGroundOuterLeft},
-          {-1, -1, kGroundLeft},
-          {-1, 0, kGroundWire},
-          {-1, 1, kGroundRight},
-          {-1, 2, kGroundOuterRight},
-          {0, -1, kGroundMiddleLeft},
-          {0, 0, kGroundMiddle},
-          {0, 1, kGroundMiddleRight},
-          {1, 0, kGroundShort}});
-  // Current arrow: the head at its tip.
-  c.part({275, 80}, {285, 85}, {280, 80}, {{0, 0, kHeadUp}});
-  c.wire({310, 72}, {310, 271});
-  c.wire({280, 80}, {280, 180});
-  c.mark();
+void draw_result_box(CellRendition& cells) {
+  const FramedBox& box = kResultBox;
+  draw_box(box.top_left, box.bottom_right);
+  flood_fill(offset(box.top_left, {1, 1}), kBlack, kWhite);
+  draw_stroke(box.top_left, box.divider);
+  cells.framed_box(box.top_left, box.bottom_right, box.top_left.x + box.divider.from.x);
+}
+
+// Each part's strokes, then its cells; the wires' cells last, in the cells the parts left.
+void draw_parts(CellRendition& cells) {
+  std::vector<Extent> leads;
+  for (const Part& part : circuit_parts()) {
+    Extent body;
+    for (const Stroke& stroke : part.strokes) {
+      const Extent e = draw_stroke(part.origin, stroke);
+      if (stroke.lead) {
+        leads.push_back(e);
+      } else {
+        body.add(e.top_left);
+        body.add(e.bottom_right);
+      }
+    }
+    if (part.circle_radius > 0) {
+      draw_circle(part.origin, part.circle_radius);
+      const int r = static_cast<int>(part.circle_radius);
+      body.add(offset(part.origin, {-r, -r}));
+      body.add(offset(part.origin, {r, r}));
+    }
+    cells.part(body, part.origin, part.marks);
+  }
+  for (const Extent& lead : leads) cells.wire(lead);
 }
 
 }  // namespace
@@ -149,29 +255,10 @@ void draw_circuit_diagram() {
 
   draw_box({1, 18}, {638, 463});  // outer frame, filled blue
   flood_fill({2, 19}, kBlue, kWhite);
-  draw_box({8, 65}, {170, 133});  // result box, black inside
-  flood_fill({9, 66}, kBlack, kWhite);
-  path_from({60, 65}, {"D67"});  // its divider
-
-  // Wire from the LED up through the resistor's zigzag to the terminal.
-  path_from({310, 212}, {"U40", "E5", "H10", "E10", "H10", "E10", "H10", "E5", "U40"});
-  path_from({300, 222}, {"R20"});                // LED bar
-  path_from({310, 222}, {"H10", "R20", "G10"});  // LED triangle, tip down on the bar
-  path_from({330, 210}, {"E10"});                // light arrows: shaft, then the head's
-  path_from({340, 200}, {"L5"});                 // two strokes from the tip
-  path_from({340, 200}, {"D5"});
-  path_from({330, 225}, {"E10"});
-  path_from({340, 215}, {"L5"});
-  path_from({340, 215}, {"D5"});
-  path_from({310, 222}, {"D50"});  // wire to ground
-  path_from({300, 272}, {"R20"});  // ground bars
-  path_from({303, 277}, {"R14"});
-  path_from({306, 282}, {"R8"});
-  path_from({280, 180}, {"U100"});  // current arrow and its head
-  path_from({280, 80}, {"G5"});
-  path_from({280, 80}, {"F5"});
-  draw_circle({310, 68}, 3.0);  // supply terminal
-  mark_circuit_cells();         // after the last pixel: drawing in a cell takes its mark back
+  CellRendition cells;
+  draw_result_box(cells);
+  draw_parts(cells);
+  cells.mark();  // after the last pixel: drawing in a cell takes its mark back
 
   print_at(9, 42, "R");
   print_at(4, 39, "V");

@@ -113,41 +113,41 @@ TEST_F(CircuitDiagramTest, EachPartsCellsStandWhereItsPixelsAre) {
       switch (cell.symbol) {
         case CellSymbol::kNone:
         case CellSymbol::kEmpty:
-        case CellSymbol::kFill: continue;
+        case CellSymbol::kFrameInside: continue;
         case CellSymbol::kWire: EXPECT_TRUE(here.vertical && !here.slant); break;
-        case CellSymbol::kToothRight:
-        case CellSymbol::kToothLeft: EXPECT_TRUE(here.slant && !here.horizontal); break;
-        case CellSymbol::kRing: EXPECT_TRUE(here.hole && !here.horizontal); break;
-        case CellSymbol::kTriangleDown: EXPECT_TRUE(here.hole && here.horizontal); break;
-        case CellSymbol::kTriangleDownLeft:
-        case CellSymbol::kTriangleDownRight: EXPECT_TRUE(here.horizontal); break;
-        case CellSymbol::kTriangleTop: EXPECT_TRUE(here.vertical); break;
-        case CellSymbol::kTriangleTopLeft:
-        case CellSymbol::kTriangleTopRight: EXPECT_TRUE(read(row + 1, column).horizontal); break;
-        case CellSymbol::kArrowUpRight:
+        case CellSymbol::kZigzagOutRight:
+        case CellSymbol::kZigzagOutLeft: EXPECT_TRUE(here.slant && !here.horizontal); break;
+        case CellSymbol::kTerminal: EXPECT_TRUE(here.hole && !here.horizontal); break;
+        case CellSymbol::kDiode: EXPECT_TRUE(here.hole && here.horizontal); break;
+        case CellSymbol::kDiodeBarLeft:
+        case CellSymbol::kDiodeBarRight: EXPECT_TRUE(here.horizontal); break;
+        case CellSymbol::kDiodeTop: EXPECT_TRUE(here.vertical); break;
+        case CellSymbol::kDiodeTopLeft:
+        case CellSymbol::kDiodeTopRight: EXPECT_TRUE(read(row + 1, column).horizontal); break;
+        case CellSymbol::kLightArrow:
           EXPECT_TRUE(here.rising || read(row, column + 1).rising);
           break;
-        case CellSymbol::kArrowHeadUpRight:
+        case CellSymbol::kLightArrowHead:
           EXPECT_TRUE((here.horizontal || here.vertical) && read(row, column - 1).rising);
           break;
-        case CellSymbol::kHeadUp: EXPECT_TRUE(here.apex && here.vertical); break;
-        case CellSymbol::kGroundOuterLeft:
-        case CellSymbol::kGroundLeft:
-        case CellSymbol::kGroundWire:
-        case CellSymbol::kGroundRight:
-        case CellSymbol::kGroundOuterRight:
+        case CellSymbol::kArrowTipUp: EXPECT_TRUE(here.apex && here.vertical); break;
+        case CellSymbol::kGroundLongEndLeft:
+        case CellSymbol::kGroundLongLeft:
+        case CellSymbol::kGroundLongWire:
+        case CellSymbol::kGroundLongRight:
+        case CellSymbol::kGroundLongEndRight:
         case CellSymbol::kGroundMiddleLeft:
         case CellSymbol::kGroundMiddle:
         case CellSymbol::kGroundMiddleRight:
         case CellSymbol::kGroundShort: EXPECT_TRUE(bar_near); break;
-        case CellSymbol::kFrameDownRight:
-        case CellSymbol::kFrameDownLeft:
-        case CellSymbol::kFrameUpRight:
-        case CellSymbol::kFrameUpLeft:
-        case CellSymbol::kFrameAcross:
-        case CellSymbol::kFrameUpDown:
-        case CellSymbol::kFrameAcrossDown:
-        case CellSymbol::kFrameAcrossUp: EXPECT_TRUE(here.horizontal || here.vertical); break;
+        case CellSymbol::kFrameTopLeft:
+        case CellSymbol::kFrameTopRight:
+        case CellSymbol::kFrameBottomLeft:
+        case CellSymbol::kFrameBottomRight:
+        case CellSymbol::kFrameTopOrBottom:
+        case CellSymbol::kFrameSide:
+        case CellSymbol::kFrameDividerTop:
+        case CellSymbol::kFrameDividerBottom: EXPECT_TRUE(here.horizontal || here.vertical); break;
       }
       ++symbols;
     }
@@ -161,10 +161,10 @@ TEST_F(CircuitDiagramTest, TheResultBoxIsBlackInsideWhateverTheColoursBefore) {
   set_screen_mode(kTextMode);
   set_color(kYellow, kBlue);  // as the form leaves them
   draw_circuit_diagram();
-  for (auto [row, column, symbol] : {std::tuple{5, 2, CellSymbol::kFrameDownRight},
-                                     {7, 8, CellSymbol::kFrameUpDown},
-                                     {7, 12, CellSymbol::kFill},
-                                     {9, 22, CellSymbol::kFrameUpLeft}}) {
+  for (auto [row, column, symbol] : {std::tuple{5, 2, CellSymbol::kFrameTopLeft},
+                                     {7, 8, CellSymbol::kFrameSide},
+                                     {7, 12, CellSymbol::kFrameInside},
+                                     {9, 22, CellSymbol::kFrameBottomRight}}) {
     EXPECT_EQ(screen().cell(row, column).symbol, symbol) << row << "," << column;
     EXPECT_EQ(screen().cell(row, column).bg, kBlack) << row << "," << column;
   }
@@ -173,7 +173,7 @@ TEST_F(CircuitDiagramTest, TheResultBoxIsBlackInsideWhateverTheColoursBefore) {
 }
 
 TEST_F(CircuitDiagramTest, DrawingInAMarkedCellTakesItsSymbolBack) {
-  ASSERT_EQ(screen().cell(5, 39).symbol, CellSymbol::kRing);
+  ASSERT_EQ(screen().cell(5, 39).symbol, CellSymbol::kTerminal);
   plot_point({306, 70});
   EXPECT_EQ(screen().cell(5, 39).symbol, CellSymbol::kNone);
   ASSERT_NE(screen().cell(8, 39).symbol, CellSymbol::kNone);

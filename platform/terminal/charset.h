@@ -4,6 +4,8 @@
 // C1 controls).
 #include <string_view>
 
+#include "platform/terminal/graphics/glyph_catalogue.h"  // SevenBitGlyph
+
 namespace lumenohm {
 
 enum class Charset { kUtf8, kSevenBit };
@@ -12,19 +14,10 @@ enum class Charset { kUtf8, kSevenBit };
 // "utf8" and the like -> kUtf8; everything else, the empty name included -> kSevenBit.
 Charset charset_from_codeset(std::string_view codeset);
 
-// How one character is shown with 7-bit bytes: the ASCII byte ch, taken from the DEC Special
-// Graphics set when line_drawing is set; inverse: in swapped colours (a solid block is a
-// blank in the foreground colour).
-struct SevenBitGlyph {
-  char ch = ' ';
-  bool line_drawing = false;
-  bool inverse = false;
-  bool operator==(const SevenBitGlyph&) const = default;
-};
-
-// The nearest 7-bit form of c: ASCII as itself; lines, corners, shades and the few symbols
-// DEC Special Graphics has from that set (double and heavy lines as single ones); blocks by
-// how much of the cell they fill; letters and signs as the nearest ASCII; anything else '?'.
+// The nearest 7-bit form of c: ASCII as itself; a character of the glyph catalogue as its
+// table says (lines, corners, shades and the few symbols DEC Special Graphics has from that
+// set, double and heavy lines as single ones, blocks by how much of the cell they fill);
+// letters and signs as the nearest ASCII; anything else '?'.
 // c is printable (no control).
 SevenBitGlyph seven_bit_glyph(char32_t c);
 

@@ -40,27 +40,27 @@ std::string row_text(const Screen& screen, int row, int first = 1, int last = kC
 // The words for a drawn part, by what stands for its cells; empty for the lines between.
 const char* part_name(CellSymbol symbol) {
   switch (symbol) {
-    case CellSymbol::kRing: return "a terminal";
-    case CellSymbol::kToothLeft:
-    case CellSymbol::kToothRight: return "a resistor";
-    case CellSymbol::kTriangleDown:
-    case CellSymbol::kTriangleDownLeft:
-    case CellSymbol::kTriangleDownRight:
-    case CellSymbol::kTriangleTopLeft:
-    case CellSymbol::kTriangleTop:
-    case CellSymbol::kTriangleTopRight: return "an LED";
-    case CellSymbol::kArrowUpRight:
-    case CellSymbol::kArrowHeadUpRight: return "light";
-    case CellSymbol::kGroundOuterLeft:
-    case CellSymbol::kGroundLeft:
-    case CellSymbol::kGroundWire:
-    case CellSymbol::kGroundRight:
-    case CellSymbol::kGroundOuterRight:
+    case CellSymbol::kTerminal: return "a terminal";
+    case CellSymbol::kZigzagOutLeft:
+    case CellSymbol::kZigzagOutRight: return "a resistor";
+    case CellSymbol::kDiode:
+    case CellSymbol::kDiodeBarLeft:
+    case CellSymbol::kDiodeBarRight:
+    case CellSymbol::kDiodeTopLeft:
+    case CellSymbol::kDiodeTop:
+    case CellSymbol::kDiodeTopRight: return "an LED";
+    case CellSymbol::kLightArrow:
+    case CellSymbol::kLightArrowHead: return "light";
+    case CellSymbol::kGroundLongEndLeft:
+    case CellSymbol::kGroundLongLeft:
+    case CellSymbol::kGroundLongWire:
+    case CellSymbol::kGroundLongRight:
+    case CellSymbol::kGroundLongEndRight:
     case CellSymbol::kGroundMiddleLeft:
     case CellSymbol::kGroundMiddle:
     case CellSymbol::kGroundMiddleRight:
     case CellSymbol::kGroundShort: return "ground";
-    case CellSymbol::kHeadUp: return "an arrow for the current";
+    case CellSymbol::kArrowTipUp: return "an arrow for the current";
     default: return "";
   }
 }

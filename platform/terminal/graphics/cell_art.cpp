@@ -4,22 +4,18 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/cp437.h"
 #include "platform/glyphs.h"
-#include "platform/palette.h"
-#include "platform/terminal/graphics/sextant.h"
+#include "platform/terminal/graphics/glyph_catalogue.h"
+#include "platform/terminal/graphics/symbol_glyphs.h"
 
 namespace lumenohm {
 namespace {
 
 // ---- masks ----
-
-constexpr CellMask operator|(CellMask a, CellMask b) {
-  return {a.top | b.top, a.bottom | b.bottom};
-}
-constexpr CellMask operator~(CellMask a) { return {~a.top, ~a.bottom}; }
 
 CellMask rect(int x0, int y0, int x1, int y1) {  // inclusive
   CellMask m;
@@ -71,16 +67,18 @@ Window window_of(CellMask m) {
 // a short stroke, such as an arrow head's, must not go to save a few pixels drawn thick.
 constexpr int kReach = 4;
 struct Weights {
-  std::array<int, kReach> missed;  // a lit pixel, from the drawn ones
-  std::array<int, kReach> stray;   // a drawn pixel, from the picture's lines
+  std::array<int, kReach> missed;  // a lit pixel, by its distance from the drawn ones
+  std::array<int, kReach> stray;   // a drawn pixel, by its distance from the picture's lines
+  // Each lit pixel also pays for how far it must move to the candidate's shape, so a line is
+  // not drawn as a tick that crosses it.
+  int moved;
 };
-constexpr Weights kWeights{{4, 4, 8, 32}, {2, 1, 3, 1}};
-// Each lit pixel also pays for how far it must move to the candidate's shape, so a line is
-// not drawn as a tick that crosses it.
-constexpr int kMovedWeight = 1;
+constexpr std::array<int, kReach> kMissedWeights = {4, 4, 8, 32};
+constexpr std::array<int, kReach> kStrayWeights = {2, 1, 3, 1};
+constexpr Weights kUtf8Weights{kMissedWeights, kStrayWeights, 1};
 // The 7-bit set has no line off the cell's centre, so shape counts more there: else a line
 // along a cell's edge is drawn as whatever character happens to reach it (a chain of "<").
-constexpr int kSevenBitMovedWeight = 3;
+constexpr Weights kSevenBitWeights{kMissedWeights, kStrayWeights, 3};
 using Rings = std::array<Window, kReach>;  // a mask grown by 0, 1, 2, ... pixels
 
 // Every pixel within k pixels (straight-line distance) of one of `m`'s, for each k.
@@ -104,317 +102,8 @@ Rings rings(const Window& m) {
   return r;
 }
 
-// ---- what the terminal draws ----
-
-struct Shape {
-  char32_t ch;
-  CellMask mask;
-};
-
-// Block elements, drawn by most terminals themselves as exact rectangles.
-std::vector<Shape> block_elements() {
-  std::vector<Shape> s;
-  s.push_back({U'\u2580', rect(0, 0, 7, 7)});
-  for (int k = 1; k <= 7; ++k)  // lower k eighths
-    s.push_back({static_cast<char32_t>(0x2580 + k), rect(0, 16 - 2 * k, 7, 15)});
-  for (int k = 7; k >= 1; --k)  // left k eighths
-    s.push_back({static_cast<char32_t>(0x2589 + 7 - k), rect(0, 0, k - 1, 15)});
-  s.push_back({U'\u2590', rect(4, 0, 7, 15)});
-  s.push_back({U'\u2594', rect(0, 0, 7, 1)});
-  s.push_back({U'\u2595', rect(7, 0, 7, 15)});
-  const CellMask ul = rect(0, 0, 3, 7), ur = rect(4, 0, 7, 7);
-  const CellMask ll = rect(0, 8, 3, 15), lr = rect(4, 8, 7, 15);
-  s.push_back({U'\u2596', ll});
-  s.push_back({U'\u2597', lr});
-  s.push_back({U'\u2598', ul});
-  s.push_back({U'\u2599', ul | ll | lr});
-  s.push_back({U'\u259A', ul | lr});
-  s.push_back({U'\u259B', ul | ur | ll});
-  s.push_back({U'\u259C', ul | ur | lr});
-  s.push_back({U'\u259D', ur});
-  s.push_back({U'\u259E', ur | ll});
-  s.push_back({U'\u259F', ur | ll | lr});
-  return s;
-}
-
-// Box drawing lines meet at the cell centre: light ones 1 px, heavy ones 2 px wide.
-enum Arm : unsigned { kLeft = 1, kUp = 2, kRight = 4, kDown = 8 };
-
-CellMask arms(unsigned which, bool heavy) {
-  const int lo_x = 3, hi_x = heavy ? 4 : 3, lo_y = 7, hi_y = heavy ? 8 : 7;
-  CellMask m;
-  if (which & kLeft) m = m | rect(0, lo_y, hi_x, hi_y);
-  if (which & kRight) m = m | rect(lo_x, lo_y, 7, hi_y);
-  if (which & kUp) m = m | rect(lo_x, 0, hi_x, hi_y);
-  if (which & kDown) m = m | rect(lo_x, lo_y, hi_x, 15);
-  return m;
-}
-
-struct BoxChar {
-  char32_t light, heavy;
-  unsigned arms;
-};
-constexpr BoxChar kBoxChars[] = {
-    {U'\u2500', U'\u2501', kLeft | kRight},
-    {U'\u2502', U'\u2503', kUp | kDown},
-    {U'\u250C', U'\u250F', kRight | kDown},
-    {U'\u2510', U'\u2513', kLeft | kDown},
-    {U'\u2514', U'\u2517', kRight | kUp},
-    {U'\u2518', U'\u251B', kLeft | kUp},
-    {U'\u251C', U'\u2523', kUp | kDown | kRight},
-    {U'\u2524', U'\u252B', kUp | kDown | kLeft},
-    {U'\u252C', U'\u2533', kLeft | kRight | kDown},
-    {U'\u2534', U'\u253B', kLeft | kRight | kUp},
-    {U'\u253C', U'\u254B', kLeft | kRight | kUp | kDown},
-    {U'\u2574', U'\u2578', kLeft},
-    {U'\u2575', U'\u2579', kUp},
-    {U'\u2576', U'\u257A', kRight},
-    {U'\u2577', U'\u257B', kDown},
-};
-
-// The light lines, the ones DEC Special Graphics has too.
-std::vector<Shape> light_box_lines(bool with_halves) {
-  std::vector<Shape> s;
-  for (const BoxChar& b : kBoxChars)
-    if (with_halves || std::popcount(b.arms) > 1) s.push_back({b.light, arms(b.arms, false)});
-  return s;
-}
-
-std::vector<Shape> box_drawing() {
-  std::vector<Shape> s = light_box_lines(true);
-  for (const BoxChar& b : kBoxChars) s.push_back({b.heavy, arms(b.arms, true)});
-  CellMask rising, falling;  // corner to corner, two rows per column
-  for (int y = 0; y < kCellHeight; ++y) {
-    rising.set((15 - y) / 2, y);
-    falling.set(y / 2, y);
-  }
-  // Arcs: a quarter circle of radius 3 between the centre lines (its centre 3 px out from
-  // both, on the side the arms leave by), then the two arms to the cell's edges. The circle's
-  // pixels are those a radius of 3 sampled every 5 degrees rounds to, listed here: computed,
-  // they would be the terminal program's only use of libm's sine tables, some 220 KB paged in.
-  struct Pixel {
-    int x, y;
-  };
-  using Arc = std::array<Pixel, 6>;
-  auto arc = [](int sx, int sy, const Arc& circle, char32_t ch) {
-    CellMask m;
-    for (const Pixel& p : circle) m.set(p.x, p.y);
-    if (sx > 0) m.set(7, 7);
-    for (int y = sy > 0 ? 11 : 0; y < (sy > 0 ? kCellHeight : 4); ++y) m.set(3, y);
-    return Shape{ch, m};
-  };
-  s.push_back(arc(1, 1, {{{4, 7}, {5, 7}, {6, 7}, {4, 8}, {3, 9}, {3, 10}}}, U'\u256D'));
-  s.push_back(arc(-1, 1, {{{0, 7}, {1, 7}, {2, 7}, {2, 8}, {3, 9}, {3, 10}}}, U'\u256E'));
-  s.push_back(arc(-1, -1, {{{3, 4}, {3, 5}, {2, 6}, {0, 7}, {1, 7}, {2, 7}}}, U'\u256F'));
-  s.push_back(arc(1, -1, {{{3, 4}, {3, 5}, {4, 6}, {4, 7}, {5, 7}, {6, 7}}}, U'\u2570'));
-  s.push_back({U'\u2571', rising});
-  s.push_back({U'\u2572', falling});
-  s.push_back({U'\u2573', rising | falling});
-  return s;
-}
-
-// Sextants: 2x3 sub-blocks, 5, 6 and 5 rows high; the four older blocks they include are
-// already among the block elements.
-std::vector<Shape> sextants() {
-  constexpr int kRowStart[] = {0, 5, 11, kCellHeight};
-  std::vector<Shape> s;
-  for (unsigned pattern = 1; pattern < 63; ++pattern) {
-    if (pattern == 0b010101 || pattern == 0b101010) continue;
-    CellMask m;
-    for (int band = 0; band < 3; ++band)
-      for (int half = 0; half < 2; ++half)
-        if (pattern & (1u << (band * 2 + half)))
-          m = m | rect(half * 4, kRowStart[band], half * 4 + 3, kRowStart[band + 1] - 1);
-    s.push_back({sextant_char(pattern), m});
-  }
-  return s;
-}
-
-struct FontMask {
-  char32_t ch;
-  std::array<std::uint8_t, 16> rows;
-};
-constexpr FontMask kFontMasks[] = {
-#include "platform/terminal/graphics/cell_font_masks.inc"
-};
-
-CellMask font_mask(char32_t ch) {
-  CellMask m;
-  for (const FontMask& f : kFontMasks) {
-    if (f.ch != ch) continue;
-    for (int y = 0; y < kCellHeight; ++y)
-      (y < 8 ? m.top : m.bottom) |= std::uint64_t{f.rows[y]} << ((y % 8) * 8);
-  }
-  return m;
-}
-
-void add_font(std::vector<Shape>& s, std::u32string_view chars) {
-  for (char32_t ch : chars) s.push_back({ch, font_mask(ch)});
-}
-
-// The font's shapes that stand for the picture's small marks: arrow heads, the LED's
-// triangle, the terminal's circle, the ground's bars.
-constexpr std::u32string_view kFontShapes = U"▲▶▼◀◢◣◤◥●○◆≡←↑→↓↖↗↘↙";
-// ASCII that can stand for a line or a mark; letters and digits would read as text.
-constexpr std::u32string_view kAsciiShapes = U"/\\|_-()<>^v+=[]";
-
-std::vector<Shape> seven_bit() {
-  std::vector<Shape> s = light_box_lines(false);
-  CellMask checker;
-  for (int y = 0; y < kCellHeight; ++y)
-    for (int x = (y & 1); x < kCellWidth; x += 2) checker.set(x, y);
-  s.push_back({U'\u2592', checker});
-  // The scan lines, as terminals draw DEC Special Graphics: 1 px at the rows of 1, 3, 7, 9 of
-  // a nine-line character cell (5 is the light horizontal line).
-  s.push_back({U'\u23BA', rect(0, 1, 7, 1)});
-  s.push_back({U'\u23BB', rect(0, 4, 7, 4)});
-  s.push_back({U'\u23BC', rect(0, 11, 7, 11)});
-  s.push_back({U'\u23BD', rect(0, 14, 7, 14)});
-  add_font(s, U"◆");
-  add_font(s, kAsciiShapes);
-  return s;
-}
-
-// ---- the drawing's own symbols ----
-
-// The character each symbol is drawn as: one the set's terminals all draw.
-char32_t symbol_char(CellSymbol symbol, CellGlyphs glyphs) {
-  const bool seven = glyphs == CellGlyphs::kSevenBit;
-  const bool sextants = glyphs == CellGlyphs::kSextants;
-  switch (symbol) {
-    case CellSymbol::kNone:
-    case CellSymbol::kEmpty:
-    case CellSymbol::kFill: return U' ';
-    case CellSymbol::kWire: return U'│';
-    // Where the terminal draws the sextants it draws these half-cell diagonals too, and the
-    // teeth meet each other and the wire at the cell's middle.
-    case CellSymbol::kToothRight: return seven ? U'/' : sextants ? U'\U0001FBA5' : U'╱';
-    case CellSymbol::kToothLeft: return seven ? U'\\' : sextants ? U'\U0001FBA4' : U'╲';
-    // The head: with the sextants the quarter triangle on the cell's foot, which stands on the
-    // shaft, where a font's triangle stands on the baseline, a few pixels over it.
-    case CellSymbol::kHeadUp: return seven ? U'^' : sextants ? U'\U0001FB6F' : U'▲';
-    // The letter o: the ring shapes are hairlines at a terminal's usual sizes, and the large
-    // one is wider than a cell in some bitmap fonts (rxvt-unicode cuts it). The heavy arrow
-    // is a size larger than the light one, and heavy in the bitmap fonts.
-    case CellSymbol::kRing: return U'o';
-    // ASCII has no arrow: a slash, its head the apostrophe at the top of the next cell.
-    case CellSymbol::kArrowUpRight: return seven ? U'/' : U'➚';
-    case CellSymbol::kArrowHeadUpRight: return seven ? U'\'' : U' ';
-    // The font's triangle, or the letter V (on its bar: a diode's mark), in the wire's own
-    // cell so that its apex is on the wire; its flanks carry the bar on, as wide as the
-    // picture's. A triangle wider than a cell would have its apex on a cell's edge, but for
-    // one that goes on into the row above: where the terminal draws cell-filling triangles
-    // itself (as it draws the sextants) it is ◥█◤ there, over the quarter triangle whose apex
-    // is the middle of the wire's cell, their flanks in one line.
-    case CellSymbol::kTriangleDown: return seven ? U'V' : sextants ? U'\U0001FB6D' : U'▼';
-    case CellSymbol::kTriangleDownLeft:
-    case CellSymbol::kTriangleDownRight: return U' ';
-    case CellSymbol::kTriangleTopLeft: return sextants ? U'◥' : U' ';
-    case CellSymbol::kTriangleTop: return sextants ? U'█' : U'│';
-    case CellSymbol::kTriangleTopRight: return sextants ? U'◤' : U' ';
-    // The ground as thin bars, as the picture's are (the sextants' bands are blocks a third
-    // of a row thick): the long bar the underline of the row above (five cells in 7-bit,
-    // which has no half-cell lines for the middle one), the middle one through the middle of
-    // the ground's row, the short one at the top of the next.
-    case CellSymbol::kGroundOuterLeft:
-    case CellSymbol::kGroundLeft:
-    case CellSymbol::kGroundRight:
-    case CellSymbol::kGroundOuterRight: return U' ';
-    case CellSymbol::kGroundWire: return U'│';
-    case CellSymbol::kGroundMiddleLeft: return seven ? U'─' : U'╺';
-    case CellSymbol::kGroundMiddle: return seven ? U'─' : U'━';
-    case CellSymbol::kGroundMiddleRight: return seven ? U'─' : U'╸';
-    case CellSymbol::kGroundShort: return seven ? U'\u23BA' : U'▔';
-    case CellSymbol::kFrameDownRight: return U'┌';
-    case CellSymbol::kFrameDownLeft: return U'┐';
-    case CellSymbol::kFrameUpRight: return U'└';
-    case CellSymbol::kFrameUpLeft: return U'┘';
-    case CellSymbol::kFrameAcross: return U'─';
-    case CellSymbol::kFrameUpDown: return U'│';
-    case CellSymbol::kFrameAcrossDown: return U'┬';
-    case CellSymbol::kFrameAcrossUp: return U'┴';
-  }
-  return U' ';
-}
-
-// The small shapes a font draws, in its bold face: in its light one the ring and the arrows
-// are hairlines at a terminal's usual sizes. Lines and bars stay as the terminal draws them.
-bool symbol_bold(CellSymbol symbol) {
-  switch (symbol) {
-    case CellSymbol::kRing:
-    case CellSymbol::kHeadUp:
-    case CellSymbol::kArrowUpRight:
-    case CellSymbol::kArrowHeadUpRight: return true;
-    case CellSymbol::kTriangleDown: return true;
-    default: return false;
-  }
-}
-
-// The LED's bar is its triangle's underline, drawn right under the apex in the same row; a
-// box-drawing bar would stand half a row lower. So is the ground's long bar, the wire
-// arriving in its middle: under blank cells, which every terminal underlines (rxvt-unicode
-// draws no underline under the lines it draws itself), but for the wire's.
-bool symbol_underline(CellSymbol symbol, CellGlyphs glyphs) {
-  switch (symbol) {
-    case CellSymbol::kTriangleDown:
-    case CellSymbol::kTriangleDownLeft:
-    case CellSymbol::kTriangleDownRight: return true;
-    case CellSymbol::kGroundOuterLeft:
-    case CellSymbol::kGroundOuterRight: return glyphs == CellGlyphs::kSevenBit;
-    case CellSymbol::kGroundLeft:
-    case CellSymbol::kGroundWire:
-    case CellSymbol::kGroundRight: return true;
-    default: return false;
-  }
-}
-
-// A framed box's cells show the colour inside it, which the drawing gives, not the colour
-// their pixels have most: along the box's bottom and right that is the field outside.
-bool symbol_on_inside(CellSymbol symbol) {
-  return symbol >= CellSymbol::kFrameDownRight && symbol <= CellSymbol::kFill;
-}
-
 // Where a terminal draws the underline in a cell of 8x16: the row under the baseline.
 CellMask underline_mask() { return rect(0, 14, 7, 14); }
-
-// A zigzag's tooth: 1-px strokes from the top middle out to the side and back to the bottom.
-CellMask tooth(bool right) {
-  CellMask m;
-  for (int y = 0; y < kCellHeight; ++y) {
-    const int out = y < kCellHeight / 2 ? y : kCellHeight - 1 - y;  // 0 at the ends, 7 midway
-    const int x = 4 + out / 2;
-    m.set(right ? x : kCellWidth - 1 - x, y);
-  }
-  return m;
-}
-
-// The quarter of a cell above (below) its two diagonals: the LED's apex, the arrow's head.
-CellMask quarter_triangle(bool upper) {
-  CellMask m;
-  for (int y = 0; y < kCellHeight / 2; ++y)
-    for (int x = y / 2; x < kCellWidth - y / 2; ++x) m.set(x, upper ? y : kCellHeight - 1 - y);
-  return m;
-}
-
-// What the symbols' characters that no candidate set has cover: a heavy bar with a light
-// wire, the letter the ring is drawn with, the heavy arrow, the zigzag's teeth, the LED's apex.
-std::optional<CellMask> symbol_coverage(char32_t ch) {
-  switch (ch) {
-    case U'\U0001FB6D': return quarter_triangle(true);
-    case U'\U0001FB6F': return quarter_triangle(false);
-    case U'\U0001FBA5': return tooth(true);
-    case U'\U0001FBA4': return tooth(false);
-    case U'┷': return rect(0, 7, 7, 8) | rect(3, 0, 3, 8);
-    case U'o':
-    case U'V':
-    case U'\'': return font_mask(ch);
-    // As DejaVu Sans Mono draws it at 8x16 (measured as tools/make_cell_font_masks.py does).
-    case U'➚':
-      return rect(4, 5, 6, 5) | rect(5, 6, 6, 6) | rect(4, 7, 4, 7) | rect(6, 7, 6, 7) |
-             rect(3, 8, 3, 8) | rect(2, 9, 2, 9) | rect(1, 10, 1, 10);
-    default: return std::nullopt;
-  }
-}
 
 // Running sums of a cell's pixels row by row, then column by column: the difference of two
 // of them is how far pixels must move to turn one picture into the other along each axis,
@@ -459,14 +148,19 @@ struct Candidate {
   bool heavy;     // of those, a heavy one
 };
 
-Candidate candidate(char32_t ch, bool swapped, CellMask mask) {
+Candidate candidate(char32_t ch, bool swapped, CellMask mask, const CatalogueGlyph* g) {
   const Window w = window_of(mask);
-  const bool upright = (ch >= U'\u2589' && ch <= U'\u2590') || ch == U'\u2595';
-  unsigned box = 0;
-  bool heavy = false;
-  for (const BoxChar& b : kBoxChars)
-    if (ch == b.light || ch == b.heavy) box = b.arms, heavy = ch == b.heavy;
-  return {ch, swapped, mask, w, rings(w), profile(mask), upright, box, heavy};
+  const bool upright = g && g->kind == GlyphKind::kStrip;
+  const bool straight = g && (g->kind == GlyphKind::kLightLine || g->kind == GlyphKind::kHeavyLine);
+  return {ch,
+          swapped,
+          mask,
+          w,
+          rings(w),
+          profile(mask),
+          upright,
+          straight ? g->arms : 0u,
+          g && g->kind == GlyphKind::kHeavyLine};
 }
 
 // Whether a thin line is 2 px wide: a row of its upright part, or a column of its part along
@@ -527,39 +221,17 @@ bool thin_line(CellMask m) {
   return true;
 }
 
-std::vector<Candidate> candidates(const std::vector<Shape>& shapes) {
+// The space and the full block first, then the set's characters in their order of
+// preference, drawn in fg and then inverted.
+std::vector<Candidate> candidates(CellGlyphs glyphs) {
+  const std::vector<const CatalogueGlyph*> set = glyph_set(glyphs);
   std::vector<Candidate> c;
-  c.reserve(2 + 2 * shapes.size());
-  c.push_back(candidate(U' ', false, {}));
-  c.push_back(candidate(U' ', true, ~CellMask{}));
-  for (const Shape& s : shapes) c.push_back(candidate(s.ch, false, s.mask));
-  for (const Shape& s : shapes) c.push_back(candidate(s.ch, true, ~s.mask));
+  c.reserve(2 + 2 * set.size());
+  c.push_back(candidate(U' ', false, {}, nullptr));
+  c.push_back(candidate(U' ', true, ~CellMask{}, nullptr));
+  for (const CatalogueGlyph* g : set) c.push_back(candidate(g->ch, false, g->mask, g));
+  for (const CatalogueGlyph* g : set) c.push_back(candidate(g->ch, true, ~g->mask, g));
   return c;
-}
-
-// In order of preference: on equal measure the simpler character wins, so a font shape is
-// taken only where it draws the cell better than blocks and lines.
-const std::vector<Shape>& shape_set(CellGlyphs glyphs) {
-  static const std::vector<Shape> blocks = [] {
-    std::vector<Shape> s = block_elements();
-    for (const Shape& b : box_drawing()) s.push_back(b);
-    add_font(s, kFontShapes);
-    return s;
-  }();
-  static const std::vector<Shape> with_sextants = [] {
-    std::vector<Shape> s = block_elements();
-    for (const Shape& b : sextants()) s.push_back(b);
-    for (const Shape& b : box_drawing()) s.push_back(b);
-    add_font(s, kFontShapes);
-    return s;
-  }();
-  static const std::vector<Shape> sevenbit = seven_bit();
-  switch (glyphs) {
-    case CellGlyphs::kSextants: return with_sextants;
-    case CellGlyphs::kSevenBit: return sevenbit;
-    case CellGlyphs::kBlocks: break;
-  }
-  return blocks;
 }
 
 // A candidate is some 370 bytes with its rings and profile: only the sets a terminal draws
@@ -567,24 +239,17 @@ const std::vector<Shape>& shape_set(CellGlyphs glyphs) {
 const std::vector<Candidate>& candidate_set(CellGlyphs glyphs) {
   switch (glyphs) {
     case CellGlyphs::kSextants: {
-      static const std::vector<Candidate> set = candidates(shape_set(glyphs));
+      static const std::vector<Candidate> set = candidates(glyphs);
       return set;
     }
     case CellGlyphs::kSevenBit: {
-      static const std::vector<Candidate> set = candidates(shape_set(glyphs));
+      static const std::vector<Candidate> set = candidates(glyphs);
       return set;
     }
     case CellGlyphs::kBlocks: break;
   }
-  static const std::vector<Candidate> set = candidates(shape_set(CellGlyphs::kBlocks));
+  static const std::vector<Candidate> set = candidates(CellGlyphs::kBlocks);
   return set;
-}
-
-// Squared distance of two palette colours.
-constexpr int distance(int a, int b) {
-  const Rgb& p = kPalette[a];
-  const Rgb& q = kPalette[b];
-  return (p.r - q.r) * (p.r - q.r) + (p.g - q.g) * (p.g - q.g) + (p.b - q.b) * (p.b - q.b);
 }
 
 CellMask glyph_mask(std::uint8_t code) {
@@ -598,13 +263,42 @@ CellMask glyph_mask(std::uint8_t code) {
 // The colour each pixel of a cell shows.
 int shown(const ArtCell& a, CellMask m, int x, int y) { return m.at(x, y) ? a.fg : a.bg; }
 
+constexpr int kNoLimit = std::numeric_limits<int>::max();
+
+// One cell's side of the measure: its lit pixels, the picture's lines and what the neighbours
+// draw grown ring by ring, and where its pixels lie.
+struct Measure {
+  Window lit;
+  Rings picture;
+  Rings around;
+  Profile lit_profile;
+
+  // Each lit pixel costs by how far the nearest drawn pixel lies, and each drawn pixel by how
+  // far the nearest line of the picture lies: a line drawn 1 px off is nearly right, a block
+  // drawn over a 1-px line is wrong by its width. A candidate is dropped (any cost of `limit`
+  // or more) as soon as it costs `limit`: the best so far.
+  int cost(const Candidate& c, const Weights& weights, int limit) const {
+    int cost = 0;
+    for (int k = 0; k < kReach && cost < limit; ++k) {
+      int missed = 0, stray = 0;  // both lie within the cell
+      for (int w = kFirstCellWord; w < kEndCellWord; ++w) {
+        missed += bits(lit.w[w] & ~(c.rings[k].w[w] | around[k].w[w]));
+        stray += bits(c.drawn.w[w] & ~picture[k].w[w]);
+      }
+      cost += weights.missed[k] * missed + weights.stray[k] * stray;
+    }
+    if (cost >= limit) return cost;
+    return cost + weights.moved * moved(lit_profile, c.profile);
+  }
+};
+
 class Matcher {
  public:
   Matcher(const Screen& screen, CellGlyphs glyphs)
       : screen_(screen),
         glyphs_(glyphs),
         candidates_(candidate_set(glyphs)),
-        moved_weight_(glyphs == CellGlyphs::kSevenBit ? kSevenBitMovedWeight : kMovedWeight),
+        weights_(glyphs == CellGlyphs::kSevenBit ? kSevenBitWeights : kUtf8Weights),
         cells_(static_cast<std::size_t>(kColumns) * kGraphicsRows),
         masks_(cells_.size()),
         colours_(cells_.size()) {}
@@ -638,18 +332,58 @@ class Matcher {
   }
 
  private:
+  using ChoiceKey = std::array<std::uint64_t, 2 * kWords + 3>;
+  struct ChoiceKeyHash {
+    std::size_t operator()(const ChoiceKey& k) const {
+      std::uint64_t h = 0xcbf29ce484222325u;
+      for (std::uint64_t v : k) h = (h ^ v) * 0x100000001b3u;
+      return static_cast<std::size_t>(h);
+    }
+  };
+
+  // What choosing needs of each cell's colours, without the 16 bytes of `lit`: the matcher is
+  // made for every frame, and its buffers are most of the terminal program's heap.
+  struct Colours {
+    CellMask near_fg;
+    std::uint8_t fg, bg;
+  };
   static std::size_t index(int row, int column) {
     return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
   }
 
+  // What choosing a cell looks at: the picture's pixels nearer its fg than its bg, here and
+  // around it; what the neighbours draw in another colour than its bg; and whether a colour
+  // besides fg and bg is in the cell or just around it.
+  struct Surroundings {
+    Window picture, around;
+    bool third = false;
+  };
+
+  // How a thin line through the cell must be drawn, if it is one.
+  struct LineRule {
+    bool thin = false;      // only candidates in fg on bg
+    bool straight = false;  // no upright strip
+    bool joins = false;     // only the box-drawing line with these arms
+    unsigned arms = 0;
+    bool heavy = false;
+  };
+
   void choose(std::size_t i, bool with_neighbours) {
+    const Colours& colours = colours_[i];
+    const Surroundings s = surroundings(i, with_neighbours);
+    // Cells alike in all this choose alike: the frame's edges are long runs of one cell.
+    const ChoiceKey key = choice_key(s, colours);
+    if (const auto seen = chosen_.find(key); seen != chosen_.end()) return take(i, *seen->second);
+    const Candidate& best = best_candidate(colours, s, with_neighbours);
+    chosen_.emplace(key, &best);
+    take(i, best);
+  }
+
+  Surroundings surroundings(std::size_t i, bool with_neighbours) const {
     const int row = static_cast<int>(i) / kColumns + 1, column = static_cast<int>(i) % kColumns + 1;
     const Colours& colours = colours_[i];
     const int x0 = (column - 1) * kCellWidth - kMargin, y0 = (row - 1) * kCellHeight - kMargin;
-    // The picture's pixels nearer this cell's fg than its bg, here and around it; and what
-    // the neighbours draw in another colour than this cell's bg.
-    Window picture, around;
-    bool third = false;  // a colour besides fg and bg in the cell or just around it
+    Surroundings s;
     for (int y = 0; y < kWindowHeight; ++y) {
       const int py = y0 + y;
       if (py < 0 || py >= kHeight) continue;
@@ -657,80 +391,78 @@ class Matcher {
         const int px = x0 + x;
         if (px < 0 || px >= kWidth) continue;
         const int c = screen_.pixel(px, py) & 15;
-        if (c != colours.bg && distance(c, colours.fg) <= distance(c, colours.bg))
-          picture.set(x, y);
+        if (c != colours.bg && colour_distance(c, colours.fg) <= colour_distance(c, colours.bg))
+          s.picture.set(x, y);
         const bool ring = x >= kMargin - 1 && x <= kMargin + kCellWidth && y >= kMargin - 1 &&
                           y <= kMargin + kCellHeight;
-        if (ring && c != colours.bg && c != colours.fg) third = true;
+        if (ring && c != colours.bg && c != colours.fg) s.third = true;
         const bool inside =
             x >= kMargin && x < kMargin + kCellWidth && y >= kMargin && y < kMargin + kCellHeight;
         if (inside || !with_neighbours) continue;
         const std::size_t n = index(py / kCellHeight + 1, px / kCellWidth + 1);
         if (shown(cells_[n], masks_[n], px % kCellWidth, py % kCellHeight) != colours.bg)
-          around.set(x, y);
+          s.around.set(x, y);
       }
     }
-    const Window lit = window_of(colours.near_fg);
-    // Cells alike in all this choose alike: the frame's edges are long runs of one cell.
+    return s;
+  }
+
+  static ChoiceKey choice_key(const Surroundings& s, const Colours& colours) {
     ChoiceKey key{};
-    for (int w = 0; w < kWords; ++w) key[w] = picture.w[w], key[kWords + w] = around.w[w];
+    for (int w = 0; w < kWords; ++w) key[w] = s.picture.w[w], key[kWords + w] = s.around.w[w];
     key[2 * kWords] = colours.near_fg.top;
     key[2 * kWords + 1] = colours.near_fg.bottom;
-    key[2 * kWords + 2] = std::uint64_t{third} << 16 | std::uint64_t{colours.fg} << 8 | colours.bg;
-    if (const auto seen = chosen_.find(key); seen != chosen_.end()) return take(i, *seen->second);
+    key[2 * kWords + 2] =
+        std::uint64_t{s.third} << 16 | std::uint64_t{colours.fg} << 8 | colours.bg;
+    return key;
+  }
 
-    const Rings picture_rings = rings(picture);
-    const Rings around_rings = with_neighbours ? rings(around) : Rings{};
-    const Profile lit_profile = profile(colours.near_fg);
-
-    // Many terminals draw block elements from the font, whose glyphs stop short of the cell:
-    // a thin line drawn as the background of a block shows again at each row's edge (ticks
-    // down a side, a doubled top), and one drawn as an upright strip breaks at every row.
-    // Box drawing joins from cell to cell in them all. So a thin line along the edge of a
-    // filled area (a third colour in or next to the cell: the frames, the panel's box) is
-    // drawn in the foreground; where it runs through the cell, in by one edge and out by
-    // another, as the box-drawing line with those arms (heavy only for a line 2 px wide);
-    // and where it runs straight down the cell, never as an upright strip. A wire on its
-    // one-colour field is left to the measure, which keeps the circuit's joins where they are.
-    const bool thin = third && thin_line(colours.near_fg);
-    unsigned line_arms = thin ? exits(colours.near_fg, picture) : 0;
+  // Many terminals draw block elements from the font, whose glyphs stop short of the cell: a
+  // thin line drawn as the background of a block shows again at each row's edge (ticks down a
+  // side, a doubled top), and one drawn as an upright strip breaks at every row. Box drawing
+  // joins from cell to cell in them all. So a thin line along the edge of a filled area (a
+  // third colour in or next to the cell: the frames, the panel's box) is drawn in the
+  // foreground; where it runs through the cell, in by one edge and out by another, as the
+  // box-drawing line with those arms (heavy only for a line 2 px wide); and where it runs
+  // straight down the cell, never as an upright strip. A wire on its one-colour field is left
+  // to the measure, which keeps the circuit's joins where they are.
+  static LineRule line_rule(CellMask lit, const Surroundings& s) {
+    LineRule r;
+    r.thin = s.third && thin_line(lit);
+    r.arms = r.thin ? exits(lit, s.picture) : 0;
     // A line down the whole cell is one, whatever is around it.
-    if (thin && std::popcount(line_arms) < 2 && spans_rows(colours.near_fg))
-      line_arms = kUp | kDown;
-    const bool joins = std::popcount(line_arms) >= 2;
+    if (r.thin && std::popcount(r.arms) < 2 && spans_rows(lit)) r.arms = kUp | kDown;
+    r.joins = std::popcount(r.arms) >= 2;
     // Light for a 1-px line: fonts draw heavy lines with gaps or bumps at the rows' edges.
-    const bool heavy = joins && two_wide(colours.near_fg);
+    r.heavy = r.joins && two_wide(lit);
     // Short strokes (an arrow's head, a diagonal) are left to the measure alone.
-    const bool straight = thin && (joins || spans_rows(colours.near_fg));
+    r.straight = r.thin && (r.joins || spans_rows(lit));
+    return r;
+  }
 
+  static bool allowed(const Candidate& c, const LineRule& rule) {
+    if (rule.thin && c.swapped) return false;
+    if (rule.straight && c.upright) return false;
+    return !rule.joins || (c.arms == rule.arms && c.heavy == rule.heavy);
+  }
+
+  // The candidate that draws the cell's lit pixels best, the first of equal ones.
+  const Candidate& best_candidate(const Colours& colours, const Surroundings& s,
+                                  bool with_neighbours) const {
+    const Measure measure{window_of(colours.near_fg), rings(s.picture),
+                          with_neighbours ? rings(s.around) : Rings{}, profile(colours.near_fg)};
+    const LineRule rule = line_rule(colours.near_fg, s);
     const Candidate* best = nullptr;
     int best_cost = 0;
     for (const Candidate& c : candidates_) {
-      if (thin && c.swapped) continue;
-      if (straight && c.upright) continue;
-      if (joins && (c.arms != line_arms || c.heavy != heavy)) continue;
-      // Each lit pixel costs by how far the nearest drawn pixel lies, and each drawn pixel by
-      // how far the nearest line of the picture lies: a line drawn 1 px off is nearly right,
-      // a block drawn over a 1-px line is wrong by its width. A candidate is dropped as soon
-      // as it costs more than the best so far.
-      int cost = 0;
-      for (int k = 0; k < kReach && (!best || cost < best_cost); ++k) {
-        int missed = 0, stray = 0;  // both lie within the cell
-        for (int w = kFirstCellWord; w < kEndCellWord; ++w) {
-          missed += bits(lit.w[w] & ~(c.rings[k].w[w] | around_rings[k].w[w]));
-          stray += bits(c.drawn.w[w] & ~picture_rings[k].w[w]);
-        }
-        cost += kWeights.missed[k] * missed + kWeights.stray[k] * stray;
-      }
-      if (best && cost >= best_cost) continue;
-      cost += moved_weight_ * moved(lit_profile, c.profile);
+      if (!allowed(c, rule)) continue;
+      const int cost = measure.cost(c, weights_, best ? best_cost : kNoLimit);
       if (!best || cost < best_cost) {
         best = &c;
         best_cost = cost;
       }
     }
-    chosen_.emplace(key, best);
-    take(i, *best);
+    return *best;
   }
 
   // The drawing's own symbol, in its colour on the colour the rest of the cell has most.
@@ -742,12 +474,12 @@ class Matcher {
       for (int x = x0; x < x0 + kCellWidth; ++x) ++seen[screen_.pixel(x, y) & 15];
     seen[fg] = 0;
     const int bg =
-        symbol_on_inside(cell.symbol)
+        in_framed_box(cell.symbol)
             ? cell.bg
             : static_cast<int>(std::max_element(seen.begin(), seen.end()) - seen.begin());
-    const char32_t ch = symbol_char(cell.symbol, glyphs_);
-    cells_[i] = {ch, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg),
-                 symbol_bold(cell.symbol), symbol_underline(cell.symbol, glyphs_)};
+    const SymbolGlyph& drawn = symbol_glyph(cell.symbol, glyphs_);
+    cells_[i] = {drawn.ch, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), drawn.bold,
+                 drawn.underline};
     masks_[i] = art_drawn(cells_[i]);
   }
 
@@ -758,27 +490,12 @@ class Matcher {
     masks_[i] = c.swapped ? ~c.mask : c.mask;
   }
 
-  using ChoiceKey = std::array<std::uint64_t, 2 * kWords + 3>;
-  struct ChoiceKeyHash {
-    std::size_t operator()(const ChoiceKey& k) const {
-      std::uint64_t h = 0xcbf29ce484222325u;
-      for (std::uint64_t v : k) h = (h ^ v) * 0x100000001b3u;
-      return static_cast<std::size_t>(h);
-    }
-  };
-
   const Screen& screen_;
   CellGlyphs glyphs_;
   const std::vector<Candidate>& candidates_;
-  int moved_weight_;
+  const Weights& weights_;
   std::vector<ArtCell> cells_;
   std::vector<CellMask> masks_;  // the pixels each cell draws in its fg
-  // What choosing needs of each cell's colours, without the 16 bytes of `lit`: the matcher is
-  // made for every frame, and its buffers are most of the terminal program's heap.
-  struct Colours {
-    CellMask near_fg;
-    std::uint8_t fg, bg;
-  };
   std::vector<Colours> colours_;
   std::unordered_map<ChoiceKey, const Candidate*, ChoiceKeyHash> chosen_;
 };
@@ -792,48 +509,15 @@ CellMask art_drawn(const ArtCell& a) {
 }
 
 std::optional<CellMask> art_coverage(char32_t ch) {
-  if (ch == U' ') return CellMask{};
-  if (ch == U'\u2588') return ~CellMask{};
-  for (CellGlyphs set : {CellGlyphs::kSextants, CellGlyphs::kSevenBit})
-    for (const Shape& s : shape_set(set))
-      if (s.ch == ch) return s.mask;
-  return symbol_coverage(ch);
+  const CatalogueGlyph* g = catalogue_glyph(ch);
+  if (!g || g->kind == GlyphKind::kUnknown) return std::nullopt;
+  return g->mask;
 }
 
 std::u32string art_characters(CellGlyphs glyphs) {
   std::u32string out;
   for (const Candidate& c : candidate_set(glyphs))
     if (!c.swapped) out += c.ch;
-  return out;
-}
-
-CellColours cell_colours(const Screen& screen, int row, int column) {
-  const int x0 = (column - 1) * kCellWidth, y0 = (row - 1) * kCellHeight;
-  std::array<int, 16> seen{};
-  for (int y = y0; y < y0 + kCellHeight; ++y)
-    for (int x = x0; x < x0 + kCellWidth; ++x) ++seen[screen.pixel(x, y) & 15];
-  int bg = 0;
-  for (int c = 1; c < 16; ++c)
-    if (seen[c] > seen[bg]) bg = c;
-  // With three colours or more in a cell only one can show on the bg: the one that stands
-  // out most, which is the thin line where a line runs along the edge of a filled area.
-  int fg = bg;
-  for (int c = 0; c < 16; ++c) {
-    if (c == bg || seen[c] == 0) continue;
-    const int d = distance(c, bg);
-    const int best = fg == bg ? -1 : distance(fg, bg);
-    if (d > best || (d == best && seen[c] > seen[fg])) fg = c;
-  }
-  CellColours out{static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), {}, {}};
-  if (seen[bg] == kCellWidth * kCellHeight) return out;
-  for (int y = 0; y < kCellHeight; ++y) {
-    for (int x = 0; x < kCellWidth; ++x) {
-      const int c = screen.pixel(x0 + x, y0 + y) & 15;
-      if (c == bg) continue;
-      out.lit.set(x, y);
-      if (c == fg || distance(c, fg) <= distance(c, bg)) out.near_fg.set(x, y);
-    }
-  }
   return out;
 }
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "platform/terminal/graphics/cell_colours.h"
 #include "platform/terminal/graphics/cell_glyphs.h"
+#include "platform/terminal/graphics/cell_mask.h"
 
 namespace lumenohm {
 
@@ -23,19 +25,6 @@ struct ArtCell {
   bool operator==(const ArtCell&) const = default;
 };
 
-// The 8x16 pixels of one cell as bits: row r is byte r % 8 of word r / 8, and within a byte
-// bit 7 is the leftmost pixel (the layout of the glyph tables).
-struct CellMask {
-  std::uint64_t top = 0;     // rows 0-7
-  std::uint64_t bottom = 0;  // rows 8-15
-  bool at(int x, int y) const {
-    const std::uint64_t word = y < 8 ? top : bottom;
-    return (word >> ((y % 8) * 8 + (7 - x))) & 1;
-  }
-  void set(int x, int y) { (y < 8 ? top : bottom) |= std::uint64_t{1} << ((y % 8) * 8 + (7 - x)); }
-  bool operator==(const CellMask&) const = default;
-};
-
 // What a terminal lights for `ch` in a cell of 8x16: block elements as exact rectangles; box
 // drawing as 1 px (light) or 2 px (heavy) lines through the cell centre, diagonals from corner
 // to corner and arcs of radius 3; the DEC scan lines as 1-px rows and its shade as a
@@ -44,19 +33,6 @@ struct CellMask {
 std::optional<CellMask> art_coverage(char32_t ch);
 // What a cell of the result draws in its fg: its character and its underline.
 CellMask art_drawn(const ArtCell& a);
-
-// The colours a cell of the graphics screen is drawn in: its commonest colour as bg (ties to
-// the lower index) and, of its other colours, the one farthest from bg in RGB as fg (ties to
-// the commoner, then the lower index; fg = bg for a cell of one colour). `lit` holds the
-// pixels that are not bg; `near_fg` those nearer fg than bg, which the character draws in fg
-// (a black strip beside a white line on blue goes with the blue).
-struct CellColours {
-  std::uint8_t fg = 0;
-  std::uint8_t bg = 0;
-  CellMask lit;
-  CellMask near_fg;
-};
-CellColours cell_colours(const Screen& screen, int row, int column);
 
 // The characters `glyphs` allows for pixel cells, space included.
 std::u32string art_characters(CellGlyphs glyphs);

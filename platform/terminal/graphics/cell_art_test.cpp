@@ -244,10 +244,10 @@ TEST(ArtCells, BlocksAreBlockElementsBoxDrawingAndShapes) {
 TEST(ArtCells, MarkedCellsShowTheirSymbol) {
   constexpr std::u32string_view kShapes = U"o▲▼◥◤➚";
   constexpr std::u32string_view kDec = U"─│┌┐└┘┬┴⎺";
-  for (int n = static_cast<int>(CellSymbol::kEmpty); n <= static_cast<int>(CellSymbol::kFill);
-       ++n) {
+  for (int n = static_cast<int>(CellSymbol::kEmpty);
+       n <= static_cast<int>(CellSymbol::kFrameInside); ++n) {
     const auto symbol = static_cast<CellSymbol>(n);
-    const bool boxed = symbol >= CellSymbol::kFrameDownRight;
+    const bool boxed = symbol >= CellSymbol::kFrameTopLeft;
     const Screen s = cell_screen([&](Screen& screen) {
       screen.set_pixel(kX + 1, kY + 1, kWhite);
       screen.set_pixel(kX + 2, kY + 2, 4);  // a third colour, fewer than the blue
@@ -264,13 +264,13 @@ TEST(ArtCells, MarkedCellsShowTheirSymbol) {
       const bool seven = glyphs == CellGlyphs::kSevenBit,
                  sextants = glyphs == CellGlyphs::kSextants;
       const bool blank =
-          symbol == CellSymbol::kEmpty || symbol == CellSymbol::kFill ||
-          (symbol == CellSymbol::kArrowHeadUpRight && !seven) ||
-          symbol == CellSymbol::kTriangleDownLeft || symbol == CellSymbol::kTriangleDownRight ||
-          ((symbol == CellSymbol::kTriangleTopLeft || symbol == CellSymbol::kTriangleTopRight) &&
+          symbol == CellSymbol::kEmpty || symbol == CellSymbol::kFrameInside ||
+          (symbol == CellSymbol::kLightArrowHead && !seven) ||
+          symbol == CellSymbol::kDiodeBarLeft || symbol == CellSymbol::kDiodeBarRight ||
+          ((symbol == CellSymbol::kDiodeTopLeft || symbol == CellSymbol::kDiodeTopRight) &&
            !sextants) ||
-          symbol == CellSymbol::kGroundOuterLeft || symbol == CellSymbol::kGroundLeft ||
-          symbol == CellSymbol::kGroundRight || symbol == CellSymbol::kGroundOuterRight;
+          symbol == CellSymbol::kGroundLongEndLeft || symbol == CellSymbol::kGroundLongLeft ||
+          symbol == CellSymbol::kGroundLongRight || symbol == CellSymbol::kGroundLongEndRight;
       EXPECT_EQ(cell.ch == U' ', blank);
       EXPECT_TRUE(art_coverage(cell.ch).has_value());
       // Bold for the font's small shapes, so they are no hairlines; lines and blocks as drawn.
@@ -292,7 +292,7 @@ TEST(ArtCells, MarkedCellsShowTheirSymbol) {
 // The ground's bars are thin lines in every set, as the picture's are: blocks a third of a
 // row thick read as heavy slabs, not as a ground's bars.
 TEST(ArtCells, TheGroundsBarsAreThinLines) {
-  for (int n = static_cast<int>(CellSymbol::kGroundOuterLeft);
+  for (int n = static_cast<int>(CellSymbol::kGroundLongEndLeft);
        n <= static_cast<int>(CellSymbol::kGroundShort); ++n) {
     const Screen s = cell_screen([&](Screen& screen) {
       screen.set_colors(kWhite, kBlue);
@@ -364,11 +364,11 @@ TEST(ArtCells, WithTheSextantsTheHeadAndTheLedTouchTheirWires) {
           art_drawn(cells[static_cast<std::size_t>((row - 1) * kColumns + column - 1)]);
       const CellMask above =
           art_drawn(cells[static_cast<std::size_t>((row - 2) * kColumns + column - 1)]);
-      if (symbol == CellSymbol::kHeadUp) {
+      if (symbol == CellSymbol::kArrowTipUp) {
         ++found;
         EXPECT_TRUE(m.at(3, kCellHeight - 1) || m.at(4, kCellHeight - 1)) << "the head's foot";
       }
-      if (symbol == CellSymbol::kTriangleTop) {
+      if (symbol == CellSymbol::kDiodeTop) {
         ++found;
         EXPECT_TRUE(m.at(3, 0) && m.at(4, 0)) << "the LED's top";
         EXPECT_TRUE(above.at(3, kCellHeight - 1)) << "the wire above it";
@@ -391,12 +391,12 @@ TEST(ArtCells, EachArrowHeadIsBesideItsShaft) {
     for (int row = 1; row < kGraphicsRows; ++row)
       for (int column = 1; column < kColumns; ++column) {
         const CellSymbol symbol = s.cell(row, column).symbol;
-        if (symbol == CellSymbol::kHeadUp) {
+        if (symbol == CellSymbol::kArrowTipUp) {
           ++heads;
           EXPECT_NE(at(row, column).ch, U' ');
           EXPECT_TRUE(art_drawn(at(row + 1, column)).at(3, 0)) << "under the head";
         }
-        if (symbol == CellSymbol::kArrowUpRight) {
+        if (symbol == CellSymbol::kLightArrow) {
           ++arrows;
           const CellMask beside = art_drawn(at(row, column + 1));
           EXPECT_TRUE(at(row, column).ch == U'➚' ||
