@@ -25,6 +25,8 @@ bool has_string_sequence(std::string_view out) {
   return false;
 }
 
+constexpr int kInterruptedStatus = 128 + 2;  // as SIGINT ends it
+
 }  // namespace
 
 TerminalDevice::TerminalDevice(int in_fd, int out_fd, int wake_fd, ColourMode mode,
@@ -35,19 +37,27 @@ TerminalDevice::TerminalDevice(int in_fd, int out_fd, int wake_fd, ColourMode mo
       clock_(std::move(clock)),
       view_(*this, mode, graphics, charset, query_terminal_size(out_fd)) {}
 
-void TerminalDevice::ask_terminal(const TerminalFacts& facts) { view_.ask(facts, clock_()); }
+void TerminalDevice::ask_terminal(const TerminalFacts& facts) {
+  view_.ask(facts, clock_());
+  publish_exit_bytes();
+}
 
 void TerminalDevice::set_exit_hooks(ExitHooks hooks) {
   hooks_ = std::move(hooks);
-  view_.republish_exit_bytes();
+  publish_exit_bytes(true);
 }
 
-void TerminalDevice::exit_bytes(std::string_view bytes) {
+void TerminalDevice::publish_exit_bytes(bool always) {
+  std::string bytes = exit_bytes(view_.exit_state());
+  if (!always && published_ == bytes) return;
   if (hooks_.exit_bytes) hooks_.exit_bytes(bytes);
+  published_ = std::move(bytes);
 }
 
 void TerminalDevice::write(std::string& out) {
   if (out.empty()) return;
+  // Before the bytes go out: a way out while they are written gives back what they change.
+  publish_exit_bytes();
   const bool string = hooks_.string_open && has_string_sequence(out);
   if (string) hooks_.string_open(true);
   // A failed write means the terminal is gone: the next wait says so, and nothing more is
@@ -64,6 +74,7 @@ void TerminalDevice::present(const Screen& screen) {
     wait_for_answers(true);
     view_.draw_held();
   }
+  publish_exit_bytes();
   if (gone_) throw FatalError("the terminal has gone away");
 }
 
@@ -83,6 +94,7 @@ void TerminalDevice::handle_wake() {
     }
   }
   if (changed) view_.terminal_changed(query_terminal_size(out_fd_), resumed);
+  publish_exit_bytes();
 }
 
 bool TerminalDevice::read_input(int wait_ms, std::int64_t& now) {
@@ -96,6 +108,7 @@ bool TerminalDevice::read_input(int wait_ms, std::int64_t& now) {
   if (n > 0) {
     if (interrupt_ && std::memchr(buffer, 0x03, static_cast<std::size_t>(n))) interrupt_();
     view_.input(std::string_view(buffer, static_cast<std::size_t>(n)), now);
+    if (view_.interrupted()) throw ProgramExit{kInterruptedStatus};
     return true;
   }
   return !((n == 0 && (p.revents & (POLLHUP | POLLERR))) ||
@@ -107,6 +120,7 @@ void TerminalDevice::wait_for_answers(bool while_held) {
   for (int wait; (!while_held || view_.holds_frame()) && (wait = view_.answer_wait_ms(now)) > 0;) {
     if (!read_input(wait, now)) break;  // read_key will say so
     view_.take_answers();
+    publish_exit_bytes();
   }
 }
 
@@ -141,10 +155,12 @@ std::optional<Key> TerminalDevice::read_key(int timeout_ms) {
     if (wake_fd_ >= 0 && (fds[1].revents & POLLIN)) handle_wake();
     if (input) {
       view_.take_answers();
+      publish_exit_bytes();
       // Replies alone (or a paste of keys we do not use) must not hold the time-out off.
       if (!view_.has_key() && timeout_ms >= 0 && now - start >= timeout_ms) return std::nullopt;
     } else if (ready == 0) {
       const bool decoded = view_.advance(now);
+      publish_exit_bytes();
       if (!decoded && !view_.has_key() && timeout_ms >= 0 && now - start >= timeout_ms)
         return std::nullopt;
     }

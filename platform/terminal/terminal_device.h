@@ -35,9 +35,11 @@ class TerminalDevice : public Device, private TerminalOutput {
   // questions.
   void ask_terminal(const TerminalFacts& facts);
 
-  // What the device wants written on every way out before the terminal is restored, each
-  // time it changes (TerminalOutput::exit_bytes), and whether a string sequence is being
-  // written, which a way out in the middle must end.
+  // What the device wants written on every way out before the terminal is restored (the
+  // kitty image erase, the window's size given back, the cursor's style and colour as the
+  // terminal had them, the screen cleared where there was no alternate screen), given each
+  // time it changes and before the bytes that need it; and whether a string sequence is
+  // being written, which a way out in the middle must end.
   struct ExitHooks {
     std::function<void(std::string_view)> exit_bytes;
     std::function<void(bool)> string_open;
@@ -48,10 +50,11 @@ class TerminalDevice : public Device, private TerminalOutput {
 
   // Shows the screen as TerminalView::present says, waiting on the terminal for the
   // answers while the view holds the frame for them. Throws FatalError when a write found
-  // the terminal gone.
+  // the terminal gone, ProgramExit{130} for a Ctrl+C read at the size notice.
   void present(const Screen& screen) override;
   // Waits on the terminal and the wake pipe; a resize or resume redraws at once. Throws
-  // FatalError when the terminal has gone away.
+  // FatalError when the terminal has gone away, ProgramExit{130} for a Ctrl+C read at the
+  // size notice.
   std::optional<Key> read_key(int timeout_ms) override;
   // Rung with the next write, at most four times a second (TerminalView::bell).
   void bell() override { view_.bell(clock_()); }
@@ -67,8 +70,9 @@ class TerminalDevice : public Device, private TerminalOutput {
   const std::vector<std::string>& notes() const { return view_.notes(); }
 
  private:
-  void exit_bytes(std::string_view bytes) override;
   void write(std::string& bytes) override;
+  // Gives the hooks the exit bytes of the view's state where they changed (or `always`).
+  void publish_exit_bytes(bool always = false);
   void handle_wake();
   // Reads what is there (or waits up to wait_ms for it) into the view. False when the
   // terminal has gone away.
@@ -83,7 +87,8 @@ class TerminalDevice : public Device, private TerminalOutput {
   ExitHooks hooks_;
   std::function<void()> interrupt_;
   std::uint64_t bytes_written_ = 0;
-  bool gone_ = false;  // a write failed: the terminal is gone
+  bool gone_ = false;                     // a write failed: the terminal is gone
+  std::optional<std::string> published_;  // the exit bytes last given to the hooks
   TerminalView view_;
 };
 

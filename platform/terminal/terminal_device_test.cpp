@@ -231,6 +231,24 @@ TEST_F(TerminalDeviceTest, ACtrlCByteCallsTheInterruptHook) {
   EXPECT_EQ(interrupts, 1);
 }
 
+// The notice says Ctrl+C ends the program: the device ends it, as SIGINT would.
+TEST_F(TerminalDeviceTest, ACtrlCByteAtTheSizeNoticeEndsTheProgram) {
+  set_size(20, 60);
+  restart({});
+  Screen s;
+  for (int r = 1; r <= s.rows(); ++r) s.put_char(r, 1, 'A');
+  device_->present(s);
+  type("q");
+  EXPECT_EQ(device_->read_key(0), std::nullopt);  // dropped, the program goes on
+  type("\x03");
+  try {
+    device_->read_key(0);
+    ADD_FAILURE() << "Ctrl+C at the notice did not end the program";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.status, 130);
+  }
+}
+
 // The window closed: the frame cannot be written, and the program must not go on as if it
 // had been shown.
 TEST_F(TerminalDeviceTest, ATerminalThatIsGoneIsAFatalErrorAtTheFrame) {

@@ -183,4 +183,11 @@ ColourMode colour_mode_from_probe(const ProbeResult& probe, const TerminalFacts&
                               facts.term ? facts.term->c_str() : nullptr, probe.truecolour);
 }
 
+TerminalSettings terminal_settings(const ProbeResult& probe, TerminalSize size,
+                                   const TerminalFacts& facts) {
+  return {graphics_from_probe(probe, size, facts), colour_mode_from_probe(probe, facts),
+          cursor_restore(probe, facts), uses_alt_screen(probe, facts),
+          refused_form_note(probe, facts)};
+}
+
 }  // namespace lumenohm

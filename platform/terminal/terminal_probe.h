@@ -82,4 +82,16 @@ bool uses_alt_screen(const ProbeResult& probe, const TerminalFacts& facts);
 // The colour decision with the DECRQSS answer, as far as it has come.
 ColourMode colour_mode_from_probe(const ProbeResult& probe, const TerminalFacts& facts);
 
+// Everything the answers so far make of the terminal, as one value: what the view uses.
+struct TerminalSettings {
+  TerminalGraphics graphics;
+  ColourMode colours = ColourMode::kAnsi16;
+  CursorRestore cursor;
+  bool alt_screen = true;
+  std::string refused_note;  // refused_form_note
+  bool operator==(const TerminalSettings&) const = default;
+};
+TerminalSettings terminal_settings(const ProbeResult& probe, TerminalSize size,
+                                   const TerminalFacts& facts);
+
 }  // namespace lumenohm

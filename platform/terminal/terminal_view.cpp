@@ -2,20 +2,15 @@
 
 #include <algorithm>
 
-#include "platform/program_exit.h"
 #include "platform/terminal/control_sequences.h"
 #include "platform/terminal/frame.h"
-#include "platform/terminal/graphics/kitty.h"
-#include "platform/terminal/graphics/picture_scale.h"
 #include "platform/terminal/graphics/raster_view.h"
-#include "platform/terminal/graphics/sixel.h"
 
 namespace lumenohm {
 
 namespace {
 
 constexpr std::uint8_t kCtrlC = 3;
-constexpr int kInterruptedStatus = 128 + 2;  // as SIGINT ends it
 
 std::string size_notice(int need_rows, TerminalSize size) {
   return "lumenohm needs a terminal of at least " + std::to_string(kColumns) + "x" +
@@ -34,38 +29,32 @@ int image_rows_needed(CellPixels cell) {
 
 TerminalView::TerminalView(TerminalOutput& output, ColourMode mode, TerminalGraphics graphics,
                            Charset charset, TerminalSize size)
-    : output_(output), mode_(mode), renderer_(mode, charset), graphics_(graphics), size_(size) {}
+    : output_(output), renderer_(mode, charset), size_(size) {
+  settings_.graphics = std::move(graphics);
+  settings_.colours = mode;
+}
 
 void TerminalView::ask(const TerminalFacts& facts, std::int64_t now_ms) {
   facts_ = facts;
   asked_ = true;
-  graphics_ = graphics_from_probe(probe_, size_, facts_);
-  renderer_.set_cursor_restore(cursor_restore(probe_, facts_));
-  publish_exit_bytes();
+  // The colours stay as the device was made with until an answer changes them.
+  const TerminalSettings answered = terminal_settings(probe_, size_, facts_);
+  settings_.graphics = answered.graphics;
+  settings_.cursor = answered.cursor;
+  settings_.alt_screen = answered.alt_screen;
+  renderer_.set_cursor_restore(answered.cursor);
   std::string out = probe_query(probe_questions(facts_));
   write_out(out);
   asked_at_ms_ = now_ms;
 }
 
-void TerminalView::republish_exit_bytes() { publish_exit_bytes(true); }
-
-void TerminalView::publish_exit_bytes(bool always) {
-  std::string bytes;
-  if (graphics_.form == GraphicsForm::kKitty) bytes += kitty_erase();
-  if (requested_size_.rows > 0 && give_size_back_)
-    append_resize_request(bytes, original_size_.rows, original_size_.columns);
-  bytes += renderer_.cursor_restore_bytes();
-  bytes += sixel_mode_restore_;
-  // Without an alternate screen the last frame would stay, the cursor wherever it was.
-  if (has_shown_ && asked_ && !uses_alt_screen(probe_, facts_)) {
-    bytes += kResetAttributes;
-    bytes += kCursorHome;
-    bytes += kEraseDisplay;
-  }
-  if (!always && published_ && bytes == published_bytes_) return;
-  published_ = true;
-  published_bytes_ = bytes;
-  output_.exit_bytes(bytes);
+ExitState TerminalView::exit_state() const {
+  ExitState state;
+  state.picture = forms_.way_out(settings_.graphics.form);
+  if (requested_size_.rows > 0 && give_size_back_) state.give_size_back = original_size_;
+  state.cursor = renderer_.cursor_restore_bytes();
+  state.clear_screen = has_shown_ && asked_ && !settings_.alt_screen;
+  return state;
 }
 
 void TerminalView::write_out(std::string& out) {
@@ -116,32 +105,32 @@ void TerminalView::draw() {
   pending_.clear();
   if (changed) {
     const Screen& screen = shown_;
-    const bool image = screen.mode() == kGraphicsMode && graphics_.form != GraphicsForm::kCells;
+    const bool image = screen.mode() == kGraphicsMode && form().draws_image();
     // 7-bit output has bytes for the 7-bit cell form only, whatever the terminal could draw.
-    Frame frame = frame_from_screen(
-        screen, image ? PictureCells::kBlank : PictureCells::kCharacters,
-        renderer_.charset() == Charset::kSevenBit ? CellGlyphs::kSevenBit : graphics_.glyphs);
+    Frame frame =
+        frame_from_screen(screen, image ? PictureCells::kBlank : PictureCells::kCharacters,
+                          renderer_.charset() == Charset::kSevenBit ? CellGlyphs::kSevenBit
+                                                                    : settings_.graphics.glyphs);
     const bool size_known = size_.rows > 0 && size_.columns > 0;
     std::optional<std::vector<int>> rows;
     if (size_known && size_.rows < frame.rows) rows = rows_to_show(frame, size_.rows);
     const int need_rows =
-        image ? std::max(image_rows_needed(cell_pixels(size_, graphics_.cell)), fewest_rows(frame))
+        image ? std::max(image_rows_needed(cell_pixels(size_, settings_.graphics.cell)),
+                         fewest_rows(frame))
               : fewest_rows(frame);
     const bool too_small = size_known && (size_.columns < kColumns || size_.rows < need_rows);
     if (too_small) {
       remove_image(out);
       request_size(image ? kTextRows : screen.rows(), out);
       // Drawn once per size: the screen may go on changing behind it.
-      if (!notice_shown_ || notice_size_.rows != size_.rows ||
-          notice_size_.columns != size_.columns || notice_rows_ != need_rows)
+      if (!notice_.shown || notice_.size.rows != size_.rows ||
+          notice_.size.columns != size_.columns || notice_.rows != need_rows)
         renderer_.render_notice(size_notice(need_rows, size_), size_.columns, size_.rows, out);
-      notice_shown_ = true;
-      notice_size_ = size_;
-      notice_rows_ = need_rows;
+      notice_ = {true, size_, need_rows};
       keys_.clear();  // typed at a screen the user could not see
     } else {
-      if (notice_shown_) renderer_.invalidate();
-      notice_shown_ = false;
+      if (notice_.shown) renderer_.invalidate();
+      notice_.shown = false;
       if (!image) remove_image(out);
       if (rows) frame = frame_rows(frame, *rows);
       // A full redraw clears the terminal, and a sixel image with it.
@@ -150,8 +139,6 @@ void TerminalView::draw() {
       if (image && (!image_shown_ || image_raster_ != screen.raster())) show_image(screen, out);
     }
   }
-  // Before the frame goes out: a way out while it is written gives back what it changes.
-  publish_exit_bytes();
   write_out(out);
 }
 
@@ -170,47 +157,20 @@ void TerminalView::flush() {
 void TerminalView::request_size(int need_rows, std::string& out) {
   // While the cells may still be wanted for the graphics screen, ask for its size at once,
   // so the user never has to grow the window twice.
-  if (graphics_.form == GraphicsForm::kCells) need_rows = std::max(need_rows, kGraphicsRows);
+  if (!form().draws_image()) need_rows = std::max(need_rows, kGraphicsRows);
   const int rows = std::max(size_.rows, need_rows);
   const int columns = std::max(size_.columns, kColumns);
   if (rows <= requested_size_.rows && columns <= requested_size_.columns) return;
   if (requested_size_.rows == 0) original_size_ = size_, give_size_back_ = true;
   requested_size_ = {rows, columns};
   append_resize_request(out, rows, columns);
-  publish_exit_bytes();
 }
 
 void TerminalView::show_image(const Screen& screen, std::string& out) {
   // After the cells, which would overwrite a sixel image's pixels; from the top left, which
   // the layout keeps clear of the last row, so nothing scrolls.
   out += kCursorHome;
-  const CellPixels cell = cell_pixels(size_, graphics_.cell);
-  if (graphics_.form == GraphicsForm::kKitty) {
-    const KittyLayout layout = kitty_layout(size_, cell);
-    const std::vector<std::uint8_t> picture =
-        scale_picture(raster_view(screen), layout.picture.width, layout.picture.height);
-    const std::vector<std::uint8_t> image =
-        on_canvas({picture, layout.picture.width, layout.picture.height}, layout.image.width,
-                  layout.image.height);
-    if (image_shown_) out += kitty_erase();  // a placement of the last picture would stay
-    const KittyFormat format = graphics_.kitty_png ? KittyFormat::kPng : KittyFormat::kRgb;
-    out += kitty_image({image, layout.image.width, layout.image.height}, layout.span.columns,
-                       layout.span.rows, format);
-  } else {
-    // Where the terminal said how to keep the image from scrolling, it may take the last
-    // row too: the whole 640x480 on 80x30 cells of 8x16.
-    const bool scrolls = graphics_.sixel_no_scrolling.empty();
-    if (!scrolls && sixel_mode_restore_.empty()) {
-      out += graphics_.sixel_no_scrolling;
-      sixel_mode_restore_ = graphics_.sixel_no_scrolling;
-      sixel_mode_restore_.back() = sixel_mode_restore_.back() == 'h' ? 'l' : 'h';
-      publish_exit_bytes();
-    }
-    const PixelArea size = sixel_picture(size_, cell, graphics_.sixel_max, scrolls);
-    const std::vector<std::uint8_t> picture =
-        scale_picture(raster_view(screen), size.width, size.height);
-    out += sixel_image({picture, size.width, size.height});
-  }
+  form().show(raster_view(screen), size_, settings_.graphics, image_shown_, out);
   renderer_.cursor_moved();
   image_raster_ = screen.raster();
   image_shown_ = true;
@@ -218,8 +178,8 @@ void TerminalView::show_image(const Screen& screen, std::string& out) {
 
 void TerminalView::remove_image(std::string& out) {
   if (!image_shown_) return;
-  if (graphics_.form == GraphicsForm::kKitty) out += kitty_erase();
-  // A sixel image is cells' pixels: only drawing every cell afresh removes it all.
+  form().erase(out);
+  // What lives in the cells' pixels goes only with every cell drawn afresh.
   renderer_.invalidate();
   image_shown_ = false;
   image_raster_.clear();
@@ -229,25 +189,25 @@ void TerminalView::terminal_changed(TerminalSize size, bool resumed) {
   size_ = size;
   if (resumed) {
     requested_size_ = {}, give_size_back_ = false;
-    sixel_mode_restore_.clear();
+    forms_.terminal_reset();
   }
   // A size other than the one asked for is the user's or the window manager's choice: it
   // stays theirs at the end, whatever comes after.
   if (requested_size_.rows > 0 &&
       (size_.rows != requested_size_.rows || size_.columns != requested_size_.columns))
     give_size_back_ = false;
-  publish_exit_bytes();
   // After a resize or a resume the terminal may show anything: draw it all again, an image
   // included (at its new size).
   renderer_.invalidate();
   image_raster_.clear();
-  notice_shown_ = false;
+  notice_.shown = false;
   redraw_ = true;
   draw();
 }
 
 void TerminalView::input(std::string_view bytes, std::int64_t now_ms) {
   std::vector<Key> decoded;
+  interrupted_ = false;
   decoder_.feed(bytes, now_ms, decoded, &replies_);
   take_keys(decoded);
 }
@@ -261,13 +221,13 @@ bool TerminalView::advance(std::int64_t now_ms) {
 }
 
 void TerminalView::take_keys(const std::vector<Key>& decoded) {
-  if (!notice_shown_) {
+  if (!notice_.shown) {
     keys_.insert(keys_.end(), decoded.begin(), decoded.end());
     return;
   }
   // The notice says Ctrl+C ends the program; it does so even where it comes as a byte.
   for (const Key& key : decoded)
-    if (key == char_key(kCtrlC)) throw ProgramExit{kInterruptedStatus};
+    if (key == char_key(kCtrlC)) interrupted_ = true;
 }
 
 std::optional<Key> TerminalView::next_key() {
@@ -283,30 +243,27 @@ void TerminalView::take_answers() {
   for (const std::string& reply : replies_) taken = take_probe_reply(reply, probe_) || taken;
   replies_.clear();
   if (!taken || !asked_) return;
-  const TerminalGraphics graphics = graphics_from_probe(probe_, size_, facts_);
-  const ColourMode mode = colour_mode_from_probe(probe_, facts_);
-  const CursorRestore restore = cursor_restore(probe_, facts_);
-  const bool cursor_news = restore != cursor_restore_;
-  cursor_restore_ = restore;
-  renderer_.set_cursor_restore(restore);
-  publish_exit_bytes();
-  if (graphics == graphics_ && mode == mode_) {
+  const TerminalSettings answered = terminal_settings(probe_, size_, facts_);
+  const bool cursor_news = answered.cursor != settings_.cursor;
+  settings_.cursor = answered.cursor;
+  settings_.alt_screen = answered.alt_screen;
+  renderer_.set_cursor_restore(answered.cursor);
+  if (answered.graphics == settings_.graphics && answered.colours == settings_.colours) {
     // The cursor's colour may be drawn now; a held frame gets it when it is drawn.
     if (cursor_news && !held_) redraw_ = true, draw();
   } else {
-    if (const std::string note = refused_form_note(probe_, facts_);
+    if (const std::string& note = answered.refused_note;
         !note.empty() && std::find(notes_.begin(), notes_.end(), note) == notes_.end())
       notes_.push_back(note);
     std::string out;
-    if (graphics.form != graphics_.form) remove_image(out);
+    if (answered.graphics.form != settings_.graphics.form) remove_image(out);
     write_out(out);
-    graphics_ = graphics;
-    if (mode != mode_) {
-      mode_ = mode;
-      renderer_.set_colour_mode(mode);  // the next frame is drawn all afresh
+    settings_.graphics = answered.graphics;
+    if (answered.colours != settings_.colours) {
+      settings_.colours = answered.colours;
+      renderer_.set_colour_mode(answered.colours);  // the next frame is drawn all afresh
       image_raster_.clear();
     }
-    publish_exit_bytes();
     redraw_ = true;
     draw();
   }

@@ -2,8 +2,9 @@
 // What a terminal is shown and how it is read, as a pure state machine: the screen as frames
 // and images in the form the terminal allows, the size notice, the window's growth, the
 // start-up answers and the keys. It is given the bytes that came in and the time; it hands
-// its bytes to a TerminalOutput and says how long may be waited. It does no I/O and reads
-// no clock: the terminal device around it does both.
+// its bytes to a TerminalOutput, says how long may be waited and what it has changed of the
+// terminal (exit_state). It does no I/O, reads no clock and ends nothing: the terminal
+// device around it does all three.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -13,8 +14,10 @@
 
 #include "platform/device.h"
 #include "platform/terminal/colour_mode.h"
+#include "platform/terminal/exit_bytes.h"
 #include "platform/terminal/frame_renderer.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/picture_form.h"
 #include "platform/terminal/picture_layout.h"
 #include "platform/terminal/terminal_probe.h"
 #include "platform/terminal/terminal_size.h"
@@ -25,11 +28,6 @@ namespace lumenohm {
 class TerminalOutput {
  public:
   virtual ~TerminalOutput() = default;
-  // From now on, what every way out writes before the terminal is restored (the kitty image
-  // erase, the window's size given back, the cursor's style and colour as the terminal had
-  // them, the screen cleared where there was no alternate screen). Given each time it
-  // changes, and before the bytes that need it.
-  virtual void exit_bytes(std::string_view bytes) = 0;
   // Bytes for the terminal, as one write. Leaves `bytes` empty.
   virtual void write(std::string& bytes) = 0;
 };
@@ -68,7 +66,7 @@ class TerminalView {
   int wait_limit_ms(std::int64_t now_ms) const;
 
   // Bytes read from the terminal at now_ms: keys queued (or, while the notice shows,
-  // dropped, but Ctrl+C, which throws ProgramExit{130}); replies kept for take_answers.
+  // dropped, but Ctrl+C, which makes interrupted() true); replies kept for take_answers.
   void input(std::string_view bytes, std::int64_t now_ms);
   // Takes the replies read so far; those that change what is shown redraw it, a held frame
   // included once the answers are all in.
@@ -83,6 +81,9 @@ class TerminalView {
 
   std::optional<Key> next_key();
   bool has_key() const { return !keys_.empty(); }
+  // The last bytes input held a Ctrl+C while the notice showed, which says it ends the
+  // program.
+  bool interrupted() const { return interrupted_; }
 
   // Rung at now_ms, with the next write; a bell within kBellIntervalMs of the last one rung
   // is not, so a paste of refused characters does not ring once for each.
@@ -92,12 +93,12 @@ class TerminalView {
   // Nothing more is drawn: the terminal is about to be given back.
   void finish() { finished_ = true; }
 
-  // Gives the exit bytes to the output again, changed or not.
-  void republish_exit_bytes();
+  // What the way out must give back of what has been sent so far (exit_bytes).
+  ExitState exit_state() const;
 
   TerminalSize size() const { return size_; }
-  const TerminalGraphics& graphics() const { return graphics_; }
-  ColourMode colour_mode() const { return mode_; }
+  const TerminalGraphics& graphics() const { return settings_.graphics; }
+  ColourMode colour_mode() const { return settings_.colours; }
   // Lines for the user once the terminal is theirs again (a forced form it refused).
   const std::vector<std::string>& notes() const { return notes_; }
 
@@ -106,26 +107,30 @@ class TerminalView {
   void write_out(std::string& out);
   void take_keys(const std::vector<Key>& decoded);
   void request_size(int need_rows, std::string& out);
-  void publish_exit_bytes(bool always = false);
   void show_image(const Screen& screen, std::string& out);
   void remove_image(std::string& out);
+  PictureForm& form() { return forms_[settings_.graphics.form]; }
 
   TerminalOutput& output_;
-  ColourMode mode_;
   FrameRenderer renderer_;
   KeyDecoder decoder_;
-  TerminalGraphics graphics_;
+  // What is in force: the graphics form, the colours, how the cursor is given back.
+  TerminalSettings settings_;
   std::deque<Key> keys_;
   std::vector<std::string> replies_;  // cut out of the input, not yet taken
   std::string pending_;               // bytes owed to the terminal (the bell)
   std::optional<std::int64_t> last_bell_ms_;
   TerminalSize size_;
-  TerminalSize notice_size_;  // the size and the rows needed the notice on show was written for
-  int notice_rows_ = 0;
-  bool notice_shown_ = false;
+  // The notice on show, if any, and the size and the rows needed it was written for.
+  struct Notice {
+    bool shown = false;
+    TerminalSize size;
+    int rows = 0;
+  } notice_;
   bool redraw_ = true;
   bool held_ = false;      // a graphics screen waits for the answers
   bool finished_ = false;  // finish was called
+  bool interrupted_ = false;
   // The last screen presented, as it was then; `shown_from_` only tells another screen
   // object from it, and is never followed.
   Screen shown_;
@@ -143,10 +148,7 @@ class TerminalView {
   TerminalSize requested_size_;
   TerminalSize original_size_;
   bool give_size_back_ = false;
-  bool published_ = false;
-  std::string published_bytes_;
-  CursorRestore cursor_restore_;
-  std::string sixel_mode_restore_;  // gives back the sixel display mode, once it was changed
+  PictureForms forms_;
   // An image may be on the terminal, and the raster it shows (empty: resend it).
   bool image_shown_ = false;
   std::vector<std::uint8_t> image_raster_;

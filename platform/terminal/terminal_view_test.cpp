@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/program_exit.h"
 #include "platform/terminal/graphics/kitty.h"
 #include "tests/support/fakes/bytes.h"
 #include "tests/support/fakes/circuit_picture.h"
@@ -23,11 +22,9 @@ namespace {
 
 using testing::count_of;
 
-// Bytes as the view hands them over, and the exit bytes last given.
+// Bytes as the view hands them over.
 struct Recorder : TerminalOutput {
   std::string written;
-  std::string exit;
-  void exit_bytes(std::string_view bytes) override { exit = bytes; }
   void write(std::string& bytes) override {
     written += bytes;
     bytes.clear();
@@ -61,6 +58,8 @@ class TerminalViewTest : public ::testing::Test {
     EXPECT_FALSE(view_->has_key());
   }
   void resize(int rows, int columns) { view_->terminal_changed({rows, columns}, false); }
+  // What a way out would write now.
+  std::string exit_now() const { return exit_bytes(view_->exit_state()); }
 
   Recorder out_;
   std::unique_ptr<TerminalView> view_;
@@ -605,7 +604,7 @@ TEST_F(ProbingView, TheWayOutGivesBackWhatTheTerminalSaidItHad) {
     s.show_cursor(true, false);
     present(s);
     const std::string out = drain();
-    EXPECT_EQ(out_.exit, c.exit_bytes);
+    EXPECT_EQ(exit_now(), c.exit_bytes);
     EXPECT_EQ(out.find("\x1b]12;rgb:") != std::string::npos, c.colour_set);
     EXPECT_EQ(out.find("\x1b]112"), std::string::npos);
   }
@@ -640,11 +639,11 @@ TEST_F(ProbingView, SixelTakesTheLastRowWhereItNeedNotScroll) {
         << ::testing::PrintToString(out.substr(image, 30));
     if (*c.set) {
       EXPECT_LT(out.find(c.set), image);
-      EXPECT_NE(out_.exit.find(c.give_back), std::string::npos);
+      EXPECT_NE(exit_now().find(c.give_back), std::string::npos);
     } else {
       EXPECT_EQ(out.find("\x1b[?80h"), std::string::npos);
       EXPECT_EQ(out.find("\x1b[?80l"), std::string::npos);
-      EXPECT_EQ(out_.exit.find("\x1b[?80"), std::string::npos);
+      EXPECT_EQ(exit_now().find("\x1b[?80"), std::string::npos);
     }
   }
 }
@@ -719,10 +718,10 @@ TEST_F(TerminalViewTest, AsksTheWindowToGrowOnlyWhenSmallerAndGivesItBack) {
         "\x1b[8;" + std::to_string(c.rows) + ";" + std::to_string(c.columns) + "t";
     if (*c.request) {
       EXPECT_EQ(count_of(out, c.request), 1u);
-      EXPECT_TRUE(out_.exit.ends_with(back)) << out_.exit;
+      EXPECT_TRUE(exit_now().ends_with(back)) << exit_now();
     } else {
       EXPECT_EQ(out.find("\x1b[8;"), std::string::npos);
-      EXPECT_EQ(out_.exit.find("\x1b[8;"), std::string::npos);
+      EXPECT_EQ(exit_now().find("\x1b[8;"), std::string::npos);
     }
     present(s);  // not asked again
     EXPECT_EQ(drain().find("\x1b[8;"), std::string::npos);
@@ -751,9 +750,10 @@ TEST_F(TerminalViewTest, ASizeNotAskedForStaysTheUsers) {
     present(s);
     ASSERT_NE(drain().find("\x1b[8;30;80t"), std::string::npos);
     for (const TerminalSize& size : c.sizes) resize(size.rows, size.columns);
-    const std::size_t at = out_.exit.find("\x1b[8;");
-    EXPECT_EQ(at == std::string::npos ? "" : out_.exit.substr(at, out_.exit.find('t', at) + 1 - at),
-              c.exit);
+    const std::size_t at = exit_now().find("\x1b[8;");
+    EXPECT_EQ(
+        at == std::string::npos ? "" : exit_now().substr(at, exit_now().find('t', at) + 1 - at),
+        c.exit);
   }
 }
 
@@ -767,13 +767,13 @@ TEST_F(TerminalViewTest, KeysTypedAtTheNoticeAreDroppedButCtrlCEnds) {
   type("x");
   EXPECT_EQ(view_->next_key(), char_key('x'));
 
+  EXPECT_FALSE(view_->interrupted());
+
   resize(20, 60);
-  try {
-    type("\x03");  // a terminal that sends it as a byte and not as a signal
-    ADD_FAILURE() << "Ctrl+C at the notice did not end the program";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.status, 130);
-  }
+  type("q");
+  EXPECT_FALSE(view_->interrupted());
+  type("\x03");  // a terminal that sends it as a byte and not as a signal
+  EXPECT_TRUE(view_->interrupted());
 }
 
 }  // namespace
