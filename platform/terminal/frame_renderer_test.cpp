@@ -45,6 +45,13 @@ bool seven_bit_clean(std::string_view out) {
   return true;
 }
 
+// The PC colours' nearest fixed xterm-256 entries and their ANSI numbers, worked out by hand
+// (cube levels 0,95,135,175,215,255; grey ramp 8..238), so that a fault in the production
+// tables shows here too.
+constexpr int kXterm256ByHand[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                                     240, 63, 83, 87, 203, 207, 227, 231};
+constexpr int kAnsiByHand[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
 // The colour a terminal cell must have for PC colour pc in the given mode.
 void expect_colour(const testing::VtColour& got, int pc, ColourMode mode, const char* what, int row,
                    int column) {
@@ -57,8 +64,8 @@ void expect_colour(const testing::VtColour& got, int pc, ColourMode mode, const 
       EXPECT_EQ(got.g, kPalette[pc].g);
       EXPECT_EQ(got.b, kPalette[pc].b);
       break;
-    case ColourMode::kXterm256: EXPECT_EQ(got.index, xterm256_index(pc)); break;
-    case ColourMode::kAnsi16: EXPECT_EQ(got.index, ansi_index(pc)); break;
+    case ColourMode::kXterm256: EXPECT_EQ(got.index, kXterm256ByHand[pc]); break;
+    case ColourMode::kAnsi16: EXPECT_EQ(got.index, kAnsiByHand[pc]); break;
   }
 }
 
