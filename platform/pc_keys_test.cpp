@@ -49,6 +49,10 @@ TEST(TextKeys, TypedTextToCodePage437) {
       {"emoji between letters", "a\xF0\x9F\x98\x80z", {char_key('a'), char_key('z')}},
       {"broken sequence", "a\xC3", {char_key('a')}},
       {"stray continuation byte", "\x80q", {char_key('q')}},
+      // One decoder with the terminal's keys: no character by a second spelling.
+      {"overlong slash refused", "\xC0\xAFq", {char_key('q')}},
+      {"surrogate refused", "\xED\xA0\x80q", {char_key('q')}},
+      {"cut short, the next character kept", "\xE2\x84\xC3\xA9", {char_key(130)}},
   };
   for (const Case& c : cases) EXPECT_EQ(text_keys(c.utf8), c.want) << c.name;
 }

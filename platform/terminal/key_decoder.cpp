@@ -114,39 +114,22 @@ void KeyDecoder::ground(std::uint8_t b, std::vector<Key>& keys) {
     // Ctrl+Space: code 0 would read as an extended key.
   } else if (b < 0x80) {
     keys.push_back(char_key(b));
-  } else if (b >= 0xC2 && b <= 0xF4) {
-    state_ = State::kUtf8;
-    next_low_ = 0x80;
-    next_high_ = 0xBF;
-    if (b < 0xE0) {
-      utf8_left_ = 1;
-      code_point_ = b & 0x1Fu;
-    } else if (b < 0xF0) {
-      utf8_left_ = 2;
-      code_point_ = b & 0x0Fu;
-      if (b == 0xE0) next_low_ = 0xA0;   // overlong
-      if (b == 0xED) next_high_ = 0x9F;  // surrogates
-    } else {
-      utf8_left_ = 3;
-      code_point_ = b & 0x07u;
-      if (b == 0xF0) next_low_ = 0x90;   // overlong
-      if (b == 0xF4) next_high_ = 0x8F;  // past U+10FFFF
-    }
+  } else {
+    // Bytes that cannot start a character are dropped.
+    utf8_.reset();
+    if (utf8_.feed(b) == Utf8Decoder::Step::kMore) state_ = State::kUtf8;
   }
-  // Other bytes of 0x80 and above cannot start a character: dropped.
 }
 
 void KeyDecoder::utf8(std::uint8_t b, std::vector<Key>& keys) {
-  if (b < next_low_ || b > next_high_) {
+  const Utf8Decoder::Step step = utf8_.feed(b);
+  if (step == Utf8Decoder::Step::kCutShort) {
     restart(b, keys);  // the broken character is dropped, the byte may start something
     return;
   }
-  code_point_ = (code_point_ << 6) | (b & 0x3Fu);
-  next_low_ = 0x80;
-  next_high_ = 0xBF;
-  if (--utf8_left_ > 0) return;
+  if (step != Utf8Decoder::Step::kDone) return;
   state_ = State::kGround;
-  if (std::optional<std::uint8_t> code = cp437_from_unicode(code_point_)) {
+  if (std::optional<std::uint8_t> code = cp437_from_unicode(utf8_.code_point())) {
     // Codes below 32 are picture characters on screen, but as keys they would be controls.
     if (*code >= 0x20 && *code != 0x7F) keys.push_back(char_key(*code));
   }

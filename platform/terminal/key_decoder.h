@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/utf8.h"
 
 namespace lumenohm {
 
@@ -68,12 +69,7 @@ class KeyDecoder {
   int param_count_ = 0;
   bool unusable_ = false;
 
-  // UTF-8: the code point so far, continuation bytes still to come, and the range the
-  // next byte must lie in (rules out overlong forms, surrogates and values past U+10FFFF).
-  char32_t code_point_ = 0;
-  int utf8_left_ = 0;
-  std::uint8_t next_low_ = 0x80;
-  std::uint8_t next_high_ = 0xBF;
+  Utf8Decoder utf8_;  // the character being typed
 };
 
 }  // namespace lumenohm
