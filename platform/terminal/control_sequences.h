@@ -33,7 +33,7 @@ inline constexpr std::string_view kAutowrapOn = "\x1b[?7h";
 inline constexpr std::string_view kSixelDisplayModeSet = "\x1b[?80h";
 inline constexpr std::string_view kSixelDisplayModeReset = "\x1b[?80l";
 
-// The terminal holds its screen until the end of the update, so a frame never shows half
+// The terminal holds its screen until the end of the update, so an update never shows half
 // drawn. Terminals without the mode ignore both.
 inline constexpr std::string_view kSyncBegin = "\x1b[?2026h";
 inline constexpr std::string_view kSyncEnd = "\x1b[?2026l";

@@ -1,6 +1,8 @@
 #pragma once
 // What the terminal is to show: a grid of Unicode characters in PC colours, and the cursor.
-// Built from the screen model; knows nothing of escape sequences.
+// Built from the screen model; knows nothing of escape sequences. In the terminal's code a
+// "frame" is only this grid: a screen waiting for the start-up answers is a held screen,
+// and the bytes that change the terminal from one frame to the next are an update.
 #include <cstdint>
 #include <optional>
 #include <vector>

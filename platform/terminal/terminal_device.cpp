@@ -70,7 +70,7 @@ void TerminalDevice::write(std::string& out) {
 
 void TerminalDevice::present(const Screen& screen) {
   view_.present(screen, clock_());
-  if (view_.holds_frame()) {
+  if (view_.holds_screen()) {
     wait_for_answers(true);
     view_.draw_held();
   }
@@ -117,7 +117,7 @@ bool TerminalDevice::read_input(int wait_ms, std::int64_t& now) {
 
 void TerminalDevice::wait_for_answers(bool while_held) {
   std::int64_t now = clock_();
-  for (int wait; (!while_held || view_.holds_frame()) && (wait = view_.answer_wait_ms(now)) > 0;) {
+  for (int wait; (!while_held || view_.holds_screen()) && (wait = view_.answer_wait_ms(now)) > 0;) {
     if (!read_input(wait, now)) break;  // read_key will say so
     view_.take_answers();
     publish_exit_bytes();

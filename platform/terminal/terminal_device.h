@@ -49,7 +49,7 @@ class TerminalDevice : public Device, private TerminalOutput {
   void set_interrupt_hook(std::function<void()> hook) { interrupt_ = std::move(hook); }
 
   // Shows the screen as TerminalView::present says, waiting on the terminal for the
-  // answers while the view holds the frame for them. Throws FatalError when a write found
+  // answers while the view holds the screen for them. Throws FatalError when a write found
   // the terminal gone, ProgramExit{130} for a Ctrl+C read at the size notice.
   void present(const Screen& screen) override;
   // Waits on the terminal and the wake pipe; a resize or resume redraws at once. Throws
@@ -77,7 +77,7 @@ class TerminalDevice : public Device, private TerminalOutput {
   // Reads what is there (or waits up to wait_ms for it) into the view. False when the
   // terminal has gone away.
   bool read_input(int wait_ms, std::int64_t& now);
-  // Reads input while answers are owed (and, while_held, the view holds a frame for them).
+  // Reads input while answers are owed (and, while_held, the view holds a screen for them).
   void wait_for_answers(bool while_held);
 
   int in_fd_;

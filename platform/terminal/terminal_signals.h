@@ -11,9 +11,10 @@
 //   write kWakeResumed into the wake pipe; SIGWINCH: write kWakeResized into it.
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT then write the published end text, when they restored.
 // "Restore" writes, in order: an ST when a string sequence may have been cut short, the
-// end of a synchronized update (a frame may have been cut short in one), the exit bytes the device
-// published (image erase, the window's size given back, the cursor's style and colour, the screen
-// cleared), the restore sequence and the renderer's reset, and then puts the saved termios back.
+// end of a synchronized update (an update may have been cut short in one), the exit bytes the
+// device published (image erase, the window's size given back, the cursor's style and colour, the
+// screen cleared), the restore sequence and the renderer's reset, and then puts the saved termios
+// back.
 #include <termios.h>
 
 #include <string>

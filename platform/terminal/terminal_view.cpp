@@ -249,7 +249,7 @@ void TerminalView::take_answers() {
   settings_.alt_screen = answered.alt_screen;
   renderer_.set_cursor_restore(answered.cursor);
   if (answered.graphics == settings_.graphics && answered.colours == settings_.colours) {
-    // The cursor's colour may be drawn now; a held frame gets it when it is drawn.
+    // The cursor's colour may be drawn now; a held screen gets it when it is drawn.
     if (cursor_news && !held_) redraw_ = true, draw();
   } else {
     if (const std::string& note = answered.refused_note;

@@ -1,10 +1,10 @@
 #pragma once
-// What a terminal is shown and how it is read, as a pure state machine: the screen as frames
-// and images in the form the terminal allows, the size notice, the window's growth, the
-// start-up answers and the keys. It is given the bytes that came in and the time; it hands
-// its bytes to a TerminalOutput, says how long may be waited and what it has changed of the
-// terminal (exit_state). It does no I/O, reads no clock and ends nothing: the terminal
-// device around it does all three.
+// What a terminal is shown and how it is read, as a pure state machine: the screen as cell
+// frames (Frame) and images in the form the terminal allows, the size notice, the window's growth,
+// the start-up answers and the keys. It is given the bytes that came in and the time; it hands its
+// bytes to a TerminalOutput, says how long may be waited and what it has changed of the terminal
+// (exit_state). It does no I/O, reads no clock and ends nothing: the terminal device around it does
+// all three.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -46,7 +46,7 @@ class TerminalView {
   void ask(const TerminalFacts& facts, std::int64_t now_ms);
 
   // Keeps a copy of the screen and draws it; an unchanged screen is skipped. A graphics
-  // screen whose form the answers still owed may change is held instead (holds_frame),
+  // screen whose form the answers still owed may change is held instead (holds_screen),
   // until they are in or kProbeTimeoutMs after the questions. A terminal smaller than the
   // screen needs is asked to grow (never to shrink; to 80x30 while the graphics screen may
   // need cells) and gets a notice meanwhile, naming the rows needed and that Ctrl+C ends
@@ -55,23 +55,23 @@ class TerminalView {
   // An image is written only when the picture has changed or the terminal was redrawn; the
   // cells under it stay blank.
   void present(const Screen& screen, std::int64_t now_ms);
-  bool holds_frame() const { return held_; }
-  // Draws the frame held for the answers, as far as they have come.
+  bool holds_screen() const { return held_; }
+  // Draws the screen held for the answers, as far as they have come.
   void draw_held();
 
   // How long the answers may still be waited for (0: not asked, all in, or too late).
   int answer_wait_ms(std::int64_t now_ms) const;
-  // Milliseconds from now_ms until advance has work to do (a lone Esc, a held frame's
+  // Milliseconds from now_ms until advance has work to do (a lone Esc, a held screen's
   // time-out); -1 when nothing is timed.
   int wait_limit_ms(std::int64_t now_ms) const;
 
   // Bytes read from the terminal at now_ms: keys queued (or, while the notice shows,
   // dropped, but Ctrl+C, which makes interrupted() true); replies kept for take_answers.
   void input(std::string_view bytes, std::int64_t now_ms);
-  // Takes the replies read so far; those that change what is shown redraw it, a held frame
+  // Takes the replies read so far; those that change what is shown redraw it, a held screen
   // included once the answers are all in.
   void take_answers();
-  // Time has passed: a lone Esc becomes a key, a held frame whose wait is over is drawn.
+  // Time has passed: a lone Esc becomes a key, a held screen whose wait is over is drawn.
   // True when a key was decoded (even one the notice dropped).
   bool advance(std::int64_t now_ms);
 
@@ -88,7 +88,7 @@ class TerminalView {
   // Rung at now_ms, with the next write; a bell within kBellIntervalMs of the last one rung
   // is not, so a paste of refused characters does not ring once for each.
   void bell(std::int64_t now_ms);
-  // Writes what is owed without a frame (the bell).
+  // Writes what is owed without an update of the screen (the bell).
   void flush();
   // Nothing more is drawn: the terminal is about to be given back.
   void finish() { finished_ = true; }

@@ -521,10 +521,10 @@ TEST_F(ProbingView, AGraphicsScreenWaitsForTheAnswersAtMostTheirTimeOut) {
       if (at == c.present_at_ms) {
         view_->present(p, asked + at);
         presented = true;
-        EXPECT_EQ(view_->holds_frame(), at < kProbeTimeoutMs);
+        EXPECT_EQ(view_->holds_screen(), at < kProbeTimeoutMs);
         look(at);
       }
-      if (presented && view_->holds_frame()) {
+      if (presented && view_->holds_screen()) {
         EXPECT_EQ(view_->wait_limit_ms(asked + at), kProbeTimeoutMs - at) << "at " << at;
       }
       view_->advance(asked + at);
@@ -536,7 +536,7 @@ TEST_F(ProbingView, AGraphicsScreenWaitsForTheAnswersAtMostTheirTimeOut) {
       }
     }
     EXPECT_EQ(drawn, c.drawn);
-    EXPECT_FALSE(view_->holds_frame());
+    EXPECT_FALSE(view_->holds_screen());
     EXPECT_EQ(view_->graphics().form, c.form);
   }
 }
@@ -547,7 +547,7 @@ TEST_F(ProbingView, TheTitleNeverWaitsAndLateAnswersStillChooseTheForm) {
   Screen title;
   title.put_char(1, 1, 'T');
   present(title);
-  EXPECT_FALSE(view_->holds_frame());
+  EXPECT_FALSE(view_->holds_screen());
   const std::string first = drain();
   EXPECT_EQ(first.find(probe_query(probe_questions({}))), 0u);  // questions, then the frame
   EXPECT_NE(first.find('T'), std::string::npos);
