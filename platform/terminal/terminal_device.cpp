@@ -39,7 +39,7 @@ TerminalDevice::TerminalDevice(int in_fd, int out_fd, int wake_fd, ColourMode mo
 
 void TerminalDevice::ask_terminal(const TerminalFacts& facts) {
   view_.ask(facts, clock_());
-  publish_exit_bytes();
+  after_view();
 }
 
 void TerminalDevice::set_exit_hooks(ExitHooks hooks) {
@@ -52,6 +52,11 @@ void TerminalDevice::publish_exit_bytes(bool always) {
   if (!always && published_ == bytes) return;
   if (hooks_.exit_bytes) hooks_.exit_bytes(bytes);
   published_ = std::move(bytes);
+}
+
+void TerminalDevice::after_view() {
+  publish_exit_bytes();
+  if (view_.showing_notice()) keys_.clear();
 }
 
 void TerminalDevice::write(std::string& out) {
@@ -74,7 +79,7 @@ void TerminalDevice::present(const Screen& screen) {
     wait_for_answers(true);
     view_.draw_held();
   }
-  publish_exit_bytes();
+  after_view();
   if (gone_) throw FatalError("the terminal has gone away");
 }
 
@@ -94,7 +99,7 @@ void TerminalDevice::handle_wake() {
     }
   }
   if (changed) view_.terminal_changed(query_terminal_size(out_fd_), resumed);
-  publish_exit_bytes();
+  after_view();
 }
 
 bool TerminalDevice::read_input(int wait_ms, std::int64_t& now) {
@@ -107,8 +112,10 @@ bool TerminalDevice::read_input(int wait_ms, std::int64_t& now) {
   const ssize_t n = ::read(in_fd_, buffer, sizeof buffer);
   if (n > 0) {
     if (interrupt_ && std::memchr(buffer, 0x03, static_cast<std::size_t>(n))) interrupt_();
-    view_.input(std::string_view(buffer, static_cast<std::size_t>(n)), now);
+    const std::vector<Key> keys =
+        view_.input(std::string_view(buffer, static_cast<std::size_t>(n)), now);
     if (view_.interrupted()) throw ProgramExit{kInterruptedStatus};
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
     return true;
   }
   return !((n == 0 && (p.revents & (POLLHUP | POLLERR))) ||
@@ -120,7 +127,7 @@ void TerminalDevice::wait_for_answers(bool while_held) {
   for (int wait; (!while_held || view_.holds_screen()) && (wait = view_.answer_wait_ms(now)) > 0;) {
     if (!read_input(wait, now)) break;  // read_key will say so
     view_.take_answers();
-    publish_exit_bytes();
+    after_view();
   }
 }
 
@@ -134,7 +141,11 @@ std::optional<Key> TerminalDevice::read_key(int timeout_ms) {
   if (gone_) throw FatalError("the terminal has gone away");
   const std::int64_t start = clock_();
   for (;;) {
-    if (std::optional<Key> key = view_.next_key()) return key;
+    if (!keys_.empty()) {
+      const Key key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
     std::int64_t now = clock_();
     int wait = -1;
     if (timeout_ms >= 0)
@@ -155,13 +166,15 @@ std::optional<Key> TerminalDevice::read_key(int timeout_ms) {
     if (wake_fd_ >= 0 && (fds[1].revents & POLLIN)) handle_wake();
     if (input) {
       view_.take_answers();
-      publish_exit_bytes();
+      after_view();
       // Replies alone (or a paste of keys we do not use) must not hold the time-out off.
-      if (!view_.has_key() && timeout_ms >= 0 && now - start >= timeout_ms) return std::nullopt;
+      if (keys_.empty() && timeout_ms >= 0 && now - start >= timeout_ms) return std::nullopt;
     } else if (ready == 0) {
-      const bool decoded = view_.advance(now);
-      publish_exit_bytes();
-      if (!decoded && !view_.has_key() && timeout_ms >= 0 && now - start >= timeout_ms)
+      std::vector<Key> keys;
+      const bool decoded = view_.advance(now, keys);
+      keys_.insert(keys_.end(), keys.begin(), keys.end());
+      after_view();
+      if (!decoded && keys_.empty() && timeout_ms >= 0 && now - start >= timeout_ms)
         return std::nullopt;
     }
   }

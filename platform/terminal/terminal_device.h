@@ -4,6 +4,7 @@
 // wake pipe; what is drawn and how long is waited the view decides, on the time the
 // device's clock gives. Raw mode and signals are the session's business.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -73,6 +74,9 @@ class TerminalDevice : public Device, private TerminalOutput {
   void write(std::string& bytes) override;
   // Gives the hooks the exit bytes of the view's state where they changed (or `always`).
   void publish_exit_bytes(bool always = false);
+  // After the view has taken input or drawn: the exit bytes as they now are, and no keys
+  // kept that were typed at a screen the notice has since covered.
+  void after_view();
   void handle_wake();
   // Reads what is there (or waits up to wait_ms for it) into the view. False when the
   // terminal has gone away.
@@ -89,6 +93,7 @@ class TerminalDevice : public Device, private TerminalOutput {
   std::uint64_t bytes_written_ = 0;
   bool gone_ = false;                     // a write failed: the terminal is gone
   std::optional<std::string> published_;  // the exit bytes last given to the hooks
+  std::deque<Key> keys_;                  // read, not yet asked for
   TerminalView view_;
 };
 

@@ -231,6 +231,21 @@ TEST_F(TerminalDeviceTest, ACtrlCByteCallsTheInterruptHook) {
   EXPECT_EQ(interrupts, 1);
 }
 
+// Keys were read in one go, the rest queued; then a screen too tall for the terminal puts up
+// the notice, and what was typed at the screen before it is not for the program.
+TEST_F(TerminalDeviceTest, KeysQueuedBeforeTheSizeNoticeAreDropped) {
+  set_size(20, kColumns);
+  restart({});
+  Screen s;
+  s.put_char(1, 1, 'A');  // the blank rows are left out: it fits
+  device_->present(s);
+  type("ab");
+  EXPECT_EQ(device_->read_key(0), char_key('a'));
+  for (int r = 1; r <= s.rows(); ++r) s.put_char(r, 1, 'A');
+  device_->present(s);
+  EXPECT_EQ(device_->read_key(0), std::nullopt);
+}
+
 // The notice says Ctrl+C ends the program: the device ends it, as SIGINT would.
 TEST_F(TerminalDeviceTest, ACtrlCByteAtTheSizeNoticeEndsTheProgram) {
   set_size(20, 60);

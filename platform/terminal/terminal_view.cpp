@@ -127,7 +127,6 @@ void TerminalView::draw() {
           notice_.size.columns != size_.columns || notice_.rows != need_rows)
         renderer_.render_notice(size_notice(need_rows, size_), size_.columns, size_.rows, out);
       notice_ = {true, size_, need_rows};
-      keys_.clear();  // typed at a screen the user could not see
     } else {
       if (notice_.shown) renderer_.invalidate();
       notice_.shown = false;
@@ -205,36 +204,28 @@ void TerminalView::terminal_changed(TerminalSize size, bool resumed) {
   draw();
 }
 
-void TerminalView::input(std::string_view bytes, std::int64_t now_ms) {
+std::vector<Key> TerminalView::input(std::string_view bytes, std::int64_t now_ms) {
   std::vector<Key> decoded;
   interrupted_ = false;
   decoder_.feed(bytes, now_ms, decoded, &replies_);
-  take_keys(decoded);
+  return keys_for_program(std::move(decoded));
 }
 
-bool TerminalView::advance(std::int64_t now_ms) {
+bool TerminalView::advance(std::int64_t now_ms, std::vector<Key>& keys) {
   std::vector<Key> decoded;
   decoder_.advance(now_ms, decoded);
-  take_keys(decoded);
+  const bool any = !decoded.empty();
+  keys = keys_for_program(std::move(decoded));
   if (held_ && answer_wait_ms(now_ms) == 0) draw_held();
-  return !decoded.empty();
+  return any;
 }
 
-void TerminalView::take_keys(const std::vector<Key>& decoded) {
-  if (!notice_.shown) {
-    keys_.insert(keys_.end(), decoded.begin(), decoded.end());
-    return;
-  }
+std::vector<Key> TerminalView::keys_for_program(std::vector<Key> decoded) {
+  if (!notice_.shown) return decoded;
   // The notice says Ctrl+C ends the program; it does so even where it comes as a byte.
   for (const Key& key : decoded)
     if (key == char_key(kCtrlC)) interrupted_ = true;
-}
-
-std::optional<Key> TerminalView::next_key() {
-  if (keys_.empty()) return std::nullopt;
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return {};
 }
 
 void TerminalView::take_answers() {

@@ -6,7 +6,6 @@
 // (exit_state). It does no I/O, reads no clock and ends nothing: the terminal device around it does
 // all three.
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,22 +64,23 @@ class TerminalView {
   // time-out); -1 when nothing is timed.
   int wait_limit_ms(std::int64_t now_ms) const;
 
-  // Bytes read from the terminal at now_ms: keys queued (or, while the notice shows,
-  // dropped, but Ctrl+C, which makes interrupted() true); replies kept for take_answers.
-  void input(std::string_view bytes, std::int64_t now_ms);
+  // Bytes read from the terminal at now_ms: the keys in them for the program (none while
+  // the notice shows, where Ctrl+C makes interrupted() true); replies kept for take_answers.
+  std::vector<Key> input(std::string_view bytes, std::int64_t now_ms);
   // Takes the replies read so far; those that change what is shown redraw it, a held screen
   // included once the answers are all in.
   void take_answers();
-  // Time has passed: a lone Esc becomes a key, a held screen whose wait is over is drawn.
-  // True when a key was decoded (even one the notice dropped).
-  bool advance(std::int64_t now_ms);
+  // Time has passed: a lone Esc becomes a key (in `keys`, unless the notice dropped it), a
+  // held screen whose wait is over is drawn. True when a key was decoded.
+  bool advance(std::int64_t now_ms, std::vector<Key>& keys);
 
   // The terminal has the given size after a resize or, when `resumed`, after a stop, which
   // gave the user their size back and the sixel display mode. Draws it all again.
   void terminal_changed(TerminalSize size, bool resumed);
 
-  std::optional<Key> next_key();
-  bool has_key() const { return !keys_.empty(); }
+  // The size notice is up: keys typed before it was, at a screen the user could not see,
+  // are not for the program.
+  bool showing_notice() const { return notice_.shown; }
   // The last bytes input held a Ctrl+C while the notice showed, which says it ends the
   // program.
   bool interrupted() const { return interrupted_; }
@@ -105,7 +105,7 @@ class TerminalView {
  private:
   void draw();
   void write_out(std::string& out);
-  void take_keys(const std::vector<Key>& decoded);
+  std::vector<Key> keys_for_program(std::vector<Key> decoded);
   void request_size(int need_rows, std::string& out);
   void show_image(const Screen& screen, std::string& out);
   void remove_image(std::string& out);
@@ -116,7 +116,6 @@ class TerminalView {
   KeyDecoder decoder_;
   // What is in force: the graphics form, the colours, how the cursor is given back.
   TerminalSettings settings_;
-  std::deque<Key> keys_;
   std::vector<std::string> replies_;  // cut out of the input, not yet taken
   std::string pending_;               // bytes owed to the terminal (the bell)
   std::optional<std::int64_t> last_bell_ms_;

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -41,28 +42,55 @@ class TerminalViewTest : public ::testing::Test {
                ColourMode mode = ColourMode::kTrueColour) {
     view_.reset();
     out_ = {};
+    keys_.clear();
     view_ = std::make_unique<TerminalView>(out_, mode, graphics, Charset::kUtf8,
                                            TerminalSize{rows, columns});
   }
-  void present(const Screen& screen) { view_->present(screen, now_); }
+  void present(const Screen& screen) {
+    view_->present(screen, now_);
+    drop_keys_at_notice();
+  }
   // What the view has handed over since the last drain.
   std::string drain() { return std::exchange(out_.written, {}); }
   // Bytes from the terminal, taken in at once.
   void type(std::string_view bytes) {
-    view_->input(bytes, now_);
+    const std::vector<Key> keys = view_->input(bytes, now_);
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
     view_->take_answers();
+    drop_keys_at_notice();
+  }
+  bool advance(std::int64_t at_ms) {
+    std::vector<Key> keys;
+    const bool decoded = view_->advance(at_ms, keys);
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+    drop_keys_at_notice();
+    return decoded;
+  }
+  // The keys as the device queues them for the program.
+  std::optional<Key> next_key() {
+    if (keys_.empty()) return std::nullopt;
+    const Key key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  void drop_keys_at_notice() {
+    if (view_->showing_notice()) keys_.clear();
   }
   // Replies, which are no keys.
   void answer(std::string_view bytes) {
     type(bytes);
-    EXPECT_FALSE(view_->has_key());
+    EXPECT_FALSE(!keys_.empty());
   }
-  void resize(int rows, int columns) { view_->terminal_changed({rows, columns}, false); }
+  void resize(int rows, int columns) {
+    view_->terminal_changed({rows, columns}, false);
+    drop_keys_at_notice();
+  }
   // What a way out would write now.
   std::string exit_now() const { return exit_bytes(view_->exit_state()); }
 
   Recorder out_;
   std::unique_ptr<TerminalView> view_;
+  std::deque<Key> keys_;
   std::int64_t now_ = 1000;
 };
 
@@ -124,21 +152,21 @@ TEST_F(TerminalViewTest, TheBellRingsAtMostFourTimesASecond) {
 
 TEST_F(TerminalViewTest, KeysComeInTheOrderTyped) {
   type("a\x1b[3~\r");
-  EXPECT_EQ(view_->next_key(), char_key('a'));
-  EXPECT_EQ(view_->next_key(), extended_key(kScanDel));
-  EXPECT_EQ(view_->next_key(), char_key(13));
-  EXPECT_EQ(view_->next_key(), std::nullopt);
+  EXPECT_EQ(next_key(), char_key('a'));
+  EXPECT_EQ(next_key(), extended_key(kScanDel));
+  EXPECT_EQ(next_key(), char_key(13));
+  EXPECT_EQ(next_key(), std::nullopt);
 }
 
 TEST_F(TerminalViewTest, LoneEscapeArrivesWhenItsTimeIsUp) {
   type("\x1b");
-  EXPECT_EQ(view_->next_key(), std::nullopt);
+  EXPECT_EQ(next_key(), std::nullopt);
   EXPECT_EQ(view_->wait_limit_ms(now_), kLoneEscapeMs);
   EXPECT_EQ(view_->wait_limit_ms(now_ + 20), kLoneEscapeMs - 20);
-  EXPECT_FALSE(view_->advance(now_ + kLoneEscapeMs - 1));
-  EXPECT_EQ(view_->next_key(), std::nullopt);
-  EXPECT_TRUE(view_->advance(now_ + kLoneEscapeMs));
-  EXPECT_EQ(view_->next_key(), char_key(27));
+  EXPECT_FALSE(advance(now_ + kLoneEscapeMs - 1));
+  EXPECT_EQ(next_key(), std::nullopt);
+  EXPECT_TRUE(advance(now_ + kLoneEscapeMs));
+  EXPECT_EQ(next_key(), char_key(27));
   EXPECT_EQ(view_->wait_limit_ms(now_ + kLoneEscapeMs), -1);  // nothing more is timed
 }
 
@@ -401,11 +429,11 @@ TEST_F(TerminalViewTest, AnImageScalesToTheRowsThereAreDownToHalfSize) {
 
 TEST_F(TerminalViewTest, AReplyCutShortIsNoKey) {
   type("x\x1b[?62;");  // a key, then a reply the terminal has not finished
-  EXPECT_EQ(view_->next_key(), char_key('x'));
-  EXPECT_EQ(view_->next_key(), std::nullopt);
+  EXPECT_EQ(next_key(), char_key('x'));
+  EXPECT_EQ(next_key(), std::nullopt);
   type("4cy");
-  EXPECT_EQ(view_->next_key(), char_key('y'));
-  EXPECT_EQ(view_->next_key(), std::nullopt);
+  EXPECT_EQ(next_key(), char_key('y'));
+  EXPECT_EQ(next_key(), std::nullopt);
 }
 
 TEST_F(TerminalViewTest, RedrawsWhatItShowedNotWhatTheScreenBecameSince) {
@@ -527,7 +555,7 @@ TEST_F(ProbingView, AGraphicsScreenWaitsForTheAnswersAtMostTheirTimeOut) {
       if (presented && view_->holds_screen()) {
         EXPECT_EQ(view_->wait_limit_ms(asked + at), kProbeTimeoutMs - at) << "at " << at;
       }
-      view_->advance(asked + at);
+      advance(asked + at);
       look(at);
       while (next < c.answers.size() && c.answers[next].at_ms == at) {
         view_->input(c.answers[next++].bytes, asked + at);
@@ -763,9 +791,9 @@ TEST_F(TerminalViewTest, KeysTypedAtTheNoticeAreDroppedButCtrlCEnds) {
   present(s);
   answer("q\r");
   resize(kTextRows, kColumns);
-  EXPECT_EQ(view_->next_key(), std::nullopt);
+  EXPECT_EQ(next_key(), std::nullopt);
   type("x");
-  EXPECT_EQ(view_->next_key(), char_key('x'));
+  EXPECT_EQ(next_key(), char_key('x'));
 
   EXPECT_FALSE(view_->interrupted());
 
