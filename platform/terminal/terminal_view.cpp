@@ -51,7 +51,7 @@ void TerminalView::ask(const TerminalFacts& facts, std::int64_t now_ms) {
 ExitState TerminalView::exit_state() const {
   ExitState state;
   state.picture = forms_.way_out(settings_.graphics.form);
-  if (requested_size_.rows > 0 && give_size_back_) state.give_size_back = original_size_;
+  state.give_size_back = growth_.give_back();
   state.cursor = renderer_.cursor_restore_bytes();
   state.clear_screen = has_shown_ && asked_ && !settings_.alt_screen;
   return state;
@@ -157,12 +157,7 @@ void TerminalView::request_size(int need_rows, std::string& out) {
   // While the cells may still be wanted for the graphics screen, ask for its size at once,
   // so the user never has to grow the window twice.
   if (!form().draws_image()) need_rows = std::max(need_rows, kGraphicsRows);
-  const int rows = std::max(size_.rows, need_rows);
-  const int columns = std::max(size_.columns, kColumns);
-  if (rows <= requested_size_.rows && columns <= requested_size_.columns) return;
-  if (requested_size_.rows == 0) original_size_ = size_, give_size_back_ = true;
-  requested_size_ = {rows, columns};
-  append_resize_request(out, rows, columns);
+  growth_.grow(size_, {std::max(size_.rows, need_rows), std::max(size_.columns, kColumns)}, out);
 }
 
 void TerminalView::show_image(const Screen& screen, std::string& out) {
@@ -186,15 +181,8 @@ void TerminalView::remove_image(std::string& out) {
 
 void TerminalView::terminal_changed(TerminalSize size, bool resumed) {
   size_ = size;
-  if (resumed) {
-    requested_size_ = {}, give_size_back_ = false;
-    forms_.terminal_reset();
-  }
-  // A size other than the one asked for is the user's or the window manager's choice: it
-  // stays theirs at the end, whatever comes after.
-  if (requested_size_.rows > 0 &&
-      (size_.rows != requested_size_.rows || size_.columns != requested_size_.columns))
-    give_size_back_ = false;
+  growth_.sized(size, resumed);
+  if (resumed) forms_.terminal_reset();
   // After a resize or a resume the terminal may show anything: draw it all again, an image
   // included (at its new size).
   renderer_.invalidate();

@@ -20,6 +20,7 @@
 #include "platform/terminal/picture_layout.h"
 #include "platform/terminal/terminal_probe.h"
 #include "platform/terminal/terminal_size.h"
+#include "platform/terminal/window_growth.h"
 
 namespace lumenohm {
 
@@ -142,11 +143,7 @@ class TerminalView {
   TerminalFacts facts_;
   ProbeResult probe_;
   std::vector<std::string> notes_;
-  // The size the terminal was asked to grow to (0: never), and the user's own to give back
-  // unless the terminal has since had a size not asked for.
-  TerminalSize requested_size_;
-  TerminalSize original_size_;
-  bool give_size_back_ = false;
+  WindowGrowth growth_;
   PictureForms forms_;
   // An image may be on the terminal, and the raster it shows (empty: resend it).
   bool image_shown_ = false;
