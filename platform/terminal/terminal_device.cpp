@@ -56,7 +56,12 @@ void TerminalDevice::publish_exit_bytes(bool always) {
 
 void TerminalDevice::after_view() {
   publish_exit_bytes();
-  if (view_.showing_notice()) keys_.clear();
+  if (view_.showing_notice()) keys_.drop_queued();
+}
+
+void TerminalDevice::take_answers() {
+  view_.take_answers(keys_.take_replies());
+  after_view();
 }
 
 void TerminalDevice::write(std::string& out) {
@@ -112,10 +117,9 @@ bool TerminalDevice::read_input(int wait_ms, std::int64_t& now) {
   const ssize_t n = ::read(in_fd_, buffer, sizeof buffer);
   if (n > 0) {
     if (interrupt_ && std::memchr(buffer, 0x03, static_cast<std::size_t>(n))) interrupt_();
-    const std::vector<Key> keys =
-        view_.input(std::string_view(buffer, static_cast<std::size_t>(n)), now);
-    if (view_.interrupted()) throw ProgramExit{kInterruptedStatus};
-    keys_.insert(keys_.end(), keys.begin(), keys.end());
+    if (keys_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), now,
+                   view_.showing_notice()))
+      throw ProgramExit{kInterruptedStatus};
     return true;
   }
   return !((n == 0 && (p.revents & (POLLHUP | POLLERR))) ||
@@ -126,8 +130,7 @@ void TerminalDevice::wait_for_answers(bool while_held) {
   std::int64_t now = clock_();
   for (int wait; (!while_held || view_.holds_screen()) && (wait = view_.answer_wait_ms(now)) > 0;) {
     if (!read_input(wait, now)) break;  // read_key will say so
-    view_.take_answers();
-    after_view();
+    take_answers();
   }
 }
 
@@ -141,17 +144,13 @@ std::optional<Key> TerminalDevice::read_key(int timeout_ms) {
   if (gone_) throw FatalError("the terminal has gone away");
   const std::int64_t start = clock_();
   for (;;) {
-    if (!keys_.empty()) {
-      const Key key = keys_.front();
-      keys_.pop_front();
-      return key;
-    }
+    if (const std::optional<Key> key = keys_.next()) return key;
     std::int64_t now = clock_();
     int wait = -1;
     if (timeout_ms >= 0)
       wait = static_cast<int>(std::max<std::int64_t>(0, start + timeout_ms - now));
-    const int view_wait = view_.wait_limit_ms(now);
-    if (view_wait >= 0 && (wait < 0 || view_wait < wait)) wait = view_wait;
+    for (const int limit : {keys_.wait_limit_ms(now), view_.wait_limit_ms(now)})
+      if (limit >= 0 && (wait < 0 || limit < wait)) wait = limit;
 
     pollfd fds[2] = {{in_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
     const int ready = ::poll(fds, wake_fd_ >= 0 ? 2 : 1, wait);
@@ -165,14 +164,12 @@ std::optional<Key> TerminalDevice::read_key(int timeout_ms) {
     if (input && !read_input(0, now)) throw FatalError("the terminal has gone away");
     if (wake_fd_ >= 0 && (fds[1].revents & POLLIN)) handle_wake();
     if (input) {
-      view_.take_answers();
-      after_view();
+      take_answers();
       // Replies alone (or a paste of keys we do not use) must not hold the time-out off.
       if (keys_.empty() && timeout_ms >= 0 && now - start >= timeout_ms) return std::nullopt;
     } else if (ready == 0) {
-      std::vector<Key> keys;
-      const bool decoded = view_.advance(now, keys);
-      keys_.insert(keys_.end(), keys.begin(), keys.end());
+      const bool decoded = keys_.advance(now, view_.showing_notice());
+      view_.advance(now);
       after_view();
       if (!decoded && keys_.empty() && timeout_ms >= 0 && now - start >= timeout_ms)
         return std::nullopt;

@@ -1,10 +1,11 @@
 #pragma once
-// The Device of a real terminal: the I/O around a TerminalView. It keeps the descriptors,
-// waits on them with poll, reads and writes, and hears of resizes and resumes through the
-// wake pipe; what is drawn and how long is waited the view decides, on the time the
-// device's clock gives. Raw mode and signals are the session's business.
+// The Device of a real terminal: the I/O, the keys and the ending around a TerminalView. It
+// keeps the descriptors, waits on them with poll, reads and writes, hears of resizes and
+// resumes through the wake pipe, hands the keys read (TerminalKeys) to the program and ends it
+// for a Ctrl+C at the size notice; what is drawn and how long the answers are waited for the
+// view decides, on the time the device's clock gives. Raw mode and signals are the session's
+// business.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/monotonic_clock.h"
 #include "platform/terminal/picture_layout.h"
+#include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_probe.h"
 #include "platform/terminal/terminal_size.h"
 #include "platform/terminal/terminal_view.h"
@@ -77,6 +79,8 @@ class TerminalDevice : public Device, private TerminalOutput {
   // After the view has taken input or drawn: the exit bytes as they now are, and no keys
   // kept that were typed at a screen the notice has since covered.
   void after_view();
+  // Hands the replies read to the view, then as after_view.
+  void take_answers();
   void handle_wake();
   // Reads what is there (or waits up to wait_ms for it) into the view. False when the
   // terminal has gone away.
@@ -93,7 +97,7 @@ class TerminalDevice : public Device, private TerminalOutput {
   std::uint64_t bytes_written_ = 0;
   bool gone_ = false;                     // a write failed: the terminal is gone
   std::optional<std::string> published_;  // the exit bytes last given to the hooks
-  std::deque<Key> keys_;                  // read, not yet asked for
+  TerminalKeys keys_;                     // read, not yet asked for
   TerminalView view_;
 };
 

@@ -1,10 +1,10 @@
 #pragma once
-// What a terminal is shown and how it is read, as a pure state machine: the screen as cell
-// frames (Frame) and images in the form the terminal allows, the size notice, the window's growth,
-// the start-up answers and the keys. It is given the bytes that came in and the time; it hands its
-// bytes to a TerminalOutput, says how long may be waited and what it has changed of the terminal
-// (exit_state). It does no I/O, reads no clock and ends nothing: the terminal device around it does
-// all three.
+// What a terminal is shown, as a pure state machine: the screen as cell frames (Frame) and
+// images in the form the terminal allows, the size notice, the window's growth and the start-up
+// answers. It is given the replies that came in and the time; it hands its bytes to a
+// TerminalOutput, says how long may be waited and what it has changed of the terminal
+// (exit_state). It does no I/O, reads no clock, reads no keys and ends nothing: the terminal
+// device around it does all four.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,9 +15,9 @@
 #include "platform/terminal/colour_mode.h"
 #include "platform/terminal/exit_bytes.h"
 #include "platform/terminal/frame_renderer.h"
-#include "platform/terminal/key_decoder.h"
 #include "platform/terminal/picture_form.h"
 #include "platform/terminal/picture_layout.h"
+#include "platform/terminal/startup_answers.h"
 #include "platform/terminal/terminal_probe.h"
 #include "platform/terminal/terminal_size.h"
 #include "platform/terminal/window_growth.h"
@@ -41,7 +41,7 @@ class TerminalView {
                TerminalSize size);
 
   // Writes the start-up questions, asked at now_ms; the answers are taken whenever they
-  // come in with the keys, and change the graphics screen's form and the colours as they
+  // come in (take_answers), and change the graphics screen's form and the colours as they
   // do (redrawing what is shown).
   void ask(const TerminalFacts& facts, std::int64_t now_ms);
 
@@ -60,31 +60,24 @@ class TerminalView {
   void draw_held();
 
   // How long the answers may still be waited for (0: not asked, all in, or too late).
-  int answer_wait_ms(std::int64_t now_ms) const;
-  // Milliseconds from now_ms until advance has work to do (a lone Esc, a held screen's
-  // time-out); -1 when nothing is timed.
-  int wait_limit_ms(std::int64_t now_ms) const;
+  int answer_wait_ms(std::int64_t now_ms) const { return answers_.wait_ms(now_ms); }
+  // Milliseconds from now_ms until advance has work to do (a held screen's time-out); -1
+  // when nothing is timed.
+  int wait_limit_ms(std::int64_t now_ms) const { return held_ ? answer_wait_ms(now_ms) : -1; }
+  // Time has passed: a held screen whose wait is over is drawn.
+  void advance(std::int64_t now_ms);
 
-  // Bytes read from the terminal at now_ms: the keys in them for the program (none while
-  // the notice shows, where Ctrl+C makes interrupted() true); replies kept for take_answers.
-  std::vector<Key> input(std::string_view bytes, std::int64_t now_ms);
-  // Takes the replies read so far; those that change what is shown redraw it, a held screen
-  // included once the answers are all in.
-  void take_answers();
-  // Time has passed: a lone Esc becomes a key (in `keys`, unless the notice dropped it), a
-  // held screen whose wait is over is drawn. True when a key was decoded.
-  bool advance(std::int64_t now_ms, std::vector<Key>& keys);
+  // The terminal's replies read so far; those that change what is shown redraw it, a held
+  // screen included once the answers are all in.
+  void take_answers(const std::vector<std::string>& replies);
 
   // The terminal has the given size after a resize or, when `resumed`, after a stop, which
   // gave the user their size back and the sixel display mode. Draws it all again.
   void terminal_changed(TerminalSize size, bool resumed);
 
-  // The size notice is up: keys typed before it was, at a screen the user could not see,
-  // are not for the program.
+  // The size notice is up: keys typed at it, at a screen the user cannot see, are not for
+  // the program, and Ctrl+C ends it.
   bool showing_notice() const { return notice_.shown; }
-  // The last bytes input held a Ctrl+C while the notice showed, which says it ends the
-  // program.
-  bool interrupted() const { return interrupted_; }
 
   // Rung at now_ms, with the next write; a bell within kBellIntervalMs of the last one rung
   // is not, so a paste of refused characters does not ring once for each.
@@ -101,53 +94,64 @@ class TerminalView {
   const TerminalGraphics& graphics() const { return settings_.graphics; }
   ColourMode colour_mode() const { return settings_.colours; }
   // Lines for the user once the terminal is theirs again (a forced form it refused).
-  const std::vector<std::string>& notes() const { return notes_; }
+  const std::vector<std::string>& notes() const { return answers_.notes(); }
 
  private:
-  void draw();
-  void write_out(std::string& out);
-  std::vector<Key> keys_for_program(std::vector<Key> decoded);
-  void request_size(int need_rows, std::string& out);
-  void show_image(const Screen& screen, std::string& out);
-  void remove_image(std::string& out);
-  PictureForm& form() { return forms_[settings_.graphics.form]; }
-
-  TerminalOutput& output_;
-  FrameRenderer renderer_;
-  KeyDecoder decoder_;
-  // What is in force: the graphics form, the colours, how the cursor is given back.
-  TerminalSettings settings_;
-  std::vector<std::string> replies_;  // cut out of the input, not yet taken
-  std::string pending_;               // bytes owed to the terminal (the bell)
-  std::optional<std::int64_t> last_bell_ms_;
-  TerminalSize size_;
+  // The last screen presented, as it was then; `from` only tells another screen object from
+  // it, and is never followed.
+  struct ShownScreen {
+    // Keeps `screen` unless it is the one kept, unchanged since; true when it kept it.
+    bool keep(const Screen& screen);
+    Screen copy;
+    bool any = false;
+    const Screen* from = nullptr;
+    std::uint64_t revision = 0;
+  };
   // The notice on show, if any, and the size and the rows needed it was written for.
   struct Notice {
     bool shown = false;
     TerminalSize size;
     int rows = 0;
-  } notice_;
+  };
+  // An image may be on the terminal, and the raster it shows (empty: resend it).
+  struct ShownImage {
+    bool on = false;
+    std::vector<std::uint8_t> raster;
+  };
+  // Bytes owed to the terminal with the next write (the bell), and when it last rang.
+  struct Owed {
+    std::string bytes;
+    std::optional<std::int64_t> last_bell_ms;
+  };
+
+  // Writes what is owed, and the screen kept where it is to be drawn again.
+  void draw();
+  // The screen kept, as its frame and image or, where the terminal is too small, the notice.
+  void draw_screen(std::string& out);
+  void show_notice(int need_rows, std::string& out);
+  void write_out(std::string& out);
+  void request_size(int need_rows, std::string& out);
+  void show_image(const Screen& screen, std::string& out);
+  void remove_image(std::string& out);
+  // Puts in force the answers' graphics form and colours, where they differ.
+  void apply_answered(const TerminalSettings& answered);
+  PictureForm& form() { return forms_[settings_.graphics.form]; }
+
+  TerminalOutput& output_;
+  FrameRenderer renderer_;
+  // What is in force: the graphics form, the colours, how the cursor is given back.
+  TerminalSettings settings_;
+  TerminalSize size_;
+  ShownScreen shown_;
   bool redraw_ = true;
   bool held_ = false;      // a graphics screen waits for the answers
   bool finished_ = false;  // finish was called
-  bool interrupted_ = false;
-  // The last screen presented, as it was then; `shown_from_` only tells another screen
-  // object from it, and is never followed.
-  Screen shown_;
-  bool has_shown_ = false;
-  const Screen* shown_from_ = nullptr;
-  std::uint64_t revision_ = 0;
-  // The start-up questions: asked at all, when, and what has come of them.
-  bool asked_ = false;
-  std::int64_t asked_at_ms_ = 0;
-  TerminalFacts facts_;
-  ProbeResult probe_;
-  std::vector<std::string> notes_;
+  Notice notice_;
+  StartupAnswers answers_;
   WindowGrowth growth_;
   PictureForms forms_;
-  // An image may be on the terminal, and the raster it shows (empty: resend it).
-  bool image_shown_ = false;
-  std::vector<std::uint8_t> image_raster_;
+  ShownImage image_;
+  Owed owed_;
 };
 
 }  // namespace lumenohm

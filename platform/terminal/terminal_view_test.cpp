@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/terminal/graphics/kitty.h"
+#include "platform/terminal/terminal_keys.h"
 #include "tests/support/fakes/bytes.h"
 #include "tests/support/fakes/circuit_picture.h"
 #include "tests/support/fakes/kitty_commands.h"
@@ -32,7 +32,8 @@ struct Recorder : TerminalOutput {
   }
 };
 
-// A view of a terminal of 80x25 cells, on a clock the test moves.
+// A view of a terminal of 80x25 cells, on a clock the test moves, and the keys read as the
+// device reads them beside it.
 class TerminalViewTest : public ::testing::Test {
  protected:
   void SetUp() override { restart({}, kTextRows, kColumns); }
@@ -42,7 +43,8 @@ class TerminalViewTest : public ::testing::Test {
                ColourMode mode = ColourMode::kTrueColour) {
     view_.reset();
     out_ = {};
-    keys_.clear();
+    keys_ = {};
+    interrupted_ = false;
     view_ = std::make_unique<TerminalView>(out_, mode, graphics, Charset::kUtf8,
                                            TerminalSize{rows, columns});
   }
@@ -53,33 +55,25 @@ class TerminalViewTest : public ::testing::Test {
   // What the view has handed over since the last drain.
   std::string drain() { return std::exchange(out_.written, {}); }
   // Bytes from the terminal, taken in at once.
-  void type(std::string_view bytes) {
-    const std::vector<Key> keys = view_->input(bytes, now_);
-    keys_.insert(keys_.end(), keys.begin(), keys.end());
-    view_->take_answers();
+  void type(std::string_view bytes) { type_at(bytes, now_); }
+  void type_at(std::string_view bytes, std::int64_t at_ms) {
+    interrupted_ = keys_.feed(bytes, at_ms, view_->showing_notice());
+    view_->take_answers(keys_.take_replies());
     drop_keys_at_notice();
   }
-  bool advance(std::int64_t at_ms) {
-    std::vector<Key> keys;
-    const bool decoded = view_->advance(at_ms, keys);
-    keys_.insert(keys_.end(), keys.begin(), keys.end());
+  void advance(std::int64_t at_ms) {
+    keys_.advance(at_ms, view_->showing_notice());
+    view_->advance(at_ms);
     drop_keys_at_notice();
-    return decoded;
   }
-  // The keys as the device queues them for the program.
-  std::optional<Key> next_key() {
-    if (keys_.empty()) return std::nullopt;
-    const Key key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
+  std::optional<Key> next_key() { return keys_.next(); }
   void drop_keys_at_notice() {
-    if (view_->showing_notice()) keys_.clear();
+    if (view_->showing_notice()) keys_.drop_queued();
   }
   // Replies, which are no keys.
   void answer(std::string_view bytes) {
     type(bytes);
-    EXPECT_FALSE(!keys_.empty());
+    EXPECT_TRUE(keys_.empty());
   }
   void resize(int rows, int columns) {
     view_->terminal_changed({rows, columns}, false);
@@ -90,7 +84,8 @@ class TerminalViewTest : public ::testing::Test {
 
   Recorder out_;
   std::unique_ptr<TerminalView> view_;
-  std::deque<Key> keys_;
+  TerminalKeys keys_;
+  bool interrupted_ = false;  // the last bytes typed held a Ctrl+C at the notice
   std::int64_t now_ = 1000;
 };
 
@@ -148,26 +143,6 @@ TEST_F(TerminalViewTest, TheBellRingsAtMostFourTimesASecond) {
   view_->bell(now_ + 1001);
   view_->flush();
   EXPECT_EQ(drain(), "\a");
-}
-
-TEST_F(TerminalViewTest, KeysComeInTheOrderTyped) {
-  type("a\x1b[3~\r");
-  EXPECT_EQ(next_key(), char_key('a'));
-  EXPECT_EQ(next_key(), extended_key(kScanDel));
-  EXPECT_EQ(next_key(), char_key(13));
-  EXPECT_EQ(next_key(), std::nullopt);
-}
-
-TEST_F(TerminalViewTest, LoneEscapeArrivesWhenItsTimeIsUp) {
-  type("\x1b");
-  EXPECT_EQ(next_key(), std::nullopt);
-  EXPECT_EQ(view_->wait_limit_ms(now_), kLoneEscapeMs);
-  EXPECT_EQ(view_->wait_limit_ms(now_ + 20), kLoneEscapeMs - 20);
-  EXPECT_FALSE(advance(now_ + kLoneEscapeMs - 1));
-  EXPECT_EQ(next_key(), std::nullopt);
-  EXPECT_TRUE(advance(now_ + kLoneEscapeMs));
-  EXPECT_EQ(next_key(), char_key(27));
-  EXPECT_EQ(view_->wait_limit_ms(now_ + kLoneEscapeMs), -1);  // nothing more is timed
 }
 
 TEST_F(TerminalViewTest, SmallTerminalGetsANoticeUntilItGrows) {
@@ -427,15 +402,6 @@ TEST_F(TerminalViewTest, AnImageScalesToTheRowsThereAreDownToHalfSize) {
   EXPECT_NE(notice.find("at least 80x16; this one is 80x15"), std::string::npos);
 }
 
-TEST_F(TerminalViewTest, AReplyCutShortIsNoKey) {
-  type("x\x1b[?62;");  // a key, then a reply the terminal has not finished
-  EXPECT_EQ(next_key(), char_key('x'));
-  EXPECT_EQ(next_key(), std::nullopt);
-  type("4cy");
-  EXPECT_EQ(next_key(), char_key('y'));
-  EXPECT_EQ(next_key(), std::nullopt);
-}
-
 TEST_F(TerminalViewTest, RedrawsWhatItShowedNotWhatTheScreenBecameSince) {
   Screen s;
   s.put_char(1, 1, 'A');
@@ -558,8 +524,7 @@ TEST_F(ProbingView, AGraphicsScreenWaitsForTheAnswersAtMostTheirTimeOut) {
       advance(asked + at);
       look(at);
       while (next < c.answers.size() && c.answers[next].at_ms == at) {
-        view_->input(c.answers[next++].bytes, asked + at);
-        view_->take_answers();
+        type_at(c.answers[next++].bytes, asked + at);
         look(at);
       }
     }
@@ -795,13 +760,13 @@ TEST_F(TerminalViewTest, KeysTypedAtTheNoticeAreDroppedButCtrlCEnds) {
   type("x");
   EXPECT_EQ(next_key(), char_key('x'));
 
-  EXPECT_FALSE(view_->interrupted());
+  EXPECT_FALSE(interrupted_);
 
   resize(20, 60);
   type("q");
-  EXPECT_FALSE(view_->interrupted());
+  EXPECT_FALSE(interrupted_);
   type("\x03");  // a terminal that sends it as a byte and not as a signal
-  EXPECT_TRUE(view_->interrupted());
+  EXPECT_TRUE(interrupted_);
 }
 
 }  // namespace
