@@ -4,6 +4,11 @@
 
 namespace lumenohm {
 
+// Each defined in the form's own file.
+std::unique_ptr<PictureForm> make_cell_form();
+std::unique_ptr<PictureForm> make_sixel_form();
+std::unique_ptr<PictureForm> make_kitty_form();
+
 namespace {
 
 struct FormRow {

@@ -1,7 +1,8 @@
 #pragma once
 // How the graphics screen's picture reaches a terminal: one form per kind, each in its own
 // file, each able to show the picture, take it off again and say what the way out must
-// write for it. A new form is its file and a row in picture_form.cpp.
+// write for it. A new form is its file, which defines its make_..._form(), and a row in
+// picture_form.cpp.
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,10 +41,6 @@ class PictureForm {
   // The terminal was the user's for a while (a stop): the modes changed are its own again.
   virtual void terminal_reset() {}
 };
-
-std::unique_ptr<PictureForm> make_cell_form();
-std::unique_ptr<PictureForm> make_sixel_form();
-std::unique_ptr<PictureForm> make_kitty_form();
 
 // Every form, each with its state, kept for the whole run: a mode one of them changed is
 // given back even after the answers chose another.
