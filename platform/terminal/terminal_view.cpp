@@ -38,10 +38,16 @@ void TerminalView::ask(const TerminalFacts& facts, std::int64_t now_ms) {
   // The colours stay as the device was made with until an answer changes them.
   const TerminalSettings answered = answers_.settings(size_);
   settings_.graphics = answered.graphics;
+  take_cursor(answered);
+  write_out(out);
+}
+
+bool TerminalView::take_cursor(const TerminalSettings& answered) {
+  const bool news = answered.cursor != settings_.cursor;
   settings_.cursor = answered.cursor;
   settings_.alt_screen = answered.alt_screen;
   renderer_.set_cursor_restore(answered.cursor);
-  write_out(out);
+  return news;
 }
 
 ExitState TerminalView::exit_state() const {
@@ -185,10 +191,7 @@ void TerminalView::advance(std::int64_t now_ms) {
 void TerminalView::take_answers(const std::vector<std::string>& replies) {
   if (!answers_.take(replies)) return;
   const TerminalSettings answered = answers_.settings(size_);
-  const bool cursor_news = answered.cursor != settings_.cursor;
-  settings_.cursor = answered.cursor;
-  settings_.alt_screen = answered.alt_screen;
-  renderer_.set_cursor_restore(answered.cursor);
+  const bool cursor_news = take_cursor(answered);
   const bool form_or_colours =
       answered.graphics != settings_.graphics || answered.colours != settings_.colours;
   if (form_or_colours) apply_answered(answered);

@@ -133,6 +133,9 @@ class TerminalView {
   void request_size(int need_rows, std::string& out);
   void show_image(const Screen& screen, std::string& out);
   void remove_image(std::string& out);
+  // Puts in force how the answers say the cursor is given back and whether the screen is the
+  // alternate one; true when the cursor's changed.
+  bool take_cursor(const TerminalSettings& answered);
   // Puts in force the answers' graphics form and colours, where they differ.
   void apply_answered(const TerminalSettings& answered);
   PictureForm& form() { return forms_[settings_.graphics.form]; }
