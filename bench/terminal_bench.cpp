@@ -1,7 +1,7 @@
 // What the terminal back end costs: bytes for the whole title screen (UTF-8 and 7-bit), bytes
 // for one typed character, the time from starting the real program to its first complete
-// frame, the result screen in each of its three forms, and the result's cell frame in each
-// character set.
+// frame, the result screen in each of its three forms, the result's cell frame in each
+// character set, and the result through the terminal view alone in each form.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include "platform/machine.h"
 #include "platform/terminal/frame.h"
 #include "platform/terminal/frame_renderer.h"
+#include "platform/terminal/terminal_view.h"
 #include "tests/support/fakes/scripted_device.h"
 #include "tests/support/harness/cell_renditions.h"
 #include "tests/support/harness/pty_terminal.h"
@@ -182,6 +183,42 @@ void BM_ResultCellFrame(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_ResultCellFrame)->ArgName("form")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// Bytes for the terminal in one write, counted and dropped; before each, the exit bytes as
+// the device works them out.
+struct CountingOutput : TerminalOutput {
+  const TerminalView* view = nullptr;
+  std::string exit;
+  std::size_t bytes = 0;
+  void write(std::string& out) override {
+    if (view) exit = exit_bytes(view->exit_state());
+    bytes += out.size();
+    out.clear();
+  }
+};
+
+// The result screen through the terminal view, from the screen model to the bytes of its
+// whole frame and image on a fresh 80x30 terminal of 8x16 cells. Arg: 0 cells, 1 sixel,
+// 2 kitty.
+void BM_ResultThroughView(benchmark::State& state) {
+  const Screen& screen = result_screen();
+  TerminalGraphics graphics;
+  constexpr GraphicsForm kForms[] = {GraphicsForm::kCells, GraphicsForm::kSixel,
+                                     GraphicsForm::kKitty};
+  graphics.form = kForms[state.range(0)];
+  graphics.cell = {8, 16};
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    CountingOutput output;
+    TerminalView view(output, ColourMode::kTrueColour, graphics, Charset::kUtf8,
+                      TerminalSize{kGraphicsRows, kColumns});
+    output.view = &view;
+    view.present(screen, 0);
+    bytes = output.bytes;
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ResultThroughView)->ArgName("form")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // The real binary on a pseudo-terminal: until the title screen stands complete with its
 // cursor, and what one typed character costs there. Arg: how late the terminal's answers
