@@ -18,8 +18,8 @@
 #include "calc/standard_value.h"
 #include "calc/table_file.h"
 #include "calc/tolerance_series.h"
-#include "platform/number_format.h"
-#include "platform/program_exit.h"
+#include "pc/number_format.h"
+#include "pc/program_exit.h"
 
 namespace lumenohm::command_line {
 

@@ -9,11 +9,11 @@
 
 #include "calc/entry_checks.h"
 #include "cycle/cycle_state.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/number_format.h"
-#include "platform/screen.h"
-#include "platform/screen_text.h"
+#include "pc/console.h"
+#include "pc/graphics.h"
+#include "pc/number_format.h"
+#include "pc/screen.h"
+#include "pc/screen_text.h"
 #include "present/banner.h"
 
 namespace lumenohm {

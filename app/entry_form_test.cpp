@@ -5,9 +5,9 @@
 #include <map>
 
 #include "cycle/cycle_state.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
-#include "platform/program_exit.h"
+#include "pc/graphics.h"
+#include "pc/machine.h"
+#include "pc/program_exit.h"
 #include "tests/support/fakes/machine_fixture.h"
 #include "tests/support/fakes/screen_dump.h"
 #include "tests/support/fakes/scripted_device.h"

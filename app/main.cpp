@@ -11,14 +11,14 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "backends/run_attached.h"
+#include "backends/terminal/charset.h"
+#include "backends/terminal/terminal_session.h"
+#include "backends/window_module.h"
 #include "calc/result_figures.h"
 #include "calc/standard_value.h"
 #include "calc/tolerance_series.h"
-#include "platform/program_exit.h"
-#include "platform/run_attached.h"
-#include "platform/terminal/charset.h"
-#include "platform/terminal/terminal_session.h"
-#include "platform/window_module.h"
+#include "pc/program_exit.h"
 
 namespace {
 

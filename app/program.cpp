@@ -6,9 +6,9 @@
 #include "calc/resistance.h"
 #include "calc/tolerance_series.h"
 #include "cycle/cycle_state.h"
-#include "platform/console.h"
-#include "platform/pc_colours.h"
-#include "platform/screen_text.h"
+#include "pc/console.h"
+#include "pc/pc_colours.h"
+#include "pc/screen_text.h"
 #include "present/circuit_diagram.h"
 #include "present/result_panel.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
-#include "platform/terminal/graphics/cell_art.h"
+#include "backends/terminal/graphics/cell_art.h"
+#include "pc/palette.h"
 #include "tests/support/fakes/circuit_picture.h"
 #include "tests/support/harness/line_score.h"
 

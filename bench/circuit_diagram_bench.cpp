@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "cycle/cycle_state.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "present/circuit_diagram.h"
 
 namespace {

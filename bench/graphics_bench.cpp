@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/terminal/graphics/cell_art.h"
-#include "platform/terminal/graphics/kitty.h"
-#include "platform/terminal/graphics/picture_scale.h"
-#include "platform/terminal/graphics/sixel.h"
+#include "backends/terminal/graphics/cell_art.h"
+#include "backends/terminal/graphics/kitty.h"
+#include "backends/terminal/graphics/picture_scale.h"
+#include "backends/terminal/graphics/sixel.h"
+#include "pc/cp437.h"
 #include "tests/support/fakes/circuit_picture.h"
 #include "tests/support/harness/cell_renditions.h"
 

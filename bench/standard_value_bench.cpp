@@ -4,7 +4,7 @@
 
 #include "calc/standard_value.h"
 #include "cycle/cycle_state.h"
-#include "platform/dos_file.h"
+#include "host/dos_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "calc/standard_value.h"
 #include "calc/tolerance_series.h"
 #include "cycle/cycle_state.h"
-#include "platform/program_exit.h"
+#include "pc/program_exit.h"
 
 namespace lumenohm {
 

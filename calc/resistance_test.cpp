@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "cycle/cycle_state.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "tests/support/fakes/table_fixture.h"
 
 namespace lumenohm {

@@ -17,8 +17,8 @@
 
 #include "calc/tolerance_series.h"
 #include "cycle/cycle_state.h"
-#include "platform/machine.h"
-#include "platform/program_exit.h"
+#include "pc/machine.h"
+#include "pc/program_exit.h"
 #include "tests/support/fakes/table_fixture.h"
 
 namespace lumenohm {

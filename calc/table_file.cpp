@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "calc/table_record.h"
-#include "platform/program_exit.h"
+#include "pc/program_exit.h"
 
 namespace lumenohm {
 

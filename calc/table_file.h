@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_file.h"
+#include "host/dos_file.h"
 
 namespace lumenohm {
 

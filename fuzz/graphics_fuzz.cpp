@@ -11,11 +11,11 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
-#include "platform/program_exit.h"
-#include "platform/screen.h"
+#include "pc/console.h"
+#include "pc/graphics.h"
+#include "pc/machine.h"
+#include "pc/program_exit.h"
+#include "pc/screen.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/entry_form.h"
-#include "platform/console.h"
-#include "platform/line_editor.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
-#include "platform/terminal/key_decoder.h"
+#include "backends/terminal/key_decoder.h"
+#include "pc/console.h"
+#include "pc/line_editor.h"
+#include "pc/machine.h"
+#include "pc/screen.h"
 
 namespace {
 

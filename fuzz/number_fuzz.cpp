@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/number_format.h"
+#include "pc/number_format.h"
 
 namespace {
 

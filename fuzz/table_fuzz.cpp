@@ -11,8 +11,8 @@
 
 #include "calc/standard_value.h"
 #include "cycle/cycle_state.h"
-#include "platform/dos_file.h"
-#include "platform/program_exit.h"
+#include "host/dos_file.h"
+#include "pc/program_exit.h"
 
 namespace {
 

@@ -42,7 +42,7 @@ endfunction()
 lumenohm_copyright_lines(LUMENOHM_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE" "Permission"
                          "The 8x16 glyphs")
 lumenohm_copyright_lines(LUMENOHM_FONT_LICENSE
-                         "${PROJECT_SOURCE_DIR}/platform/fonts/LICENSE-font.txt" "PREAMBLE" "")
+                         "${PROJECT_SOURCE_DIR}/pc/fonts/LICENSE-font.txt" "PREAMBLE" "")
 configure_file(packaging/copyright.in "${LUMENOHM_DOC_DIR}/copyright" @ONLY)
 
 install(FILES "${LUMENOHM_DOC_DIR}/lumenohm.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen_text.h"
+#include "pc/screen_text.h"
 
 namespace lumenohm {
 

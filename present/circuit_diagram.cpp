@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "cycle/cycle_state.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
-#include "platform/pc_colours.h"
-#include "platform/screen.h"
+#include "pc/console.h"
+#include "pc/graphics.h"
+#include "pc/machine.h"
+#include "pc/pc_colours.h"
+#include "pc/screen.h"
 
 namespace lumenohm {
 

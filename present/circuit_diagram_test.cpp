@@ -7,11 +7,11 @@
 #include <tuple>
 
 #include "cycle/cycle_state.h"
-#include "platform/console.h"
-#include "platform/display_picture.h"
-#include "platform/glyphs.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
+#include "pc/console.h"
+#include "pc/display_picture.h"
+#include "pc/glyphs.h"
+#include "pc/graphics.h"
+#include "pc/machine.h"
 #include "tests/support/fakes/machine_fixture.h"
 #include "tests/support/fakes/screen_dump.h"
 

@@ -3,9 +3,9 @@
 #include <cctype>
 
 #include "cycle/cycle_state.h"
-#include "platform/console.h"
-#include "platform/pc_colours.h"
-#include "platform/screen_text.h"
+#include "pc/console.h"
+#include "pc/pc_colours.h"
+#include "pc/screen_text.h"
 #include "present/banner.h"
 
 namespace lumenohm {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "cycle/cycle_state.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
-#include "platform/number_format.h"
-#include "platform/program_exit.h"
+#include "pc/graphics.h"
+#include "pc/machine.h"
+#include "pc/number_format.h"
+#include "pc/program_exit.h"
 #include "present/circuit_diagram.h"
 #include "tests/support/fakes/machine_fixture.h"
 #include "tests/support/fakes/screen_dump.h"

@@ -5,7 +5,7 @@ Terminals draw block elements and box drawing themselves, but arrows, geometric 
 ASCII come from the font, so their coverage is measured once from DejaVu Sans Mono (Debian's
 fonts-dejavu-core) and committed as data: no build step needs the font.
 
-    tools/make_cell_font_masks.py [font.ttf] > platform/terminal/graphics/cell_font_masks.inc
+    tools/make_cell_font_masks.py [font.ttf] > backends/terminal/graphics/cell_font_masks.inc
 
 Needs python3-pil. Without an argument the font is found with fc-match.
 """

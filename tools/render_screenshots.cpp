@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/program.h"
-#include "platform/display_picture.h"
-#include "platform/palette.h"
-#include "platform/png/png_writer.h"
-#include "platform/program_exit.h"
-#include "platform/run_attached.h"
+#include "backends/run_attached.h"
+#include "pc/display_picture.h"
+#include "pc/palette.h"
+#include "pc/program_exit.h"
+#include "png/png_writer.h"
 
 namespace lumenohm {
 namespace {

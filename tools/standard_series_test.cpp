@@ -10,7 +10,7 @@
 #include "calc/standard_value.h"
 #include "calc/table_file.h"
 #include "calc/tolerance_series.h"
-#include "platform/dos_file.h"
+#include "host/dos_file.h"
 #include "tests/support/fakes/temp_dir.h"
 
 namespace lumenohm::series {

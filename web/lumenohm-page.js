@@ -1,4 +1,4 @@
-// The page's side of the browser back end (platform/web/web_device.cpp): the canvas at the
+// The page's side of the browser back end (backends/web/web_device.cpp): the canvas at the
 // largest whole factor of device pixels, key and text events queued for the program, the
 // bell, full screen, the on-screen keyboard of phones and the ended screen.
 'use strict';

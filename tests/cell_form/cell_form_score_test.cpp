@@ -9,7 +9,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/terminal/graphics/cell_art.h"
+#include "backends/terminal/graphics/cell_art.h"
 #include "tests/support/fakes/circuit_picture.h"
 #include "tests/support/fakes/screen_dump.h"
 #include "tests/support/harness/cell_renditions.h"

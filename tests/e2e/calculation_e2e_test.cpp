@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/entry_form.h"
-#include "platform/palette.h"
+#include "pc/palette.h"
 #include "tests/support/fakes/bytes.h"
 #include "tests/support/harness/program_driver.h"
 

@@ -8,8 +8,8 @@
 #include <map>
 #include <ostream>
 
-#include "platform/palette.h"
-#include "platform/terminal/colour_mode.h"
+#include "backends/terminal/colour_mode.h"
+#include "pc/palette.h"
 #include "tests/support/fakes/title_golden.h"
 #include "tests/support/harness/program_driver.h"
 

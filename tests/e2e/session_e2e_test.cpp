@@ -4,7 +4,7 @@
 #include <sys/wait.h>
 #include <vterm.h>
 
-#include "platform/palette.h"
+#include "pc/palette.h"
 #include "tests/support/harness/program_driver.h"
 
 namespace lumenohm::testing {

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/machine.h"
-#include "platform/program_exit.h"
-#include "platform/terminal/terminal_session.h"
+#include "backends/terminal/terminal_session.h"
+#include "pc/machine.h"
+#include "pc/program_exit.h"
 
 namespace lumenohm {
 namespace {

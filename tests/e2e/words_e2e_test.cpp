@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/entry_form.h"
-#include "platform/number_format.h"
+#include "pc/number_format.h"
 #include "present/result_panel.h"
 #include "tests/support/harness/program_driver.h"
 

@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "backends/run_attached.h"
 #include "cycle/cycle_state.h"
-#include "platform/display_picture.h"
-#include "platform/palette.h"
-#include "platform/pc_keys.h"
-#include "platform/run_attached.h"
+#include "pc/display_picture.h"
+#include "pc/palette.h"
+#include "pc/pc_keys.h"
 
 namespace lumenohm {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/graphics/picture_scale.h"
+#include "backends/terminal/graphics/picture_scale.h"
 
 int main(int argc, char** argv) {
   using namespace lumenohm;

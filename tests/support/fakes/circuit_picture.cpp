@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cycle/cycle_state.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "present/circuit_diagram.h"
 #include "tests/support/fakes/screen_dump.h"
 

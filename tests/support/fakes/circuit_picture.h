@@ -2,7 +2,7 @@
 // The circuit screen as the program draws it, for tests and benchmarks of the terminal's
 // picture forms: the raster is the committed golden image, the printed labels real text cells,
 // the parts' cell symbols as the drawing marks them.
-#include "platform/screen.h"
+#include "pc/screen.h"
 
 namespace lumenohm::testing {
 

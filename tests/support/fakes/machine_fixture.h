@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cycle/cycle_state.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "tests/support/fakes/scripted_device.h"
 
 namespace lumenohm::testing {

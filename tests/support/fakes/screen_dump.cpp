@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/cp437.h"
-#include "platform/display_picture.h"
-#include "platform/palette.h"
-#include "platform/png/png_writer.h"
+#include "pc/cp437.h"
+#include "pc/display_picture.h"
+#include "pc/palette.h"
+#include "png/png_writer.h"
 
 namespace lumenohm::testing {
 

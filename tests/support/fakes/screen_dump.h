@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/screen.h"
+#include "pc/screen.h"
 
 namespace lumenohm::testing {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/device.h"
+#include "pc/device.h"
 
 namespace lumenohm::testing {
 

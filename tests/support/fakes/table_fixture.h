@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "calc/tolerance_series.h"
-#include "platform/dos_file.h"
+#include "host/dos_file.h"
 #include "tests/support/fakes/temp_dir.h"
 
 namespace lumenohm::testing {

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/cp437.h"
-#include "platform/display_picture.h"
-#include "platform/terminal/graphics/sextant.h"
+#include "backends/terminal/graphics/sextant.h"
+#include "pc/cp437.h"
+#include "pc/display_picture.h"
 
 namespace lumenohm::testing {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/screen.h"
-#include "platform/terminal/graphics/cell_art.h"
+#include "backends/terminal/graphics/cell_art.h"
+#include "pc/screen.h"
 
 namespace lumenohm::testing {
 

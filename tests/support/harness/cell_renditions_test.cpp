@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
-#include "platform/terminal/graphics/sextant.h"
+#include "backends/terminal/graphics/sextant.h"
+#include "pc/cp437.h"
 
 namespace lumenohm::testing {
 namespace {

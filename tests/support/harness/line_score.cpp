@@ -9,8 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/palette.h"
-#include "platform/screen.h"
+#include "pc/palette.h"
+#include "pc/screen.h"
 #include "tests/support/fakes/screen_dump.h"
 
 namespace lumenohm::testing {

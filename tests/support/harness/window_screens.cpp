@@ -1,10 +1,10 @@
 #include "tests/support/harness/window_screens.h"
 
 #include "app/program.h"
-#include "platform/display_picture.h"
-#include "platform/palette.h"
-#include "platform/program_exit.h"
-#include "platform/run_attached.h"
+#include "backends/run_attached.h"
+#include "pc/display_picture.h"
+#include "pc/palette.h"
+#include "pc/program_exit.h"
 #include "tests/support/fakes/screen_dump.h"
 #include "tests/support/fakes/scripted_device.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/screen.h"
+#include "pc/screen.h"
 
 namespace lumenohm::testing {
 
