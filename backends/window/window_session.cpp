@@ -1,6 +1,7 @@
 #include "backends/window/window_session.h"
 
 #include <SDL.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -93,6 +94,29 @@ class SdlVideo {
   bool ok_ = false;
 };
 
+// SIGPIPE ignored while the display is open, its disposition given back after. A display
+// that cuts the connection (the window killed, the server ended) must reach Xlib's I/O error
+// handler, which says so in one line, and not end the program silently by SIGPIPE when the
+// next request is written to the dead socket before the hang-up is read.
+class IgnoredSigpipe {
+ public:
+  IgnoredSigpipe() {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigemptyset(&ignore.sa_mask);
+    saved_ = ::sigaction(SIGPIPE, &ignore, &before_) == 0;
+  }
+  ~IgnoredSigpipe() {
+    if (saved_) ::sigaction(SIGPIPE, &before_, nullptr);
+  }
+  IgnoredSigpipe(const IgnoredSigpipe&) = delete;
+  IgnoredSigpipe& operator=(const IgnoredSigpipe&) = delete;
+
+ private:
+  struct sigaction before_ = {};
+  bool saved_ = false;
+};
+
 // Marks the start of the window's end, on every way out.
 struct ClosingWindow {
   ClosingWindow() = default;
@@ -148,6 +172,7 @@ int run_in_window(int (*run_with)(Device&)) {
   const bool x_silent = set("DISPLAY") &&
                         (!driver_asked || asked.find("x11") != std::string::npos) &&
                         x_display_silent();
+  const IgnoredSigpipe sigpipe;  // outlives SDL, whose shutdown writes to the display too
   SdlVideo video;
   if (driver_asked) {
     if (x_silent) {
