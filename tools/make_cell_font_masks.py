@@ -21,7 +21,7 @@ EM = 13.25
 
 # The geometric shapes and arrows the cell form may use (all in DejaVu Sans Mono), and
 # printable ASCII.
-SHAPES = "▲▶▼◀◢◣◤◥●○◆≡←↑→↓↖↗↘↙"
+SHAPES = "▲▶▼◀◢◣◤◥●○◆≡←↑→↓↖↗↘↙⍋"
 ASCII = "".join(chr(c) for c in range(0x21, 0x7F))
 
 

@@ -242,7 +242,7 @@ TEST(ArtCells, BlocksAreBlockElementsBoxDrawingAndShapes) {
 // inside), as a character of the same sets as above that the coverage models know (so the
 // cell form drawn back shows it too).
 TEST(ArtCells, MarkedCellsShowTheirSymbol) {
-  constexpr std::u32string_view kShapes = U"o▲▼◥◤➚";
+  constexpr std::u32string_view kShapes = U"o▲▼⍋◥◤➚";
   constexpr std::u32string_view kDec = U"─│┌┐└┘┬┴⎺";
   for (int n = static_cast<int>(CellSymbol::kEmpty);
        n <= static_cast<int>(CellSymbol::kFrameInside); ++n) {
@@ -406,6 +406,44 @@ TEST(ArtCells, EachArrowHeadIsBesideItsShaft) {
       }
     EXPECT_EQ(heads, 1);
     EXPECT_EQ(arrows, 2);
+  }
+}
+
+// The current arrow's head meets its shaft in the sets whose characters can: it stands on the
+// foot of its cell, or a stroke of it runs on below its widest row down the shaft's line, as
+// far as a font's glyph reaches (a font's plain triangle stands on the baseline, a few pixels
+// over the shaft). 7-bit has only the caret, at the top of its cell.
+TEST(ArtCells, TheCurrentArrowsHeadRunsOnIntoItsShaft) {
+  const Screen s = testing::circuit_screen();
+  for (CellGlyphs glyphs : {CellGlyphs::kBlocks, CellGlyphs::kSextants}) {
+    SCOPED_TRACE(::testing::Message() << "set " << static_cast<int>(glyphs));
+    const auto cells = art_cells(s, glyphs);
+    int heads = 0;
+    for (int row = 1; row <= kGraphicsRows; ++row)
+      for (int column = 1; column <= kColumns; ++column) {
+        if (s.cell(row, column).symbol != CellSymbol::kArrowTipUp) continue;
+        ++heads;
+        const CellMask m =
+            art_drawn(cells[static_cast<std::size_t>((row - 1) * kColumns + column - 1)]);
+        auto width = [&](int y) {
+          int n = 0;
+          for (int x = 0; x < kCellWidth; ++x) n += m.at(x, y);
+          return n;
+        };
+        int lowest = -1, widest = 0, widest_row = -1;
+        for (int y = 0; y < kCellHeight; ++y) {
+          if (width(y) > 0) lowest = y;
+          if (width(y) >= widest) widest = width(y), widest_row = y;
+        }
+        ASSERT_GE(lowest, 0);
+        const bool on_the_foot = lowest == kCellHeight - 1;
+        bool stroke = lowest > widest_row && kCellHeight - 1 - lowest <= 2;
+        for (int y = widest_row + 1; y <= lowest && stroke; ++y)
+          stroke = width(y) <= 2 && (m.at(3, y) || m.at(4, y));
+        EXPECT_TRUE(on_the_foot || stroke)
+            << "lowest row " << lowest << ", widest " << widest << " px at row " << widest_row;
+      }
+    EXPECT_EQ(heads, 1);
   }
 }
 

@@ -391,8 +391,8 @@ constexpr CatalogueGlyph kShapes[] = {
     scan_line(U'⎽', rect(0, 14, 7, 14), dec('s')),
     undrawn(U'■', kSolid),
     undrawn(U'▬', kSolid),
-    // The heavy arrow, the zigzag's teeth and the LED's apex (measured as
-    // tools/make_cell_font_masks.py does).
+    // The heavy arrow, the zigzag's teeth, the LED's apex (measured as
+    // tools/make_cell_font_masks.py does) and the arrow's tip with a stroke down through it.
     symbol(U'➚',
            rect(4, 5, 6, 5) | rect(5, 6, 6, 6) | rect(4, 7, 4, 7) | rect(6, 7, 6, 7) |
                rect(3, 8, 3, 8) | rect(2, 9, 2, 9) | rect(1, 10, 1, 10),
@@ -401,6 +401,7 @@ constexpr CatalogueGlyph kShapes[] = {
     symbol(U'\U0001FB6F', quarter_triangle(false), kNoStandIn),
     symbol(U'\U0001FBA4', tooth(false), kNoStandIn),
     symbol(U'\U0001FBA5', tooth(true), kNoStandIn),
+    symbol(U'⍋', font(U'⍋'), ascii('^')),
     symbol(U' ', {}, ascii(' ')),
     ascii_shape('/', kSevenBitSet),
     ascii_shape('\\', kSevenBitSet),
