@@ -445,7 +445,7 @@ TEST(FrameRenderer, SevenBitStandIns) {
       {U'\U0001FB0B', "─"}, {U'\U0001FB2D', "⎽"}, {U'\U0001FB3B', "▒"},
       // Letters and signs as the nearest ASCII.
       {U'Ω', "O"}, {U'µ', "u"}, {U'é', "e"}, {U'Ä', "A"}, {U'→', ">"}, {U'▲', "^"},
-      {U'↗', "/"}, {U'◢', "/"}, {U'╱', "/"}, {U'\U0001F600', "?"},
+      {U'⍋', "^"}, {U'↗', "/"}, {U'◢', "/"}, {U'╱', "/"}, {U'\U0001F600', "?"},
       {U'A', "A"}, {U'~', "~"}, {U'q', "q"},
   };
   // clang-format on
