@@ -18,16 +18,16 @@ constexpr SymbolGlyph bold(CellSymbol s, char32_t ch) { return {s, ch, true, fal
 constexpr SymbolGlyph underlined(CellSymbol s, char32_t ch) { return {s, ch, false, true}; }
 
 // Block Elements and Box Drawing. The letter o for the ring: the ring shapes are hairlines at a
-// terminal's usual sizes, and the large one is wider than a cell in some bitmap fonts
-// (rxvt-unicode cuts it). The heavy arrow is a size larger than the light one, and heavy in
-// the bitmap fonts. The arrow's tip is the triangle with a stroke down through it (an APL sign,
-// in the common monospace fonts), which runs on into the shaft, where a font's plain triangle
-// stands on the baseline, a few pixels over it. The font's triangle in the wire's own cell so
-// that its apex is on the wire, its flanks carrying the bar on; a triangle wider than a cell
-// would have its apex on a cell's edge (the one with a stroke through, ⍒, meets the wire in
-// the outline fonts, but is a blob in the bitmap ones). The ground's bars thin, as the picture's are: the long one the underline of the row
-// above, the middle one through the middle of the ground's row, the short one at the top of
-// the next.
+// terminal's usual sizes, and the large one is wider than a cell in some bitmap fonts (rxvt-unicode
+// cuts it). The heavy arrow is a size larger than the light one, and heavy in the bitmap fonts. The
+// arrow's tip is the triangle with a stroke down through it (an APL sign, in the common monospace
+// fonts), which runs on into the shaft, where a font's plain triangle stands on the baseline, a few
+// pixels over it. The font's triangle in the wire's own cell so that its apex is on the wire, its
+// flanks carrying the bar on; a triangle wider than a cell would have its apex on a cell's edge
+// (the one with a stroke through, ⍒, meets the wire in the outline fonts, but is a blob in the
+// bitmap ones). The ground's bars thin, as the picture's are: the long one the underline of the row
+// above, the middle one through the middle of the ground's row, the short one at the top of the
+// next.
 constexpr SymbolGlyph kBlocks[] = {
     plain(kNone, U' '),
     plain(kEmpty, U' '),
