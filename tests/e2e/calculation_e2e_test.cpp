@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -466,18 +465,6 @@ TEST_F(Calculation, KittyImageErasedWhenTheProgramEnds) {
   EXPECT_LT(erase, end.find("\x1b[?1049l"));
 }
 
-// The most the program held at once (VmHWM), in KiB; -1 when /proc does not say.
-long peak_kib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string key;
-  long kib = -1;
-  while (status >> key) {
-    if (key == "VmHWM:" && status >> kib) return kib;
-    status.ignore(1 << 10, '\n');
-  }
-  return -1;
-}
-
 // The whole calculation to the result in cells within 4 MiB, as a person's terminal
 // without images runs it: the program, its C++ runtime, the screens and the cell form.
 TEST_F(Calculation, PeakMemoryAtTheResultInCellsIsAtMostFourMiB) {
@@ -489,7 +476,7 @@ TEST_F(Calculation, PeakMemoryAtTheResultInCellsIsAtMostFourMiB) {
   start();
   fill_form();
   finish_form(true);
-  const long kib = peak_kib(term_->pid());
+  const long kib = term_->peak_memory_kb();
   ASSERT_GT(kib, 0);
   EXPECT_LE(kib, 4096);
   term_->send("n");

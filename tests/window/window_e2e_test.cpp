@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/support/fakes/temp_dir.h"
+#include "tests/support/harness/peak_memory.h"
 #include "tests/support/harness/window_screens.h"
 #include "tests/support/harness/x_harness.h"
 
@@ -32,16 +33,9 @@ using namespace std::chrono_literals;
 using testing::Child;
 using testing::expected_pixels;
 using testing::mismatches;
+using testing::peak_memory_kb;
 using testing::typical_screens;
 using testing::XWindowId;
-
-// The most memory the process has held, in kB.
-long peak_memory_kb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
 
 std::string read_all(const std::string& path) {
   std::ifstream in(path);

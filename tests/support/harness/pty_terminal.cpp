@@ -17,6 +17,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "tests/support/harness/peak_memory.h"
+
 namespace lumenohm::testing {
 
 namespace {
@@ -196,12 +198,7 @@ PtyTerminal::~PtyTerminal() {
 
 double PtyTerminal::elapsed_ms() const { return now_ms() - start_ms_; }
 
-long PtyTerminal::peak_memory_kb() const {
-  std::ifstream status("/proc/" + std::to_string(program_) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
-  return -1;
-}
+long PtyTerminal::peak_memory_kb() const { return lumenohm::testing::peak_memory_kb(program_); }
 
 void PtyTerminal::send_due_answers() {
   const double now = now_ms();
