@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pc/cp437.h"
+#include "pc/pc_keys.h"
 
 namespace lumenohm {
 
@@ -107,9 +108,9 @@ void KeyDecoder::ground(std::uint8_t b, std::vector<Key>& keys) {
     unusable_ = false;
     start_sequence();
   } else if (b == '\r' || b == '\n') {
-    keys.push_back(char_key(13));
+    keys.push_back(kKeyEnter);
   } else if (b == 0x7F || b == 0x08) {
-    keys.push_back(char_key(8));
+    keys.push_back(kKeyBackspace);
   } else if (b == 0) {
     // Ctrl+Space: code 0 would read as an extended key.
   } else if (b < 0x80) {
@@ -250,7 +251,7 @@ void KeyDecoder::ss3(std::uint8_t b, std::vector<Key>& keys) {
     state_ = State::kGround;
     if (unusable_) return;
     if (const std::uint8_t scan = cursor_key_scan(b)) keys.push_back(extended_key(scan));
-    else if (b == 'M') keys.push_back(char_key(13));  // keypad Enter
+    else if (b == 'M') keys.push_back(kKeyEnter);  // keypad Enter
   } else {
     abort_sequence(b, keys);
   }
